@@ -1,0 +1,58 @@
+#include "app/Einstellungen.h"
+
+#include <QSettings>
+#include <memory>
+
+#include "quantities/Zahlentext.h"
+
+namespace Einstellungen {
+
+namespace {
+
+// On Windows exactly HKCU\Software\Bralo-Soft\BraloZazore.
+std::unique_ptr<QSettings> oeffnen() {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Bralo-Soft"), QStringLiteral("BraloZazore"));
+}
+
+} // namespace
+
+QString lesen(const QString& name) {
+    return oeffnen()->value(name).toString();
+}
+
+void schreiben(const QString& name, const QString& wert) {
+    schreiben({{name, wert}});
+}
+
+void schreiben(const QList<QPair<QString, QString>>& werte) {
+    const auto s = oeffnen();
+    for (const auto& [name, wert] : werte)
+        s->setValue(name, wert);
+    s->sync();
+}
+
+int nachKommaAusText(const QString& text) {
+    const auto n = TextZuGanzzahl(text);
+    if (!n || *n < 0 || *n > 20)
+        return 2;
+    return *n;
+}
+
+bool updatePruefungAn() {
+    return lesen(AutoUpdate) != QLatin1String("0");
+}
+
+bool distoVerbindungAn() {
+    return lesen(AutoDisto) == QLatin1String("0");
+}
+
+bool distoGestartet() {
+    return lesen(OpenDisto) == QLatin1String("0");
+}
+
+int nachKommaStellen() {
+    return nachKommaAusText(lesen(NachKomma));
+}
+
+} // namespace Einstellungen

@@ -1,0 +1,33 @@
+#pragma once
+// The five per-user settings, as string values read and written at the moment
+// of use. Nothing is cached: what one dialog writes the next reader sees.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace Einstellungen {
+
+inline const QString AutoUpdate = QStringLiteral("AutoUpdate");
+inline const QString NachKomma = QStringLiteral("NachKomma");
+inline const QString AutoDisto = QStringLiteral("AutoDisto");
+inline const QString OpenDisto = QStringLiteral("OpenDisto");
+inline const QString Disto = QStringLiteral("Disto");
+
+// A value that does not exist reads as the empty text.
+QString lesen(const QString& name);
+void schreiben(const QString& name, const QString& wert);
+// Several values through one opening of the store.
+void schreiben(const QList<QPair<QString, QString>>& werte);
+
+// The number of decimals a stored text stands for: 2 when it is empty, not a
+// whole number, or outside 0 … 20.
+int nachKommaAusText(const QString& text);
+
+// The interpretations of the stored flags, with their defaults for a missing value.
+bool updatePruefungAn();  // "AutoUpdate" not "0"
+bool distoVerbindungAn(); // "AutoDisto" is "0"
+bool distoGestartet();    // "OpenDisto" is "0"
+int nachKommaStellen();   // "NachKomma", see nachKommaAusText
+
+} // namespace Einstellungen

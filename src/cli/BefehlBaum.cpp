@@ -1,0 +1,5 @@
+#include "cli/Befehle.h"
+
+int befehlBaum(const QStringList&) {
+    return nutzungZeigen();
+}

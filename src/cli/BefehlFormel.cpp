@@ -1,0 +1,5 @@
+#include "cli/Befehle.h"
+
+int befehlFormel(const QStringList&) {
+    return nutzungZeigen();
+}

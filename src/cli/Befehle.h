@@ -1,0 +1,15 @@
+#pragma once
+// The subcommands of `aufmass`. Each gets the arguments after its name and
+// returns the exit code: 0 done, 1 failed, 2 usage error.
+
+#include <QStringList>
+
+int befehlFormel(const QStringList& argumente);
+int befehlBaum(const QStringList& argumente);
+
+// Prints the usage to standard error and returns 2.
+int nutzungZeigen();
+
+// Reads "--nachkomma N" out of the arguments (N 0 … 20). Leaves the rest in
+// `rest`. Returns false on a usage error.
+bool nachKommaLesen(const QStringList& argumente, int& nachKomma, QStringList& rest);

@@ -1,0 +1,240 @@
+#include "quantities/Zahlentext.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+KonvertierungsFehler::KonvertierungsFehler(const QString& text)
+    : std::runtime_error(QStringLiteral("„%1“ ist keine gültige Zahl.").arg(text).toStdString()),
+      m_text(text) {}
+
+QString KonvertierungsFehler::meldung() const {
+    return QString::fromUtf8(what());
+}
+
+namespace {
+
+bool istZiffer(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Checks the grammar and returns the text in the form from_chars reads.
+std::optional<std::string> normalisieren(const QString& roh) {
+    const QString text = roh.trimmed();
+    std::string aus;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            aus += '-';
+        ++i;
+    }
+    int ziffern = 0;
+    bool komma = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (istZiffer(c)) {
+            aus += char(c.unicode());
+            ++ziffern;
+        } else if (c == u',' && !komma) {
+            komma = true;
+            aus += '.';
+        } else {
+            break;
+        }
+    }
+    if (ziffern == 0)
+        return std::nullopt;
+    if (i < n && (text[i] == u'E' || text[i] == u'e')) {
+        aus += 'e';
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            aus += char(text[i].unicode());
+            ++i;
+        }
+        int expZiffern = 0;
+        for (; i < n && istZiffer(text[i]); ++i) {
+            aus += char(text[i].unicode());
+            ++expZiffern;
+        }
+        if (expZiffern == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    return aus;
+}
+
+// The significant digits of |wert| (exactly `stellen` of them, correctly
+// rounded) and the decimal exponent of the first one.
+struct Ziffern {
+    std::string ziffern;
+    int exponent = 0;
+};
+
+Ziffern zerlegen(Extended wert, int stellen) {
+    std::array<char, 128> puffer{};
+    const auto ergebnis =
+        std::to_chars(puffer.data(), puffer.data() + puffer.size(), std::fabs(wert),
+                      std::chars_format::scientific, stellen - 1);
+    const std::string text(puffer.data(), ergebnis.ptr);
+    const auto e = text.find('e');
+    Ziffern z;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (text[i] != '.')
+            z.ziffern += text[i];
+    }
+    z.exponent = std::stoi(text.substr(e + 1));
+    return z;
+}
+
+QString nichtEndlich(Extended wert) {
+    if (std::isnan(wert))
+        return QStringLiteral("NAN");
+    return wert < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+} // namespace
+
+Extended TextZuZahl(const QString& text) {
+    if (auto wert = TextZuZahlOpt(text))
+        return *wert;
+    throw KonvertierungsFehler(text);
+}
+
+std::optional<Extended> TextZuZahlOpt(const QString& text) {
+    const auto norm = normalisieren(text);
+    if (!norm)
+        return std::nullopt;
+    Extended wert = 0;
+    const auto ergebnis = std::from_chars(norm->data(), norm->data() + norm->size(), wert);
+    if (ergebnis.ec != std::errc() || ergebnis.ptr != norm->data() + norm->size())
+        return std::nullopt;
+    return wert;
+}
+
+std::optional<int> TextZuGanzzahl(const QString& text) {
+    bool ok = false;
+    const int wert = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return wert;
+}
+
+QString ZahlZuText(Extended wert) {
+    if (!std::isfinite(wert))
+        return nichtEndlich(wert);
+    if (wert == 0)
+        return QStringLiteral("0");
+    Ziffern z = zerlegen(wert, 15);
+    while (z.ziffern.size() > 1 && z.ziffern.back() == '0')
+        z.ziffern.pop_back();
+    std::string aus = wert < 0 ? "-" : "";
+    const int n = int(z.ziffern.size());
+    if (z.exponent < -5 || z.exponent >= 15) {
+        aus += z.ziffern[0];
+        if (n > 1) {
+            aus += ',';
+            aus += z.ziffern.substr(1);
+        }
+        aus += 'E';
+        aus += std::to_string(z.exponent);
+    } else if (z.exponent < 0) {
+        aus += "0,";
+        aus += std::string(std::size_t(-z.exponent - 1), '0');
+        aus += z.ziffern;
+    } else {
+        const int vorKomma = z.exponent + 1;
+        if (n <= vorKomma) {
+            aus += z.ziffern;
+            aus += std::string(std::size_t(vorKomma - n), '0');
+        } else {
+            aus += z.ziffern.substr(0, std::size_t(vorKomma));
+            aus += ',';
+            aus += z.ziffern.substr(std::size_t(vorKomma));
+        }
+    }
+    return QString::fromLatin1(aus);
+}
+
+QString GanzzahlZuText(long long wert) {
+    return QString::number(wert);
+}
+
+QString FestText(Extended wert, int nachKomma) {
+    if (!std::isfinite(wert))
+        return nichtEndlich(wert);
+    nachKomma = std::max(0, nachKomma);
+    // Enough digits to see the exact value, then one decimal rounding (halves
+    // away from zero) at 10 significant digits or at the last decimal,
+    // whichever comes first.
+    Ziffern z{std::string(1, '0'), 0};
+    if (wert != 0)
+        z = zerlegen(wert, 24);
+    const int behalten = std::min(10, z.exponent + 1 + nachKomma);
+    std::string ziffern;
+    int exponent = z.exponent;
+    if (behalten < 0 || wert == 0) {
+        ziffern = "0";
+        exponent = 0;
+    } else {
+        ziffern = z.ziffern.substr(0, std::size_t(behalten));
+        const bool aufrunden = z.ziffern[std::size_t(behalten)] >= '5';
+        if (aufrunden) {
+            int i = int(ziffern.size()) - 1;
+            while (i >= 0 && ziffern[std::size_t(i)] == '9') {
+                ziffern[std::size_t(i)] = '0';
+                --i;
+            }
+            if (i >= 0) {
+                ++ziffern[std::size_t(i)];
+            } else {
+                ziffern.insert(ziffern.begin(), '1');
+                ++exponent;
+            }
+        }
+        if (ziffern.empty()) {
+            ziffern = "0";
+            exponent = 0;
+        }
+    }
+    // Digits d0 d1 … with d0 at 10^exponent: write integer part and decimals.
+    std::string ganz;
+    std::string bruch;
+    const int n = int(ziffern.size());
+    for (int stelle = std::max(exponent, 0); stelle >= -nachKomma; --stelle) {
+        const int index = exponent - stelle;
+        const char c = (index >= 0 && index < n) ? ziffern[std::size_t(index)] : '0';
+        (stelle >= 0 ? ganz : bruch) += c;
+    }
+    const bool null = ganz.find_first_not_of('0') == std::string::npos &&
+                      bruch.find_first_not_of('0') == std::string::npos;
+    std::string aus = (wert < 0 && !null) ? "-" : "";
+    aus += ganz;
+    if (nachKomma > 0) {
+        aus += ',';
+        aus += bruch;
+    }
+    return QString::fromLatin1(aus);
+}
+
+QString GerundetText(Extended wert, int nachKomma) {
+    return ZahlZuText(RundenAuf(wert, nachKomma));
+}
+
+Extended RundenAuf(Extended wert, int stellen) {
+    static constexpr std::array<Extended, 21> zehnHoch = {
+        1E0L,  1E1L,  1E2L,  1E3L,  1E4L,  1E5L,  1E6L,  1E7L,  1E8L,  1E9L, 1E10L,
+        1E11L, 1E12L, 1E13L, 1E14L, 1E15L, 1E16L, 1E17L, 1E18L, 1E19L, 1E20L};
+    static constexpr std::array<Extended, 21> zehnHochMinus = {
+        1E0L,   1E-1L,  1E-2L,  1E-3L,  1E-4L,  1E-5L,  1E-6L,  1E-7L,  1E-8L,  1E-9L, 1E-10L,
+        1E-11L, 1E-12L, 1E-13L, 1E-14L, 1E-15L, 1E-16L, 1E-17L, 1E-18L, 1E-19L, 1E-20L};
+    if (stellen < -20 || stellen > 20)
+        throw std::invalid_argument("RundenAuf: Stellen außerhalb von -20 bis 20");
+    const std::size_t k = std::size_t(std::abs(stellen));
+    const Extended mal = stellen >= 0 ? zehnHoch[k] : zehnHochMinus[k];
+    const Extended zurueck = stellen >= 0 ? zehnHochMinus[k] : zehnHoch[k];
+    // nearbyintl rounds halves to even in the default rounding mode.
+    return std::nearbyintl(wert * mal) * zurueck;
+}

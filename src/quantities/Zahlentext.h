@@ -1,0 +1,45 @@
+#pragma once
+// The one owner of every conversion between numbers and their texts. The
+// program always uses the decimal comma, whatever the system's locale.
+
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+using Extended = long double;
+
+// A text that is no number. what() is a German sentence naming the text.
+class KonvertierungsFehler : public std::runtime_error {
+public:
+    explicit KonvertierungsFehler(const QString& text);
+    const QString& text() const { return m_text; }
+    QString meldung() const;
+
+private:
+    QString m_text;
+};
+
+// Optional sign, digits with at most one decimal comma, optional exponent.
+// Blanks around the number are allowed; a point is not a separator here.
+Extended TextZuZahl(const QString& text);                   // throws KonvertierungsFehler
+std::optional<Extended> TextZuZahlOpt(const QString& text); // empty when no number
+
+// A whole number in decimal digits with an optional sign.
+std::optional<int> TextZuGanzzahl(const QString& text);
+
+// General form: 15 significant digits, trailing zeros dropped, exponent form
+// below 1E-5 and from 1E15 (1E-6, 1,5E20).
+QString ZahlZuText(Extended wert);
+
+// Decimal digits of a whole number, with "-" when negative.
+QString GanzzahlZuText(long long wert);
+
+// Fixed form: rounded to 10 significant digits, then exactly nachKomma decimals.
+QString FestText(Extended wert, int nachKomma);
+
+// Rounded form: RundenAuf to nachKomma decimals, then the general form.
+QString GerundetText(Extended wert, int nachKomma);
+
+// Rounds to `stellen` decimals, halves to even, in extended precision.
+// Throws std::invalid_argument when stellen lies outside -20 … 20.
+Extended RundenAuf(Extended wert, int stellen);

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Shared by ./zimmerriss and ./test: installs the Debian packages the build
+# needs (only those missing) and configures and builds into build/.
+set -euo pipefail
+
+ZR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ZR_BUILD="${ZR_BUILD:-$ZR_ROOT/build}"
+
+ZR_PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    libgtest-dev googletest
+    fonts-dejavu-core
+)
+
+zr_install_missing() {
+    local missing=()
+    local p
+    for p in "${ZR_PACKAGES[@]}" "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installiere fehlende Pakete: ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+zr_build() {
+    local type="${1:-RelWithDebInfo}"
+    shift || true
+    cmake -S "$ZR_ROOT" -B "$ZR_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+    cmake --build "$ZR_BUILD" -j "$(nproc)"
+}
