@@ -36,7 +36,7 @@ int nachKommaAusText(const QString& text) {
     const auto n = TextZuGanzzahl(text);
     if (!n || *n < 0 || *n > 20)
         return 2;
-    return *n;
+    return int(*n);
 }
 
 bool updatePruefungAn() {

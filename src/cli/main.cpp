@@ -26,7 +26,7 @@ bool nachKommaLesen(const QStringList& argumente, int& nachKomma, QStringList& r
             const auto n = TextZuGanzzahl(argumente[++i]);
             if (!n || *n < 0 || *n > 20)
                 return false;
-            nachKomma = *n;
+            nachKomma = int(*n);
         } else {
             rest << argumente[i];
         }

@@ -114,9 +114,9 @@ std::optional<Extended> TextZuZahlOpt(const QString& text) {
     return wert;
 }
 
-std::optional<int> TextZuGanzzahl(const QString& text) {
+std::optional<long long> TextZuGanzzahl(const QString& text) {
     bool ok = false;
-    const int wert = text.trimmed().toInt(&ok, 10);
+    const long long wert = text.trimmed().toLongLong(&ok, 10);
     if (!ok)
         return std::nullopt;
     return wert;

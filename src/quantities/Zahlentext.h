@@ -25,7 +25,7 @@ Extended TextZuZahl(const QString& text);                   // throws Konvertier
 std::optional<Extended> TextZuZahlOpt(const QString& text); // empty when no number
 
 // A whole number in decimal digits with an optional sign.
-std::optional<int> TextZuGanzzahl(const QString& text);
+std::optional<long long> TextZuGanzzahl(const QString& text);
 
 // General form: 15 significant digits, trailing zeros dropped, exponent form
 // below 1E-5 and from 1E15 (1E-6, 1,5E20).
