@@ -35,7 +35,8 @@ private Q_SLOTS:
                                   {Einstellungen::OpenDisto, QStringLiteral("0")}});
         QCOMPARE(Einstellungen::lesen(Einstellungen::AutoUpdate), QStringLiteral("0"));
         QCOMPARE(Einstellungen::lesen(Einstellungen::NachKomma), QStringLiteral("3"));
-        QCOMPARE(Einstellungen::lesen(Einstellungen::Disto), QStringLiteral("/opt/disto/Disto ä.exe"));
+        QCOMPARE(Einstellungen::lesen(Einstellungen::Disto),
+                 QStringLiteral("/opt/disto/Disto ä.exe"));
         QVERIFY(!Einstellungen::updatePruefungAn());
         QCOMPARE(Einstellungen::nachKommaStellen(), 3);
         QVERIFY(Einstellungen::distoVerbindungAn());
