@@ -1,0 +1,64 @@
+#pragma once
+// Draws the whole sketch into the off-screen picture. Widget-free: the window
+// copies the picture to the drawing area and creates or moves the floating
+// length field from what ZazoreZeichnen returns.
+
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+#include "sketch/Zazore.h"
+
+// Width of the floating length field; it is centred on the wall's anchor.
+inline constexpr int LaengenFeldBreite = 50;
+
+struct ZeichenAuswahl {
+    // Current wall, or current intermediate line when ZwischenlinieAktiv is set.
+    // The same index frames that wall's formula box; TagDecke and TagNotiz frame
+    // the ceiling and note box; -1 selects nothing.
+    int Auswahl = -1;
+    int OeffnungAuswahl = -1; // current opening, -1 none
+    bool ZwischenlinieAktiv = false;
+};
+
+// A length field to create: the wall it belongs to (its tag), its top-left
+// corner in window coordinates (width LaengenFeldBreite) and its text.
+struct LaengenFeld {
+    int Wand = -1;
+    int Links = 0;
+    int Oben = 0;
+    QString Text;
+};
+
+struct ZeichenErgebnis {
+    // The current wall wants a length field; only when none exists yet.
+    std::optional<LaengenFeld> neuesFeld;
+    // Tracking was asked for and a field exists (or was just created): its new
+    // top-left corner in window coordinates, at the anchor of the last wall.
+    std::optional<QPoint> feldPosition;
+};
+
+// Where a wall's length field sits, in drawing-area coordinates: beside the
+// wall's midpoint, towards the middle of the picture.
+QPointF Laengenanker(const TWand& wand, QSize bildGroesse);
+
+// The length field's top-left corner in window coordinates for a wall.
+QPoint LaengenFeldPosition(const TWand& wand, QSize bildGroesse, QPoint paintBoxPos);
+
+// The 10-pixel grid, every fifth line twice as wide, drawn over what is there.
+void RasterZeichnen(QImage& bild);
+
+// Redraws the whole sketch into `bild` (background, grid, walls, openings,
+// intermediate lines, the frame of the selected box). Box rectangles are in
+// window coordinates; paintBoxPos is the drawing area's top-left corner there.
+// `laengenFeldVorhanden` says whether the window already has a length field:
+// an existing field is never replaced, only moved when `feldNachfuehren` is set.
+// The background with its grid is kept per picture size and copied, so a
+// redraw only strokes the sketch itself. Labels need a QGuiApplication; without
+// one the picture is drawn without them.
+ZeichenErgebnis ZazoreZeichnen(QImage& bild, const TZazore& z, const ZeichenAuswahl& a,
+                               bool feldNachfuehren, bool laengenFeldVorhanden, QPoint paintBoxPos,
+                               int nachKomma);
