@@ -1,0 +1,53 @@
+#include "sketch/Windows1252.h"
+
+#include <array>
+
+namespace {
+
+// Bytes 0x80 … 0x9F; all other bytes are the code point of the same number.
+constexpr std::array<char16_t, 32> bereich80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80 … 87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88 … 8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90 … 97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98 … 9F
+};
+
+char zeichenZuByte(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (std::size_t i = 0; i < bereich80.size(); ++i) {
+        if (bereich80[i] == c)
+            return char(0x80 + i);
+    }
+    return '?';
+}
+
+} // namespace
+
+QByteArray windows1252Kodieren(const QString& text) {
+    QByteArray aus;
+    aus.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isSurrogate()) {
+            // A character outside the basic plane is one "?", not two.
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            aus += '?';
+            continue;
+        }
+        aus += zeichenZuByte(c.unicode());
+    }
+    return aus;
+}
+
+QString windows1252Dekodieren(const QByteArray& bytes) {
+    QString aus;
+    aus.resize(bytes.size());
+    QChar* ziel = aus.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        ziel[i] = (b >= 0x80 && b <= 0x9F) ? QChar(bereich80[b - 0x80]) : QChar(char16_t(b));
+    }
+    return aus;
+}
