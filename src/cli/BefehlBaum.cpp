@@ -1,5 +1,28 @@
 #include "cli/Befehle.h"
 
-int befehlBaum(const QStringList&) {
-    return nutzungZeigen();
+#include <cstdio>
+
+#include "quantities/Aufmass.h"
+#include "sketch/ZazoreDatei.h"
+
+int befehlBaum(const QStringList& argumente) {
+    int nachKomma = 2;
+    QStringList rest;
+    if (!nachKommaLesen(argumente, nachKomma, rest) || rest.size() != 1)
+        return nutzungZeigen();
+    const QString& pfad = rest.first();
+    TZazore zazore;
+    try {
+        if (!ZazoreLaden(pfad, zazore)) {
+            std::fprintf(stderr, "Die Zazore „%s“ gibt es nicht oder sie ist leer.\n",
+                         qUtf8Printable(pfad));
+            return 1;
+        }
+    } catch (const std::exception& fehler) {
+        std::fprintf(stderr, "%s\n", fehler.what());
+        return 1;
+    }
+    if (const auto baum = AufmassBerechnen(zazore, nachKomma))
+        std::fputs(AufmassText(*baum).toUtf8().constData(), stdout);
+    return 0;
 }

@@ -1,30 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include "QtDrucken.h"
-
-namespace {
-
-struct Lauf {
-    int code = -1;
-    QString aus;
-    QString fehler;
-};
-
-Lauf aufmass(const QStringList& argumente) {
-    QProcess p;
-    p.start(QStringLiteral(ZR_AUFMASS_EXE), argumente);
-    Lauf lauf;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return lauf;
-    lauf.code = p.exitCode();
-    lauf.aus = QString::fromUtf8(p.readAllStandardOutput());
-    lauf.fehler = QString::fromUtf8(p.readAllStandardError());
-    return lauf;
-}
-
-} // namespace
+#include "cli/AufmassLauf.h"
 
 TEST(AufmassFormel, GibtDenWertAus) {
     const struct {

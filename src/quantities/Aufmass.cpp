@@ -1,0 +1,209 @@
+#include "quantities/Aufmass.h"
+
+#include <cmath>
+
+#include "quantities/Formel.h"
+#include "quantities/Zahlentext.h"
+
+namespace {
+
+AufmassKnoten knoten(const QString& text, int index, KnotenArt art) {
+    AufmassKnoten k;
+    k.Text = text;
+    k.Index = index;
+    k.Art = art;
+    return k;
+}
+
+AufmassKnoten blatt(const QString& text) {
+    return knoten(text, -1, KnotenArt::Nichts);
+}
+
+bool enthaeltNichtFormelZeichen(const QString& zeile) {
+    for (const QChar c : zeile) {
+        if (!istFormelZeichen(c))
+            return true;
+    }
+    return false;
+}
+
+// The whole-number part of a formula's value; nothing when the formula is in
+// error or its value is too large to be a sensible area.
+std::optional<long long> ganzzahligerWert(const QString& formel, int nachKomma) {
+    Extended wert = 0;
+    try {
+        wert = FormelAuswerten(formel, nachKomma);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (wert == FormelFehlerWert || !std::isfinite(wert) || std::fabs(wert) >= 1E15L)
+        return std::nullopt;
+    return static_cast<long long>(std::trunc(wert));
+}
+
+void zusammenfassen(AufmassKnoten& knoten, const QString& titel, double flaeche, int nachKomma) {
+    knoten.Text =
+        titel + QStringLiteral(" (") + GerundetText(flaeche, nachKomma) + QStringLiteral(" m²)");
+}
+
+} // namespace
+
+QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma) {
+    QStringList ergebnis;
+    QString gesammelt;
+    long long summe = 0;
+    for (const QString& zeile : feld.Zeilen) {
+        gesammelt += zeile;
+        // A line of formula characters only waits for the lines that follow.
+        if (!enthaeltNichtFormelZeichen(zeile))
+            continue;
+        if (const auto wert = ganzzahligerWert(gesammelt, nachKomma)) {
+            if (*wert != 0)
+                gesammelt += GanzzahlZuText(*wert);
+            summe += *wert;
+        } else {
+            gesammelt += QStringLiteral("Fehler");
+        }
+        ergebnis << gesammelt;
+        gesammelt.clear();
+    }
+    ergebnis << GanzzahlZuText(summe);
+    return ergebnis;
+}
+
+std::optional<AufmassBaum> AufmassBerechnen(const TZazore& z, int nachKomma) {
+    if (z.RaumHoehe.isEmpty())
+        return std::nullopt;
+    AufmassBaum baum;
+    const auto raumHoehe = TextZuZahlOpt(z.RaumHoehe);
+    if (!raumHoehe) {
+        baum.push_back(blatt(QStringLiteral("Raum Höhe ist keine Zahl")));
+        return baum;
+    }
+    const double h = double(*raumHoehe);
+    const auto fest = [nachKomma](double wert) { return FestText(wert, nachKomma); };
+    const auto runden = [nachKomma](double wert) { return double(RundenAuf(wert, nachKomma)); };
+
+    double gesamtWand = 0;
+    double gesamtFenster = 0;
+    double gesamtTuer = 0;
+
+    for (int i = 0; i < z.AnzahlWaende; ++i) {
+        const TWand& wand = z.Waende[std::size_t(i)];
+        if (wand.Laenge == 0 || wand.NichtBerechnen == 1.0 || (z.VorlageTrapez && i == 4))
+            continue;
+        double flaeche = h * wand.Laenge;
+        double fensterSumme = 0;
+        double tuerSumme = 0;
+        const QString wandName = QStringLiteral("Wand ") + QString::number(i + 1);
+        AufmassKnoten w = knoten(wandName, i, KnotenArt::Wand);
+        w.Aufgeklappt = true;
+        w.Kinder.push_back(
+            knoten(fest(wand.Laenge) + QStringLiteral(" * ") + fest(h), i, KnotenArt::Wand));
+
+        // The window and door groups stand in the order their first member was placed.
+        std::optional<std::size_t> fensterGruppe;
+        std::optional<std::size_t> tuerGruppe;
+        const auto gruppe = [&w](std::optional<std::size_t>& stelle,
+                                 const QString& titel) -> AufmassKnoten& {
+            if (!stelle) {
+                stelle = w.Kinder.size();
+                w.Kinder.push_back(blatt(titel));
+                w.Kinder.back().Aufgeklappt = true;
+            }
+            return w.Kinder[*stelle];
+        };
+        for (int j = 0; j < z.AnzahlOeffnungen; ++j) {
+            const TFenster& o = z.Oeffnungen[std::size_t(j)];
+            if (o.WandIndex != double(i))
+                continue;
+            const double offen = o.Breite * o.Hoehe;
+            if (o.Art == ArtFenster) {
+                const double a = runden(offen);
+                gruppe(fensterGruppe, QStringLiteral("Fenster"))
+                    .Kinder.push_back(knoten(fest(o.Breite) + QStringLiteral("*") + fest(o.Hoehe) +
+                                                 QStringLiteral(" = ") + fest(a),
+                                             j, KnotenArt::Oeffnung));
+                fensterSumme += offen;
+                if (o.Leibung == 0)
+                    flaeche -= a;
+                else // the hole goes, its two side reveals and the top reveal come in
+                    flaeche += runden((o.Breite + 2 * o.Hoehe) * o.Leibung - offen);
+            } else if (o.Art == ArtTuer) {
+                gruppe(tuerGruppe, QStringLiteral("Tür"))
+                    .Kinder.push_back(knoten(fest(o.Breite) + QStringLiteral(" * ") +
+                                                 fest(o.Hoehe) + QStringLiteral(" = ") +
+                                                 GerundetText(offen, nachKomma),
+                                             j, KnotenArt::Oeffnung));
+                tuerSumme += offen;
+                flaeche -= offen;
+            }
+        }
+        if (fensterGruppe)
+            zusammenfassen(w.Kinder[*fensterGruppe], QStringLiteral("Fenster"), fensterSumme,
+                           nachKomma);
+        if (tuerGruppe)
+            zusammenfassen(w.Kinder[*tuerGruppe], QStringLiteral("Tür"), tuerSumme, nachKomma);
+        gesamtFenster += fensterSumme;
+        gesamtTuer += tuerSumme;
+
+        if (std::size_t(i) < z.FormelFelder.size() && z.FormelFelder[std::size_t(i)]) {
+            AufmassKnoten zusatz = blatt(QStringLiteral("Zusatz Wand ") + QString::number(i + 1));
+            zusatz.Aufgeklappt = true;
+            QStringList eintraege = FormelFeldAuswerten(*z.FormelFelder[std::size_t(i)], nachKomma);
+            long long extra = 0;
+            if (eintraege.size() > 1)
+                extra = TextZuGanzzahl(eintraege.takeLast()).value_or(0);
+            for (const QString& e : eintraege)
+                zusatz.Kinder.push_back(blatt(e));
+            w.Kinder.push_back(std::move(zusatz));
+            flaeche += double(extra);
+        }
+
+        zusammenfassen(w, wandName, flaeche, nachKomma);
+        gesamtWand += flaeche;
+        baum.push_back(std::move(w));
+    }
+
+    for (int k = 0; k < z.AnzahlZwischenlinien; ++k) {
+        const TZwischenlinie& linie = z.Zwischenlinien[std::size_t(k)];
+        if (linie.Laenge == 0 || linie.NichtBerechnen == 1.0)
+            continue;
+        // A line whose height was never set stands as high as the room.
+        const double hoehe = linie.Hoehe == -1 ? h : linie.Hoehe;
+        const double flaeche = linie.Laenge * hoehe;
+        AufmassKnoten l = knoten(QString(), k, KnotenArt::Zwischenlinie);
+        l.Aufgeklappt = true;
+        l.Kinder.push_back(knoten(fest(linie.Laenge) + QStringLiteral(" * ") + fest(hoehe), k,
+                                  KnotenArt::Zwischenlinie));
+        zusammenfassen(l, QStringLiteral("Zwischenwand ") + QString::number(k + 1), flaeche,
+                       nachKomma);
+        gesamtWand += flaeche;
+        baum.push_back(std::move(l));
+    }
+
+    baum.push_back(blatt(QStringLiteral("Gesamtwandfläche: ") +
+                         GerundetText(gesamtWand, nachKomma) + QStringLiteral(" m²")));
+    baum.push_back(blatt(QStringLiteral("Fensterfläche: ") +
+                         GerundetText(gesamtFenster, nachKomma) + QStringLiteral(" m²")));
+    baum.push_back(blatt(QStringLiteral("Türfläche: ") + GerundetText(gesamtTuer, nachKomma) +
+                         QStringLiteral(" m²")));
+    return baum;
+}
+
+namespace {
+
+void textAnhaengen(const AufmassKnoten& k, int tiefe, QString& aus) {
+    aus += QString(tiefe * 2, u' ') + k.Text + u'\n';
+    for (const AufmassKnoten& kind : k.Kinder)
+        textAnhaengen(kind, tiefe + 1, aus);
+}
+
+} // namespace
+
+QString AufmassText(const AufmassBaum& baum) {
+    QString aus;
+    for (const AufmassKnoten& k : baum)
+        textAnhaengen(k, 0, aus);
+    return aus;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The measurement tree: wall areas with their derivation, built from the
+// sketch as plain nodes that the window's tree view shows.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "sketch/Zazore.h"
+
+// What a press on a node selects.
+enum class KnotenArt { Nichts, Wand, Zwischenlinie, Oeffnung };
+
+struct AufmassKnoten {
+    QString Text;
+    int Index = -1; // item index for Wand, Zwischenlinie and Oeffnung; else -1
+    KnotenArt Art = KnotenArt::Nichts;
+    bool Aufgeklappt = false;
+    std::vector<AufmassKnoten> Kinder;
+};
+
+using AufmassBaum = std::vector<AufmassKnoten>;
+
+// The tree for the sketch, or nothing when its room height is empty (the view
+// then keeps what it shows).
+std::optional<AufmassBaum> AufmassBerechnen(const TZazore& zazore, int nachKomma);
+
+// Evaluates a wall's formula box: one entry per evaluated line, with its
+// whole-number result appended, then the sum of the results as the last entry.
+QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma);
+
+// The tree as text, one node per line, two blanks of indent per level.
+QString AufmassText(const AufmassBaum& baum);

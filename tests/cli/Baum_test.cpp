@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "QtDrucken.h"
+#include "cli/AufmassLauf.h"
+
+namespace {
+
+QString daten(const char* name) {
+    return QStringLiteral(ZR_TESTDATA "/") + QString::fromUtf8(name);
+}
+
+} // namespace
+
+TEST(AufmassBaum, RechenbeispielWieImBaum) {
+    const Lauf lauf = aufmass({"baum", daten("rechenbeispiel.skz")});
+    EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
+    EXPECT_EQ(lauf.aus, QStringLiteral("Wand 1 (7,43 m²)\n"
+                                       "  4,00 * 2,50\n"
+                                       "  Fenster (1,68 m²)\n"
+                                       "    1,20*1,40 = 1,68\n"
+                                       "  Tür (1,89 m²)\n"
+                                       "    0,90 * 2,10 = 1,89\n"
+                                       "Gesamtwandfläche: 7,43 m²\n"
+                                       "Fensterfläche: 1,68 m²\n"
+                                       "Türfläche: 1,89 m²\n"));
+}
+
+TEST(AufmassBaum, BeispielMitFormelfeldUndNachkomma) {
+    const Lauf lauf = aufmass({"baum", daten("beispiel.skz"), "--nachkomma", "1"});
+    EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
+    EXPECT_EQ(lauf.aus, QStringLiteral("Wand 1 (9,3 m²)\n"
+                                       "  4,0 * 2,5\n"
+                                       "  Fenster (1,7 m²)\n"
+                                       "    1,2*1,4 = 1,7\n"
+                                       "Wand 2 (8,5 m²)\n"
+                                       "  3,0 * 2,5\n"
+                                       "  Zusatz Wand 2\n"
+                                       "    0,5*2,5=1\n"
+                                       "Wand 3 (10 m²)\n"
+                                       "  4,0 * 2,5\n"
+                                       "Wand 4 (7,5 m²)\n"
+                                       "  3,0 * 2,5\n"
+                                       "Gesamtwandfläche: 35,3 m²\n"
+                                       "Fensterfläche: 1,7 m²\n"
+                                       "Türfläche: 0 m²\n"));
+}
+
+TEST(AufmassBaum, LeereRaumhoeheUndFehler) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const auto datei = [&](const char* name, const QByteArray& inhalt) {
+        const QString pfad = ordner.filePath(QString::fromUtf8(name));
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+        return pfad;
+    };
+    const Lauf leer =
+        aufmass({"baum", datei("leer.skz", "\r\n0\r\nRechteck\r\nWand|0|0|1|0|4|0|0\r\n")});
+    EXPECT_EQ(leer.code, 0);
+    EXPECT_TRUE(leer.aus.isEmpty());
+
+    const struct {
+        const char* inhalt;
+        const char* zeile;
+    } kaputt[] = {
+        {"2,5\r\n0\r\n", "Zeile 3"},
+        {"2,5\r\n0\r\nRechteck\r\nWand|0|0|1|0|4|0\r\n", "Zeile 4"},
+        {"2,5\r\n0\r\nRechteck\r\nWand|0|0|1|0|4|0|0\r\nWand|0|0|1|x|4|0|0\r\n", "Zeile 5"},
+        {"2,5\r\n0\r\nRechteck\r\nRichEdit|0|2*3=|Position|1|2|3|4\r\nWand|0|0|1|0|4|0|0\r\n",
+         "Zeile 4"},
+        {"2,5\r\n0\r\nRechteck\r\nWand|0|0|1|0|4|0|0\r\nRichEdit|0|2*3=|1|2|3|4\r\n", "Zeile 5"},
+    };
+    for (const auto& k : kaputt) {
+        const QString pfad = datei("kaputt.skz", k.inhalt);
+        const Lauf lauf = aufmass({"baum", pfad});
+        EXPECT_EQ(lauf.code, 1) << k.inhalt;
+        EXPECT_TRUE(lauf.aus.isEmpty()) << k.inhalt;
+        EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("kaputt.skz")))
+            << lauf.fehler.toStdString();
+        EXPECT_TRUE(lauf.fehler.contains(QString::fromUtf8(k.zeile))) << lauf.fehler.toStdString();
+    }
+
+    const Lauf fehlt = aufmass({"baum", ordner.filePath(QStringLiteral("gibtsnicht.skz"))});
+    EXPECT_EQ(fehlt.code, 1);
+    EXPECT_EQ(aufmass({"baum"}).code, 2);
+    EXPECT_EQ(aufmass({"baum", daten("beispiel.skz"), "--nachkomma", "21"}).code, 2);
+}

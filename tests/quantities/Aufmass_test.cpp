@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "QtDrucken.h"
+#include "quantities/Aufmass.h"
+
+namespace {
+
+TZazore raum(const QString& hoehe) {
+    TZazore z;
+    z.RaumHoehe = hoehe;
+    return z;
+}
+
+void wand(TZazore& z, double laenge, double nichtBerechnen = 0) {
+    z.Waende[std::size_t(z.AnzahlWaende++)] = TWand{0, 0, 100, 0, laenge, nichtBerechnen, 0};
+    z.FormelFelder.emplace_back();
+}
+
+void oeffnung(TZazore& z, int wandIndex, double art, double breite, double hoehe,
+              double leibung = 0) {
+    z.Oeffnungen[std::size_t(z.AnzahlOeffnungen++)] =
+        TFenster{0, 0, 100, 0, double(wandIndex), breite, hoehe, leibung, art};
+}
+
+void formel(TZazore& z, int wandIndex, QStringList zeilen) {
+    TFormelFeld f;
+    f.Tag = wandIndex;
+    f.Zeilen = std::move(zeilen);
+    z.FormelFelder[std::size_t(wandIndex)] = f;
+}
+
+QString text(const TZazore& z, int nachKomma = 2) {
+    const auto baum = AufmassBerechnen(z, nachKomma);
+    return baum ? AufmassText(*baum) : QStringLiteral("<nichts>");
+}
+
+} // namespace
+
+TEST(Aufmass, RechenbeispielMitLeibungUndTuer) {
+    TZazore z = raum(QStringLiteral("2,50"));
+    wand(z, 4);
+    oeffnung(z, 0, ArtFenster, 1.2, 1.4, 0.25);
+    oeffnung(z, 0, ArtTuer, 0.9, 2.1);
+    EXPECT_EQ(text(z), QStringLiteral("Wand 1 (7,43 m²)\n"
+                                      "  4,00 * 2,50\n"
+                                      "  Fenster (1,68 m²)\n"
+                                      "    1,20*1,40 = 1,68\n"
+                                      "  Tür (1,89 m²)\n"
+                                      "    0,90 * 2,10 = 1,89\n"
+                                      "Gesamtwandfläche: 7,43 m²\n"
+                                      "Fensterfläche: 1,68 m²\n"
+                                      "Türfläche: 1,89 m²\n"));
+}
+
+TEST(Aufmass, KnotenTragenWasSieAuswaehlen) {
+    TZazore z = raum(QStringLiteral("2,50"));
+    wand(z, 0);
+    wand(z, 3);
+    oeffnung(z, 1, ArtTuer, 1, 2);
+    formel(z, 1, {QStringLiteral("2*3=")});
+    z.Zwischenlinien[0] = TZwischenlinie{0, 0, 0, 100, 2, -1, 2};
+    z.AnzahlZwischenlinien = 1;
+    const auto baum = AufmassBerechnen(z, 2);
+    ASSERT_TRUE(baum);
+    ASSERT_EQ(baum->size(), 5u);
+    const AufmassKnoten& w = (*baum)[0];
+    EXPECT_EQ(w.Art, KnotenArt::Wand);
+    EXPECT_EQ(w.Index, 1);
+    EXPECT_TRUE(w.Aufgeklappt);
+    EXPECT_EQ(w.Kinder[0].Index, 1);
+    const AufmassKnoten& tuer = w.Kinder[1];
+    EXPECT_EQ(tuer.Art, KnotenArt::Nichts);
+    EXPECT_EQ(tuer.Kinder[0].Art, KnotenArt::Oeffnung);
+    EXPECT_EQ(tuer.Kinder[0].Index, 0);
+    const AufmassKnoten& zusatz = w.Kinder[2];
+    EXPECT_EQ(zusatz.Art, KnotenArt::Nichts);
+    EXPECT_EQ(zusatz.Kinder[0].Art, KnotenArt::Nichts);
+    const AufmassKnoten& linie = (*baum)[1];
+    EXPECT_EQ(linie.Art, KnotenArt::Zwischenlinie);
+    EXPECT_EQ(linie.Index, 0);
+    for (std::size_t i = 2; i < 5; ++i)
+        EXPECT_EQ((*baum)[i].Art, KnotenArt::Nichts);
+}
+
+TEST(Aufmass, AusgelasseneWaendeUndTrapezHoehe) {
+    TZazore z = raum(QStringLiteral("2"));
+    z.VorlageTrapez = true;
+    wand(z, 1);
+    wand(z, 0);    // not measured
+    wand(z, 2, 1); // excluded, with its window
+    wand(z, 1, -1);
+    wand(z, 5); // the trapezoid's height line
+    oeffnung(z, 1, ArtFenster, 1, 1);
+    oeffnung(z, 2, ArtFenster, 1, 1);
+    oeffnung(z, 4, ArtTuer, 1, 1);
+    formel(z, 2, {QStringLiteral("100=")});
+    EXPECT_EQ(text(z), QStringLiteral("Wand 1 (2 m²)\n"
+                                      "  1,00 * 2,00\n"
+                                      "Wand 4 (2 m²)\n"
+                                      "  1,00 * 2,00\n"
+                                      "Gesamtwandfläche: 4 m²\n"
+                                      "Fensterfläche: 0 m²\n"
+                                      "Türfläche: 0 m²\n"));
+}
+
+TEST(Aufmass, FensterOhneLeibungZiehtGerundetAbTuerExakt) {
+    TZazore z = raum(QStringLiteral("3"));
+    wand(z, 2);
+    oeffnung(z, 0, ArtTuer, 1, 1.5);
+    oeffnung(z, 0, ArtFenster, 0.333, 1); // 0,333 -> deducts 0,33
+    oeffnung(z, 0, ArtTuer, 1, 0.004);
+    EXPECT_EQ(text(z), QStringLiteral("Wand 1 (4,17 m²)\n"
+                                      "  2,00 * 3,00\n"
+                                      "  Tür (1,5 m²)\n"
+                                      "    1,00 * 1,50 = 1,5\n"
+                                      "    1,00 * 0,00 = 0\n"
+                                      "  Fenster (0,33 m²)\n"
+                                      "    0,33*1,00 = 0,33\n"
+                                      "Gesamtwandfläche: 4,17 m²\n"
+                                      "Fensterfläche: 0,33 m²\n"
+                                      "Türfläche: 1,5 m²\n"));
+}
+
+TEST(Aufmass, FormelFeld) {
+    const struct {
+        QStringList zeilen;
+        QStringList eintraege;
+    } faelle[] = {
+        {{"2*3", "="}, {"2*3=6", "6"}},
+        {{"0,5*4="}, {"0,5*4=2", "2"}},
+        {{"1,25*1 m", "-2,7*1 m"}, {"1,25*1 m1", "-2,7*1 m-2", "-1"}},
+        {{"2*3", "4"}, {"0"}}, // only formula characters: waits, never shown
+        {{"Notiz", "0*5="}, {"Notiz", "0*5=", "0"}},
+        {{"(2+3]="}, {"(2+3]=Fehler", "0"}},
+        {{"2.5 m"}, {"2.5 mFehler", "0"}}, // bare point number: conversion error
+        {{"1/0="}, {"1/0=Fehler", "0"}},
+        {{}, {"0"}},
+    };
+    for (const auto& f : faelle) {
+        TFormelFeld feld;
+        feld.Tag = 0;
+        feld.Zeilen = f.zeilen;
+        EXPECT_EQ(FormelFeldAuswerten(feld, 2), f.eintraege) << f.zeilen.join('/').toStdString();
+    }
+}
+
+TEST(Aufmass, ZusatzflaecheImBaum) {
+    TZazore z = raum(QStringLiteral("2,5"));
+    wand(z, 4);
+    formel(z, 0, {QStringLiteral("2*3"), QStringLiteral("="), QStringLiteral("(1+]=")});
+    wand(z, 2);
+    formel(z, 1, {QStringLiteral("2*3")});
+    EXPECT_EQ(text(z), QStringLiteral("Wand 1 (16 m²)\n"
+                                      "  4,00 * 2,50\n"
+                                      "  Zusatz Wand 1\n"
+                                      "    2*3=6\n"
+                                      "    (1+]=Fehler\n"
+                                      "Wand 2 (5 m²)\n"
+                                      "  2,00 * 2,50\n"
+                                      "  Zusatz Wand 2\n"
+                                      "    0\n"
+                                      "Gesamtwandfläche: 21 m²\n"
+                                      "Fensterfläche: 0 m²\n"
+                                      "Türfläche: 0 m²\n"));
+}
+
+TEST(Aufmass, RaumhoeheUndZwischenwaende) {
+    TZazore z = raum(QString());
+    wand(z, 4);
+    EXPECT_EQ(text(z), QStringLiteral("<nichts>"));
+    z.RaumHoehe = QStringLiteral("2.5");
+    EXPECT_EQ(text(z), QStringLiteral("Raum Höhe ist keine Zahl\n"));
+
+    z = raum(QStringLiteral("2,5"));
+    z.Zwischenlinien[0] = TZwischenlinie{0, 0, 0, 100, 2, -1, 3};
+    z.Zwischenlinien[1] = TZwischenlinie{0, 0, 0, 100, 2, -1, -1}; // no height: room height
+    z.Zwischenlinien[2] = TZwischenlinie{0, 0, 0, 100, 0, -1, 3};  // not measured
+    z.Zwischenlinien[3] = TZwischenlinie{0, 0, 0, 100, 2, 1, 3};   // excluded
+    z.AnzahlZwischenlinien = 4;
+    EXPECT_EQ(text(z, 1), QStringLiteral("Zwischenwand 1 (6 m²)\n"
+                                         "  2,0 * 3,0\n"
+                                         "Zwischenwand 2 (5 m²)\n"
+                                         "  2,0 * 2,5\n"
+                                         "Gesamtwandfläche: 11 m²\n"
+                                         "Fensterfläche: 0 m²\n"
+                                         "Türfläche: 0 m²\n"));
+}
