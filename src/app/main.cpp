@@ -1,6 +1,7 @@
 // Zimmerriss: room surveys on a touch screen.
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include "editor/FormRaumAufmass.h"
 
@@ -8,7 +9,16 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zimmerriss"));
     QApplication::setApplicationVersion(QStringLiteral(ZR_VERSION));
+    const QStringList argumente = QApplication::arguments().mid(1);
+    if (argumente.size() > 1) {
+        QMessageBox::critical(nullptr, QStringLiteral("Fehler"),
+                              QStringLiteral("Bitte nur eine Zazore-Datei angeben."));
+        return 2;
+    }
     TRaumAufmass fenster;
-    fenster.show();
+    // A sketch opened from the file manager goes straight into the editor.
+    if (!argumente.isEmpty() && !fenster.DateiOeffnen(argumente.first()))
+        return 1;
+    fenster.showMaximized();
     return app.exec();
 }

@@ -1,7 +1,6 @@
 #include "dialogs/FormAbfrageHoehe.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,28 +10,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/Ziffernblock.h"
 #include "editor/Tastenregeln.h"
 
 namespace {
 
-// Keys sized for fingers: 61 pixels with a gap of 6, bold 13 points.
 constexpr int Tastenmass = 61;
 constexpr int Tastenabstand = 6;
-
-QPushButton* taste(QWidget* panel, const char* name, const QString& beschriftung) {
-    auto* b = new QPushButton(beschriftung, panel);
-    b->setObjectName(QLatin1String(name));
-    // The field keeps the focus (and its caret and selection) while keys are pressed.
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    QFont f = b->font();
-    f.setBold(true);
-    f.setPointSize(13);
-    b->setFont(f);
-    b->setMinimumSize(Tastenmass, Tastenmass);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return b;
-}
 
 } // namespace
 
@@ -76,50 +60,30 @@ TAbfrageHoehe::TAbfrageHoehe(QWidget* owner, int NachKomma)
     cbDontRemember->setStyleSheet(
         QStringLiteral("QCheckBox::indicator { width: 32px; height: 32px; }"));
 
-    // The keypad, laid out as the editor's.
-    Panelnb = new QWidget(this);
-    Panelnb->setObjectName(QStringLiteral("Panelnb"));
-    Panelnb->setFixedSize(280, 417);
-    auto* raster = new QGridLayout(Panelnb);
-    raster->setContentsMargins(Tastenabstand, 7, Tastenabstand, Tastenabstand);
-    raster->setSpacing(Tastenabstand);
-    btDisto = taste(Panelnb, "btDisto", QStringLiteral("Disto"));
-    // The left arrow of the back key, which is known by itself and not by its caption.
-    nbBack = taste(Panelnb, "nbBack", QStringLiteral("\u2190"));
-    nbDiv = taste(Panelnb, "nbDiv", QStringLiteral("/"));
-    nbMul = taste(Panelnb, "nbMul", QStringLiteral("*"));
-    nbMinus = taste(Panelnb, "nbMinus", QStringLiteral("-"));
-    nbPlus = taste(Panelnb, "nbPlus", QStringLiteral("+"));
-    nb7 = taste(Panelnb, "nb7", QStringLiteral("7"));
-    nb8 = taste(Panelnb, "nb8", QStringLiteral("8"));
-    nb9 = taste(Panelnb, "nb9", QStringLiteral("9"));
-    nb4 = taste(Panelnb, "nb4", QStringLiteral("4"));
-    nb5 = taste(Panelnb, "nb5", QStringLiteral("5"));
-    nb6 = taste(Panelnb, "nb6", QStringLiteral("6"));
-    nb1 = taste(Panelnb, "nb1", QStringLiteral("1"));
-    nb2 = taste(Panelnb, "nb2", QStringLiteral("2"));
-    nb3 = taste(Panelnb, "nb3", QStringLiteral("3"));
-    nbEnter = taste(Panelnb, "nbEnter", QStringLiteral("Enter"));
-    nb0 = taste(Panelnb, "nb0", QStringLiteral("0"));
-    nbKomma = taste(Panelnb, "nbKomma", QStringLiteral(","));
-    raster->addWidget(btDisto, 0, 0, 1, 2);
-    raster->addWidget(nbBack, 1, 0);
-    raster->addWidget(nbDiv, 1, 1);
-    raster->addWidget(nbMul, 1, 2);
-    raster->addWidget(nbMinus, 1, 3);
-    raster->addWidget(nb7, 2, 0);
-    raster->addWidget(nb8, 2, 1);
-    raster->addWidget(nb9, 2, 2);
-    raster->addWidget(nbPlus, 2, 3, 2, 1);
-    raster->addWidget(nb4, 3, 0);
-    raster->addWidget(nb5, 3, 1);
-    raster->addWidget(nb6, 3, 2);
-    raster->addWidget(nb1, 4, 0);
-    raster->addWidget(nb2, 4, 1);
-    raster->addWidget(nb3, 4, 2);
-    raster->addWidget(nbEnter, 4, 3, 2, 1);
-    raster->addWidget(nb0, 5, 0, 1, 2);
-    raster->addWidget(nbKomma, 5, 2);
+    // The keypad, the editor's.
+    auto* block = new TZiffernblock(this);
+    Panelnb = block;
+    btDisto = block->btDisto;
+    nbBack = block->nbBack;
+    nbDiv = block->nbDiv;
+    nbMul = block->nbMul;
+    nbMinus = block->nbMinus;
+    nbPlus = block->nbPlus;
+    nb0 = block->nb0;
+    nb1 = block->nb1;
+    nb2 = block->nb2;
+    nb3 = block->nb3;
+    nb4 = block->nb4;
+    nb5 = block->nb5;
+    nb6 = block->nb6;
+    nb7 = block->nb7;
+    nb8 = block->nb8;
+    nb9 = block->nb9;
+    nbKomma = block->nbKomma;
+    nbEnter = block->nbEnter;
+    // Brackets are no keys of this dialog.
+    block->nbKlammerAuf->hide();
+    block->nbKlammerZu->hide();
     // Only numbers belong in a height.
     for (QPushButton* b : {nbDiv, nbMul, nbMinus, nbPlus})
         b->setEnabled(false);

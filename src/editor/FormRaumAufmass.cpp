@@ -1,6 +1,511 @@
 #include "editor/FormRaumAufmass.h"
 
-TRaumAufmass::TRaumAufmass(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Zimmerriss "));
-    resize(1310, 692);
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "dialogs/FormAbfrageHoehe.h"
+#include "dialogs/Ziffernblock.h"
+#include "editor/Zeichnen.h"
+#include "sketch/ZazoreDatei.h"
+
+namespace {
+
+constexpr int EntwurfBreite = 1310;
+constexpr int EntwurfHoehe = 692;
+
+// The picture of a template button: the outline the template lays out.
+QPixmap vorlagenBild(Vorlage vorlage) {
+    const QSize flaeche(1022, 625);
+    TZazore z;
+    VorlageAnlegen(z, vorlage, flaeche.width(), flaeche.height());
+    QPixmap bild(160, 100);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(bild.width() / double(flaeche.width()), bild.height() / double(flaeche.height()));
+    if (vorlage == Vorlage::FreiHand) {
+        QPen stift(QColor(0, 0, 255), 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(stift);
+        QPainterPath pfad(QPointF(150, 480));
+        pfad.cubicTo(250, 80, 520, 620, 640, 200);
+        pfad.cubicTo(700, 40, 860, 120, 880, 420);
+        p.drawPath(pfad);
+        return bild;
+    }
+    for (int i = 0; i < z.AnzahlWaende; ++i) {
+        const TWand& w = z.Waende[std::size_t(i)];
+        const bool hoehe = z.VorlageTrapez && i == 4;
+        p.setPen(hoehe ? QPen(Qt::black, 8, Qt::DashLine) : QPen(QColor(255, 0, 0), 24));
+        p.drawLine(QPointF(w.X1, w.Y1), QPointF(w.X2, w.Y2));
+    }
+    return bild;
+}
+
+} // namespace
+
+TZeichenflaeche::TZeichenflaeche(const QImage& bild, QWidget* parent)
+    : QWidget(parent), m_bild(bild) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // A finger on the tablet arrives as mouse presses and moves.
+    setAttribute(Qt::WA_AcceptTouchEvents, false);
+}
+
+void TZeichenflaeche::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.drawImage(0, 0, m_bild);
+}
+
+TRaumAufmass::TRaumAufmass(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Bralo Zimmerriss"));
+    QFont schrift(QStringLiteral("DejaVu Sans"));
+    schrift.setPixelSize(11);
+    setFont(schrift);
+    ControlsAnlegen();
+    resize(EntwurfBreite, EntwurfHoehe);
+    ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
+    ZazorenBitmap.fill(Qt::white);
+}
+
+TRaumAufmass::~TRaumAufmass() = default;
+
+void TRaumAufmass::anordnen(QWidget* control, const QRect& entwurf, bool rechts, bool unten,
+                            bool oben) {
+    control->setGeometry(entwurf);
+    m_anker.push_back({control, entwurf, rechts, unten, oben});
+}
+
+void TRaumAufmass::ControlsAnlegen() {
+    const auto knopf = [this](const QString& text, const QRect& r, bool unten = false) {
+        auto* b = new QPushButton(text, this);
+        b->setFocusPolicy(Qt::StrongFocus);
+        anordnen(b, r, false, unten, !unten);
+        return b;
+    };
+    const auto beschriftung = [this](const QString& text, const QRect& r, bool unten = false) {
+        auto* l = new QLabel(text, this);
+        anordnen(l, r, false, unten, !unten);
+        return l;
+    };
+    const auto feld = [this](const QRect& r, bool unten = false) {
+        auto* e = new QLineEdit(this);
+        e->setProperty("tag", -1);
+        anordnen(e, r, false, unten, !unten);
+        return e;
+    };
+
+    PaintBox1 = new TZeichenflaeche(ZazorenBitmap, this);
+    anordnen(PaintBox1, QRect(287, 0, 1022, 625), true, true);
+
+    TreeView = new QTreeWidget(this);
+    TreeView->setHeaderHidden(true);
+    TreeView->setColumnCount(1);
+    QFont baumSchrift = TreeView->font();
+    baumSchrift.setPixelSize(16);
+    TreeView->setFont(baumSchrift);
+    anordnen(TreeView, QRect(-1, 0, 282, 417));
+
+    Panelnb = new TZiffernblock(this);
+    anordnen(Panelnb, QRect(1, 0, 280, 417));
+    btDisto = Panelnb->btDisto;
+    // Operators and brackets belong to formulas; they wake with the first box.
+    for (QPushButton* b : Panelnb->rechenTasten())
+        b->setEnabled(false);
+    Panelnb->hide();
+    m_disto = DistoUmgebungFuer(this, DistoDateiFilter::Anwendung);
+    connect(btDisto, &QPushButton::clicked, this, [this] {
+        DistoPfad = DistoStarten(m_disto);
+        setFocus();
+    });
+
+    Button5 = knopf(QStringLiteral("Fenster"), QRect(10, 432, 97, 33));
+    Button6 = knopf(QStringLiteral("Tür"), QRect(10, 471, 98, 35));
+    btFreieFormel = knopf(QStringLiteral("Freie Formel Wand"), QRect(10, 512, 98, 35));
+    btFreieFormelDecke = knopf(QStringLiteral("Freie Formel Decke"), QRect(114, 432, 98, 35));
+    btNotiz = knopf(QStringLiteral("Notiz"), QRect(114, 471, 98, 35));
+    btZwischenlinie = knopf(QStringLiteral("Zwischenlinie"), QRect(114, 512, 98, 35));
+
+    lbBreite = beschriftung(QStringLiteral("Breite"), QRect(25, 560, 70, 17));
+    lbHoehe = beschriftung(QStringLiteral("Höhe"), QRect(25, 595, 70, 17));
+    lbLeibung = beschriftung(QStringLiteral("Leibung"), QRect(23, 630, 70, 17));
+    edBreite = feld(QRect(99, 557, 86, 21));
+    edHoehe = feld(QRect(99, 592, 86, 21));
+    edLeibung = feld(QRect(99, 627, 86, 21));
+    for (QWidget* w : {static_cast<QWidget*>(lbBreite), static_cast<QWidget*>(lbHoehe),
+                       static_cast<QWidget*>(lbLeibung), static_cast<QWidget*>(edBreite),
+                       static_cast<QWidget*>(edHoehe), static_cast<QWidget*>(edLeibung)})
+        w->hide();
+    chbNichtBerechnen = new QCheckBox(QStringLiteral("Nicht berechnen"), this);
+    anordnen(chbNichtBerechnen, QRect(99, 627, 150, 21));
+    chbNichtBerechnen->hide();
+
+    Button1 = knopf(QStringLiteral("Neu Beginnen"), QRect(285, 631, 97, 35), true);
+    Label2 = beschriftung(QStringLiteral("Raum Höhe"), QRect(400, 641, 66, 17), true);
+    edHoeheRaumInZazore = feld(QRect(470, 637, 120, 25), true);
+    Button2 = knopf(QStringLiteral("Zurück"), QRect(601, 631, 98, 35), true);
+    Button7 = knopf(QStringLiteral("Fenster löschen"), QRect(717, 631, 114, 35), true);
+    Button7->setProperty("tag", -1);
+    Button7->hide();
+    btFensterKopieren = knopf(QStringLiteral("Fenster kopieren"), QRect(837, 631, 116, 35), true);
+    btFensterKopieren->hide();
+    Button8 = knopf(QStringLiteral("Speichern/Ende"), QRect(959, 631, 116, 35), true);
+    CheckBox1 = new QCheckBox(QStringLiteral("Immer Rechtewinkel zeichnen"), this);
+    anordnen(CheckBox1, QRect(285, 672, 250, 17), false, true, false);
+    Button3 = knopf(QStringLiteral("+"), QRect(1090, 631, 35, 35), true);
+    Button4 = knopf(QStringLiteral("-"), QRect(1130, 631, 35, 35), true);
+    Button3->hide();
+    Button4->hide();
+
+    richEditDecke = new QPlainTextEdit(QStringLiteral("Decke"), this);
+    richEditDecke->setGeometry(287, 180, 185, 89);
+    richEditDecke->hide();
+    richEditNotiz = new QPlainTextEdit(QStringLiteral("Notiz"), this);
+    richEditNotiz->setGeometry(287, 275, 185, 89);
+    richEditNotiz->hide();
+
+    connect(Button8, &QPushButton::clicked, this, &TRaumAufmass::Button8Click);
+    connect(edHoeheRaumInZazore, &QLineEdit::editingFinished, this, [this] {
+        Zazore.RaumHoehe = edHoeheRaumInZazore->text();
+        AufmassBerechnen();
+    });
+
+    VorlagenPanelAnlegen();
+}
+
+void TRaumAufmass::VorlagenPanelAnlegen() {
+    Panel1 = new QWidget(this);
+    Panel1->setAutoFillBackground(true);
+    anordnen(Panel1, QRect(-2, -1, 1309, 687), true, true);
+    auto* raster = new QGridLayout(Panel1);
+    for (int spalte = 0; spalte < 3; ++spalte)
+        raster->setColumnStretch(spalte, 1);
+    raster->setRowStretch(0, 401);
+    raster->setRowStretch(1, 401);
+    raster->setRowStretch(2, 198);
+
+    const auto vorlagenKnopf = [this, raster](Vorlage v, const QString& text, int zeile, int spalte,
+                                              void (TRaumAufmass::*handler)()) {
+        auto* b = new QToolButton(Panel1);
+        b->setText(text);
+        b->setIcon(QIcon(vorlagenBild(v)));
+        b->setIconSize(QSize(160, 100));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        QFont f = b->font();
+        f.setPixelSize(20);
+        b->setFont(f);
+        raster->addWidget(b, zeile, spalte);
+        connect(b, &QToolButton::clicked, this, handler);
+        return b;
+    };
+    btFreiHand = vorlagenKnopf(Vorlage::FreiHand, QStringLiteral("Frei Hand"), 0, 0,
+                               &TRaumAufmass::btFreiHandClick);
+    btRechteck = vorlagenKnopf(Vorlage::Rechteck, QStringLiteral("Rechteck"), 0, 1,
+                               &TRaumAufmass::btRechteckClick);
+    btTrapez = vorlagenKnopf(Vorlage::Trapez, QStringLiteral("Trapez"), 0, 2,
+                             &TRaumAufmass::btTrapezClick);
+    btLForm =
+        vorlagenKnopf(Vorlage::LForm, QStringLiteral("L-Form"), 1, 0, &TRaumAufmass::btLFormClick);
+    btUForm =
+        vorlagenKnopf(Vorlage::UForm, QStringLiteral("U-Form"), 1, 1, &TRaumAufmass::btUFormClick);
+    btTrapez2 = vorlagenKnopf(Vorlage::Trapez2, QStringLiteral("Trapez"), 1, 2,
+                              &TRaumAufmass::btTrapez2Click);
+
+    auto* Label1 = new QLabel(QStringLiteral("Raum Höhe"), Panel1);
+    QFont f = Label1->font();
+    f.setPixelSize(20);
+    Label1->setFont(f);
+    raster->addWidget(Label1, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
+    edRaumHoehe = new QLineEdit(Panel1);
+    edRaumHoehe->setFixedSize(120, 25);
+    raster->addWidget(edRaumHoehe, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    connect(edRaumHoehe, &QLineEdit::editingFinished, this, [this] {
+        const QSignalBlocker sperre(edHoeheRaumInZazore);
+        edHoeheRaumInZazore->setText(edRaumHoehe->text());
+        Zazore.RaumHoehe = edRaumHoehe->text();
+    });
+    Panel1->hide();
+}
+
+QPoint TRaumAufmass::paintBoxPos() const {
+    return PaintBox1->pos();
+}
+
+void TRaumAufmass::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int dx = width() - EntwurfBreite;
+    const int dy = height() - EntwurfHoehe;
+    for (const Anker& a : m_anker) {
+        QRect r = a.entwurf;
+        if (a.rechts)
+            r.setWidth(r.width() + dx);
+        if (a.unten && a.oben)
+            r.setHeight(r.height() + dy);
+        else if (a.unten)
+            r.translate(0, dy);
+        a.control->setGeometry(r);
+    }
+    // FormResize: the picture follows the drawing area; a length field stays.
+    if (!ZazorenBitmap.isNull() && ZazorenBitmap.size() != PaintBox1->size()) {
+        ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
+        ZazoreZeichnen(-1, -1, false);
+    }
+}
+
+void TRaumAufmass::ZazoreZeichnen(int Auswahl, int OeffnungAuswahl, bool FeldNachfuehren) {
+    BoxenInsModell();
+    const ZeichenErgebnis ergebnis =
+        ::ZazoreZeichnen(ZazorenBitmap, Zazore, {Auswahl, OeffnungAuswahl, ZwischenlinieAktiv},
+                         FeldNachfuehren, edLaenge != nullptr, paintBoxPos(), NachKomma);
+    if (ergebnis.neuesFeld) {
+        const LaengenFeld& f = *ergebnis.neuesFeld;
+        edLaenge = new QLineEdit(this);
+        edLaenge->setGeometry(f.Links, f.Oben, LaengenFeldBreite, edLaenge->sizeHint().height());
+        // The text is in place before anything listens to the field.
+        edLaenge->setText(f.Text);
+        edLaenge->setProperty("tag", f.Wand);
+        edLaenge->show();
+        edLaenge->raise();
+    }
+    if (ergebnis.feldPosition && edLaenge)
+        edLaenge->move(*ergebnis.feldPosition);
+    PaintBox1->update();
+}
+
+void TRaumAufmass::LaengenFeldEntfernen() {
+    if (!edLaenge)
+        return;
+    edLaenge->hide();
+    edLaenge->deleteLater();
+    edLaenge = nullptr;
+}
+
+void TRaumAufmass::AufmassBerechnen() {
+    if (const auto baum = ::AufmassBerechnen(Zazore, NachKomma))
+        BaumFuellen(*baum);
+}
+
+void TRaumAufmass::BaumFuellen(const AufmassBaum& baum) {
+    TreeView->clear();
+    std::function<void(const AufmassKnoten&, QTreeWidgetItem*)> anhaengen =
+        [&](const AufmassKnoten& k, QTreeWidgetItem* eltern) {
+            auto* item = eltern ? new QTreeWidgetItem(eltern) : new QTreeWidgetItem(TreeView);
+            item->setText(0, k.Text);
+            item->setData(0, Qt::UserRole, k.Index);
+            item->setData(0, Qt::UserRole + 1, int(k.Art));
+            for (const AufmassKnoten& kind : k.Kinder)
+                anhaengen(kind, item);
+            item->setExpanded(k.Aufgeklappt);
+        };
+    for (const AufmassKnoten& k : baum)
+        anhaengen(k, nullptr);
+}
+
+void TRaumAufmass::BoxenEntfernen() {
+    for (QPlainTextEdit* box : FormelFeldBoxen)
+        delete box;
+    FormelFeldBoxen.clear();
+    richEditDecke->hide();
+    richEditNotiz->hide();
+    btFreieFormelDecke->setEnabled(true);
+    btNotiz->setEnabled(true);
+}
+
+void TRaumAufmass::BoxenAusModell() {
+    BoxenEntfernen();
+    const auto zeigen = [](QPlainTextEdit* box, const TFormelFeld& f) {
+        box->setPlainText(f.Zeilen.join(u'\n'));
+        box->setGeometry(f.Links, f.Oben, f.Breite, f.Hoehe);
+        box->show();
+        box->raise();
+    };
+    FormelFeldBoxen.assign(Zazore.FormelFelder.size(), nullptr);
+    for (std::size_t i = 0; i < Zazore.FormelFelder.size(); ++i) {
+        if (const auto& f = Zazore.FormelFelder[i]) {
+            FormelFeldBoxen[i] = new QPlainTextEdit(this);
+            zeigen(FormelFeldBoxen[i], *f);
+        }
+    }
+    if (Zazore.Decke) {
+        zeigen(richEditDecke, *Zazore.Decke);
+        btFreieFormelDecke->setEnabled(false);
+    }
+    if (Zazore.Notiz) {
+        zeigen(richEditNotiz, *Zazore.Notiz);
+        btNotiz->setEnabled(false);
+    }
+}
+
+void TRaumAufmass::BoxenInsModell() {
+    // The boxes are what the user edits; the model follows them before anyone reads it.
+    const auto lesen = [](const QPlainTextEdit* box, TFormelFeld& f) {
+        f.Zeilen = box->toPlainText().split(u'\n');
+        if (box->toPlainText().isEmpty())
+            f.Zeilen.clear();
+        const QRect r = box->geometry();
+        f.Links = r.left();
+        f.Oben = r.top();
+        f.Breite = r.width();
+        f.Hoehe = r.height();
+    };
+    for (std::size_t i = 0; i < FormelFeldBoxen.size() && i < Zazore.FormelFelder.size(); ++i) {
+        if (FormelFeldBoxen[i] && Zazore.FormelFelder[i])
+            lesen(FormelFeldBoxen[i], *Zazore.FormelFelder[i]);
+    }
+    if (Zazore.Decke)
+        lesen(richEditDecke, *Zazore.Decke);
+    if (Zazore.Notiz)
+        lesen(richEditNotiz, *Zazore.Notiz);
+}
+
+void TRaumAufmass::NeuerSkizzeStand() {
+    // Which step-back buttons fit depends on how the sketch was started.
+    const bool vorlage = Zazore.hatVorlage();
+    Button1->setText(vorlage ? QStringLiteral("Werte löschen") : QStringLiteral("Neu Beginnen"));
+    Button2->setVisible(!vorlage);
+}
+
+bool TRaumAufmass::ZazoreOeffnen() {
+    const QString dateiname = QFileInfo(ZazorenPfad).fileName();
+    const qsizetype raute = dateiname.indexOf(u'#');
+    ZazorenName = raute >= 0 ? dateiname.mid(raute + 1) : QString();
+    const QString pfad = ZazorenPfad + QStringLiteral(".skz");
+
+    TZazore geladen;
+    geladen.RaumHoehe = Zazore.RaumHoehe;
+    bool vorhanden = false;
+    try {
+        vorhanden = ZazoreLaden(pfad, geladen);
+    } catch (const ZazoreDateiFehler& fehler) {
+        QMessageBox::critical(this, QStringLiteral("Fehler"), fehler.meldung());
+        return false;
+    }
+    ZazorenPfad = pfad;
+    LaengenFeldEntfernen();
+    BoxenEntfernen();
+    ZwischenlinieAktiv = false;
+    Zazore.leeren();
+    if (vorhanden)
+        Zazore = geladen;
+    ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
+    setWindowTitle(QStringLiteral("Zimmerriss ") + ZazorenName);
+    if (vorhanden) {
+        {
+            const QSignalBlocker a(edRaumHoehe);
+            const QSignalBlocker b(edHoeheRaumInZazore);
+            edRaumHoehe->setText(Zazore.RaumHoehe);
+            edHoeheRaumInZazore->setText(Zazore.RaumHoehe);
+        }
+        NeuerSkizzeStand();
+        BoxenAusModell();
+        Panel1->hide();
+        AufmassBerechnen();
+    } else {
+        NeuerSkizzeStand();
+        Panel1->show();
+        Panel1->raise();
+    }
+    ZazoreZeichnen(-1, -1, false);
+    return true;
+}
+
+bool TRaumAufmass::DateiOeffnen(const QString& pfad) {
+    QString ohneEndung = QFileInfo(pfad).absoluteFilePath();
+    if (ohneEndung.endsWith(QStringLiteral(".skz"), Qt::CaseInsensitive))
+        ohneEndung.chop(4);
+    ZazorenPfad = ohneEndung;
+    ProjektName = QFileInfo(ohneEndung).dir().dirName();
+    m_dateiModus = true;
+    return ZazoreOeffnen();
+}
+
+void TRaumAufmass::RaumhoeheAbfragen() {
+    if (!edRaumHoehe->text().isEmpty() || HoeheNichtErinnern)
+        return;
+    TAbfrageHoehe abfrage(this, NachKomma);
+    if (abfrage.exec() != QDialog::Accepted)
+        return;
+    const QSignalBlocker a(edRaumHoehe);
+    const QSignalBlocker b(edHoeheRaumInZazore);
+    edRaumHoehe->setText(abfrage.edHoehe->text());
+    edHoeheRaumInZazore->setText(abfrage.edHoehe->text());
+    Zazore.RaumHoehe = abfrage.edHoehe->text();
+    HoeheNichtErinnern = abfrage.cbDontRemember->isChecked();
+}
+
+void TRaumAufmass::VorlageWaehlen(Vorlage vorlage) {
+    RaumhoeheAbfragen();
+    VorlageAnlegen(Zazore, vorlage, ZazorenBitmap.width(), ZazorenBitmap.height());
+    FormelFeldBoxen.resize(Zazore.FormelFelder.size(), nullptr);
+    {
+        const QSignalBlocker sperre(edHoeheRaumInZazore);
+        edHoeheRaumInZazore->setText(edRaumHoehe->text());
+    }
+    Zazore.RaumHoehe = edRaumHoehe->text();
+    Panel1->hide();
+    NeuerSkizzeStand();
+    if (vorlage == Vorlage::FreiHand) {
+        ZazoreZeichnen(-1, -1, false);
+        return;
+    }
+    ZazoreZeichnen(0, -1, false);
+    if (edLaenge)
+        edLaenge->setFocus();
+}
+
+void TRaumAufmass::Button8Click() {
+    if (ZazorenPfad.isEmpty())
+        return;
+    BoxenInsModell();
+    try {
+        ZazoreSpeichern(ZazorenPfad, Zazore);
+    } catch (const ZazoreDateiFehler& fehler) {
+        // The sketch stays open so that nothing typed is lost.
+        QMessageBox::critical(this, QStringLiteral("Fehler"), fehler.meldung());
+        return;
+    }
+    if (m_dateiModus) {
+        ZazorenPfad.clear();
+        QApplication::quit();
+        return;
+    }
+    // The project and sketch loop takes over here once the selection dialogs exist.
+    Zazore.AnzahlWaende = Zazore.AnzahlZwischenlinien = Zazore.AnzahlOeffnungen = 0;
+    Zazore.VorlageFreiHand = false;
+    LaengenFeldEntfernen();
+    BoxenEntfernen();
+    Zazore.FormelFelder.clear();
+    Zazore.Decke.reset();
+    Zazore.Notiz.reset();
+    ZazorenPfad.clear();
+    ZazoreZeichnen(-1, -1, false);
+    AufmassBerechnen();
+}
+
+void TRaumAufmass::closeEvent(QCloseEvent* event) {
+    if (ZazorenPfad.isEmpty()) {
+        event->accept();
+        return;
+    }
+    Button8Click();
+    // Closing means "Speichern/Ende": a failed save keeps the window open.
+    if (ZazorenPfad.isEmpty())
+        event->accept();
+    else
+        event->ignore();
 }

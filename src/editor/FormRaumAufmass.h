@@ -1,17 +1,148 @@
 #pragma once
-// The sketch editor, the program's main window.
+// The sketch editor, the program's main window. It owns the open sketch, the
+// off-screen picture and the boxes; the model and its computations live in
+// the core, this class wires the controls to them.
 
-#include <QMainWindow>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <vector>
 
+#include "device/DistoStarten.h"
+#include "quantities/Aufmass.h"
+#include "sketch/Vorlagen.h"
 #include "sketch/Zazore.h"
 
-class TRaumAufmass : public QMainWindow {
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TZiffernblock;
+
+// The drawing area: shows the off-screen picture 1:1 and nothing else.
+class TZeichenflaeche : public QWidget {
+    Q_OBJECT
+public:
+    TZeichenflaeche(const QImage& bild, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QImage& m_bild;
+};
+
+class TRaumAufmass : public QWidget {
     Q_OBJECT
 public:
     explicit TRaumAufmass(QWidget* parent = nullptr);
+    ~TRaumAufmass() override;
 
+    // Opens the sketch whose path without ".skz" stands in ZazorenPfad. Returns
+    // false (after a message box) when its file is broken; nothing is opened then.
+    bool ZazoreOeffnen();
+
+    // Opens one sketch file given on the command line: "Speichern/Ende" then
+    // saves it and ends the program.
+    bool DateiOeffnen(const QString& pfad);
+
+    void ZazoreZeichnen(int Auswahl, int OeffnungAuswahl, bool FeldNachfuehren);
+    void AufmassBerechnen();
+    void RaumhoeheAbfragen();
+    void VorlageWaehlen(Vorlage vorlage);
+
+    void btFreiHandClick() { VorlageWaehlen(Vorlage::FreiHand); }
+    void btRechteckClick() { VorlageWaehlen(Vorlage::Rechteck); }
+    void btLFormClick() { VorlageWaehlen(Vorlage::LForm); }
+    void btUFormClick() { VorlageWaehlen(Vorlage::UForm); }
+    void btTrapezClick() { VorlageWaehlen(Vorlage::Trapez); }
+    void btTrapez2Click() { VorlageWaehlen(Vorlage::Trapez2); }
+    void Button8Click();
+
+    // Run state.
     TZazore Zazore;
     QString ZazorenPfad;
     QString ProjektName;
     QString ZazorenName;
+    int NachKomma = 2;
+    bool HoeheNichtErinnern = false;
+    QImage ZazorenBitmap;
+    bool ZwischenlinieAktiv = false;
+    QString DistoPfad;
+
+    // Controls, named as the user knows them.
+    TZeichenflaeche* PaintBox1 = nullptr;
+    QTreeWidget* TreeView = nullptr;
+    QWidget* Panel1 = nullptr;
+    TZiffernblock* Panelnb = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* btFensterKopieren = nullptr;
+    QPushButton* btZwischenlinie = nullptr;
+    QPushButton* btFreieFormel = nullptr;
+    QPushButton* btFreieFormelDecke = nullptr;
+    QPushButton* btNotiz = nullptr;
+    QPushButton* btDisto = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* chbNichtBerechnen = nullptr;
+    QLineEdit* edBreite = nullptr;
+    QLineEdit* edHoehe = nullptr;
+    QLineEdit* edLeibung = nullptr;
+    QLabel* lbBreite = nullptr;
+    QLabel* lbHoehe = nullptr;
+    QLabel* lbLeibung = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* edHoeheRaumInZazore = nullptr;
+    QLineEdit* edRaumHoehe = nullptr;
+    QPlainTextEdit* richEditDecke = nullptr;
+    QPlainTextEdit* richEditNotiz = nullptr;
+    QToolButton* btFreiHand = nullptr;
+    QToolButton* btRechteck = nullptr;
+    QToolButton* btLForm = nullptr;
+    QToolButton* btUForm = nullptr;
+    QToolButton* btTrapez = nullptr;
+    QToolButton* btTrapez2 = nullptr;
+    QLineEdit* edLaenge = nullptr;
+    // The wall formula boxes, one slot per wall like the model's FormelFelder.
+    std::vector<QPlainTextEdit*> FormelFeldBoxen;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Anker {
+        QWidget* control;
+        QRect entwurf; // design geometry in the 1310 × 692 client area
+        bool rechts;   // right edge follows the window
+        bool unten;    // bottom edge (or, without top anchor, the whole control) follows
+        bool oben;
+    };
+
+    void ControlsAnlegen();
+    void VorlagenPanelAnlegen();
+    void anordnen(QWidget* control, const QRect& entwurf, bool rechts = false, bool unten = false,
+                  bool oben = true);
+    void BaumFuellen(const AufmassBaum& baum);
+    void BoxenAusModell();
+    void BoxenEntfernen();
+    void BoxenInsModell();
+    void LaengenFeldEntfernen();
+    void NeuerSkizzeStand();
+    QPoint paintBoxPos() const;
+
+    std::vector<Anker> m_anker;
+    bool m_dateiModus = false; // opened from a file argument
+    DistoUmgebung m_disto;
 };
