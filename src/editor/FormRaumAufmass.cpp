@@ -127,9 +127,9 @@ void TRaumAufmass::ControlsAnlegen() {
     for (QPushButton* b : Panelnb->rechenTasten())
         b->setEnabled(false);
     Panelnb->hide();
-    m_disto = DistoUmgebungFuer(this, DistoDateiFilter::Anwendung);
+    Disto = DistoUmgebungFuer(this, DistoDateiFilter::Anwendung);
     connect(btDisto, &QPushButton::clicked, this, [this] {
-        DistoPfad = DistoStarten(m_disto);
+        DistoPfad = DistoStarten(Disto);
         setFocus();
     });
 

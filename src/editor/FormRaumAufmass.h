@@ -74,6 +74,8 @@ public:
     QImage ZazorenBitmap;
     bool ZwischenlinieAktiv = false;
     QString DistoPfad;
+    // How btDisto finds and starts DISTO-transfer (tests answer its dialogs).
+    DistoUmgebung Disto;
 
     // Controls, named as the user knows them.
     TZeichenflaeche* PaintBox1 = nullptr;
@@ -144,5 +146,4 @@ private:
 
     std::vector<Anker> m_anker;
     bool m_dateiModus = false; // opened from a file argument
-    DistoUmgebung m_disto;
 };

@@ -1,0 +1,243 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "dialogs/FormAbfrageHoehe.h"
+#include "dialogs/Ziffernblock.h"
+#include "editor/FormRaumAufmass.h"
+
+namespace {
+
+// Answers the next modal dialog once it is up.
+template <typename Dialog, typename Antwort> void naechsterDialog(Antwort antwort) {
+    QTimer::singleShot(0, [antwort] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        antwort(dialog);
+    });
+}
+
+QStringList baumTexte(const QTreeWidget* baum) {
+    QStringList texte;
+    for (int i = 0; i < baum->topLevelItemCount(); ++i)
+        texte << baum->topLevelItem(i)->text(0);
+    return texte;
+}
+
+QColor farbe(const TRaumAufmass& f, int x, int y) {
+    return f.ZazorenBitmap.pixelColor(x, y);
+}
+
+} // namespace
+
+class TestRaumAufmass : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_ordner;
+
+    QString sketch(const char* name, const QByteArray& inhalt = {}) {
+        const QString pfad = m_ordner.filePath(QString::fromUtf8(name));
+        if (!inhalt.isEmpty()) {
+            QFile f(pfad + QStringLiteral(".skz"));
+            f.open(QIODevice::WriteOnly);
+            f.write(inhalt);
+        }
+        return pfad;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_ordner.path());
+    }
+
+    void beispielZeigtWaendeFensterRasterUndBaum() {
+        TRaumAufmass f;
+        f.show();
+        QFile beispiel(QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
+        QVERIFY(beispiel.open(QIODevice::ReadOnly));
+        f.ZazorenPfad = sketch("0010#Bad oben", beispiel.readAll());
+        QVERIFY(f.ZazoreOeffnen());
+        QCOMPARE(f.windowTitle(), QStringLiteral("Zimmerriss Bad oben"));
+        QVERIFY(f.Panel1->isHidden());
+        QCOMPARE(f.ZazorenBitmap.size(), f.PaintBox1->size());
+        QCOMPARE(f.ZazorenBitmap.size(), QSize(1022, 625));
+
+        QCOMPARE(farbe(f, 700, 100), QColor(255, 0, 0));     // wall 0, not current
+        QCOMPARE(farbe(f, 900, 400), QColor(255, 0, 0));     // wall 1
+        QCOMPARE(farbe(f, 400, 100), QColor(0, 128, 0));     // the window lies on top
+        QCOMPARE(farbe(f, 500, 555), QColor(192, 192, 192)); // grid line
+        QCOMPARE(farbe(f, 505, 555), QColor(255, 255, 255)); // background
+        // The wall's dimension line outside the room, the window's inside.
+        QCOMPARE(farbe(f, 700, 50), QColor(0, 0, 0));
+        QCOMPARE(farbe(f, 350, 130), QColor(0, 0, 0));
+
+        const QStringList baum = baumTexte(f.TreeView);
+        QCOMPARE(baum.first(), QStringLiteral("Wand 1 (9,32 m²)"));
+        QCOMPARE(baum.mid(baum.size() - 3),
+                 (QStringList{QStringLiteral("Gesamtwandfläche: 35,32 m²"),
+                              QStringLiteral("Fensterfläche: 1,68 m²"),
+                              QStringLiteral("Türfläche: 0 m²")}));
+        QCOMPARE(f.edHoeheRaumInZazore->text(), QStringLiteral("2,50"));
+        QVERIFY(f.Button2->isHidden());
+        QCOMPARE(f.Button1->text(), QStringLiteral("Werte löschen"));
+    }
+
+    void neueZazoreZeigtVorlagenUndLegtSieAn_data() {
+        QTest::addColumn<int>("knopf");
+        QTest::addColumn<QPoint>("ecke1");
+        QTest::addColumn<QPoint>("ecke2");
+        QTest::newRow("Rechteck") << 0 << QPoint(922, 100) << QPoint(922, 525);
+        QTest::newRow("L-Form") << 1 << QPoint(922, 100) << QPoint(922, 525);
+        QTest::newRow("U-Form") << 2 << QPoint(340, 100) << QPoint(340, 212);
+        QTest::newRow("Trapez") << 3 << QPoint(722, 100) << QPoint(922, 525);
+        QTest::newRow("Trapez2") << 4 << QPoint(100, 525) << QPoint(100, 100);
+    }
+    void neueZazoreZeigtVorlagenUndLegtSieAn() {
+        QFETCH(int, knopf);
+        QFETCH(QPoint, ecke1);
+        QFETCH(QPoint, ecke2);
+        TRaumAufmass f;
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.ZazorenPfad = sketch("0020#Neu");
+        QVERIFY(f.ZazoreOeffnen());
+        QVERIFY(f.Panel1->isVisible());
+        f.edRaumHoehe->setText(QStringLiteral("2,50"));
+        const QToolButton* knoepfe[] = {f.btRechteck, f.btLForm, f.btUForm, f.btTrapez,
+                                        f.btTrapez2};
+        const_cast<QToolButton*>(knoepfe[knopf])->click();
+        QVERIFY(f.Panel1->isHidden());
+        QVERIFY(f.Button2->isHidden());
+        const TWand& w1 = f.Zazore.Waende[1];
+        QCOMPARE(QPoint(int(w1.X1), int(w1.Y1)), ecke1);
+        QCOMPARE(QPoint(int(w1.X2), int(w1.Y2)), ecke2);
+        QCOMPARE(int(f.Zazore.FormelFelder.size()), f.Zazore.AnzahlWaende);
+        QVERIFY(f.edLaenge);
+        QCOMPARE(f.edLaenge->property("tag").toInt(), 0);
+        QCOMPARE(f.edLaenge->text(), QStringLiteral("0,00"));
+        QTRY_VERIFY(f.edLaenge->hasFocus());
+        QCOMPARE(f.edHoeheRaumInZazore->text(), QStringLiteral("2,50"));
+        const TWand& w0 = f.Zazore.Waende[0];
+        QCOMPARE(farbe(f, int((w0.X1 + w0.X2) / 2), int((w0.Y1 + w0.Y2) / 2)),
+                 QColor(0, 0, 255)); // wall 0 is current
+    }
+
+    void leereRaumhoeheFragtErstUndAbbrechenLegtTrotzdemAn() {
+        TRaumAufmass f;
+        f.show();
+        f.ZazorenPfad = sketch("0030#Frage");
+        QVERIFY(f.ZazoreOeffnen());
+        naechsterDialog<TAbfrageHoehe>([](TAbfrageHoehe* d) { d->btAbbrechen->click(); });
+        f.btRechteck->click();
+        QCOMPARE(f.Zazore.AnzahlWaende, 4);
+        QVERIFY(f.edRaumHoehe->text().isEmpty());
+        QVERIFY(!f.HoeheNichtErinnern);
+
+        // OK with "Nicht mehr Erinnern" takes the height; later templates ask no more.
+        f.ZazorenPfad = sketch("0031#Frage");
+        QVERIFY(f.ZazoreOeffnen());
+        naechsterDialog<TAbfrageHoehe>([](TAbfrageHoehe* d) {
+            d->edHoehe->setText(QStringLiteral("2,75"));
+            d->cbDontRemember->setChecked(true);
+            d->btOK->click();
+        });
+        f.btLForm->click();
+        QCOMPARE(f.edRaumHoehe->text(), QStringLiteral("2,75"));
+        QCOMPARE(f.edHoeheRaumInZazore->text(), QStringLiteral("2,75"));
+        QVERIFY(f.HoeheNichtErinnern);
+        f.ZazorenPfad = sketch("0032#Frage");
+        QVERIFY(f.ZazoreOeffnen());
+        f.edRaumHoehe->clear();
+        f.btUForm->click(); // would block on a dialog if it asked
+        QCOMPARE(f.Zazore.AnzahlWaende, 8);
+    }
+
+    void freihandNachVorlageBietetZurueckWieder() {
+        TRaumAufmass f;
+        f.show();
+        f.ZazorenPfad =
+            sketch("0040#Vorlage", "2,5\r\n0\r\nRechteck\r\nWand|100|100|900|100|0|0|0\r\n");
+        QVERIFY(f.ZazoreOeffnen());
+        QVERIFY(f.Button2->isHidden());
+        f.ZazorenPfad =
+            sketch("0041#Frei", "2,5\r\n0\r\nFreihand\r\nWand|100|100|900|100|0|0|0\r\n");
+        QVERIFY(f.ZazoreOeffnen());
+        QVERIFY(!f.Button2->isHidden());
+        QCOMPARE(f.Button1->text(), QStringLiteral("Neu Beginnen"));
+    }
+
+    void kaputteDateiWirdGemeldetUndNichtGeoeffnet() {
+        TRaumAufmass f;
+        f.show();
+        f.ZazorenPfad =
+            sketch("0050#Gut", "2,5\r\n0\r\nRechteck\r\nWand|100|100|900|100|4|0|0\r\n");
+        QVERIFY(f.ZazoreOeffnen());
+        const QByteArray kaputt = "2,5\r\n0\r\nRechteck\r\nWand|1|2|x|4|5|6|7\r\n";
+        const QString pfad = sketch("0051#Kaputt", kaputt);
+        f.ZazorenPfad = pfad;
+        QString meldung;
+        naechsterDialog<QMessageBox>([&meldung](QMessageBox* box) {
+            meldung = box->text();
+            box->accept();
+        });
+        QVERIFY(!f.ZazoreOeffnen());
+        QVERIFY(meldung.contains(QStringLiteral("0051#Kaputt.skz")));
+        QVERIFY(meldung.contains(QStringLiteral("Zeile 4")));
+        // The open sketch stays as it was and the broken file is untouched.
+        QCOMPARE(f.Zazore.Waende[0].Laenge, 4.0);
+        QFile datei(pfad + QStringLiteral(".skz"));
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(datei.readAll(), kaputt);
+    }
+
+    void distoKnopfStartetGemerktesProgramm() {
+        TRaumAufmass f;
+        QStringList gestartet;
+        f.Disto.programmStarten = [&gestartet](const QString& p) { gestartet << p; };
+        f.Disto.hinweisZeigen = [] {};
+        f.Disto.programmWaehlen = [] { return QStringLiteral(ZR_TESTDATA "/beispiel.skz"); };
+        f.btDisto->click(); // nothing stored: asks, stores and starts
+        QCOMPARE(gestartet, QStringList{QStringLiteral(ZR_TESTDATA "/beispiel.skz")});
+        f.Disto.programmWaehlen = [] { return QString(); };
+        f.btDisto->click(); // now stored: starts without asking
+        QCOMPARE(gestartet.size(), 2);
+        QCOMPARE(f.DistoPfad, QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
+    }
+
+    void dateiArgumentSpeichertBeimEnde() {
+        const QString pfad = sketch("0060#Datei", "2,5\r\n0\r\nRechteck\r\n") +
+                             QStringLiteral(".skz");
+        TRaumAufmass f;
+        f.show();
+        QVERIFY(f.DateiOeffnen(pfad));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Zimmerriss Datei"));
+        f.edHoeheRaumInZazore->setText(QStringLiteral("2,60"));
+        Q_EMIT f.edHoeheRaumInZazore->editingFinished();
+        f.close(); // closing is "Speichern/Ende"
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(datei.readAll(), QByteArray("2,60\r\n0\r\nRechteck\r\n"));
+    }
+
+    void fensterWaechstMitSeinenAnkern() {
+        TRaumAufmass f;
+        f.show();
+        f.resize(1510, 792);
+        QCOMPARE(f.PaintBox1->geometry(), QRect(287, 0, 1222, 725));
+        QCOMPARE(f.Button8->geometry(), QRect(959, 731, 116, 35));
+        QCOMPARE(f.TreeView->geometry(), QRect(-1, 0, 282, 417));
+        QCOMPARE(f.Panel1->geometry(), QRect(-2, -1, 1509, 787));
+    }
+};
+
+QTEST_MAIN(TestRaumAufmass)
+#include "tst_RaumAufmass.moc"
