@@ -94,6 +94,11 @@ void TRaumAufmass::ControlsAnlegen() {
     const auto knopf = [this](const QString& text, const QRect& r, bool unten = false) {
         auto* b = new QPushButton(text, this);
         b->setFocusPolicy(Qt::StrongFocus);
+        // The design sizes were made for a narrower font: shrink the caption, not the button.
+        QFont f = font();
+        while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(text) > r.width() - 8)
+            f.setPixelSize(f.pixelSize() - 1);
+        b->setFont(f);
         anordnen(b, r, false, unten, !unten);
         return b;
     };
