@@ -61,36 +61,18 @@ TAbfrageHoehe::TAbfrageHoehe(QWidget* owner, int NachKomma)
         QStringLiteral("QCheckBox::indicator { width: 32px; height: 32px; }"));
 
     // The keypad, the editor's.
-    auto* block = new TZiffernblock(this);
-    Panelnb = block;
-    btDisto = block->btDisto;
-    nbBack = block->nbBack;
-    nbDiv = block->nbDiv;
-    nbMul = block->nbMul;
-    nbMinus = block->nbMinus;
-    nbPlus = block->nbPlus;
-    nb0 = block->nb0;
-    nb1 = block->nb1;
-    nb2 = block->nb2;
-    nb3 = block->nb3;
-    nb4 = block->nb4;
-    nb5 = block->nb5;
-    nb6 = block->nb6;
-    nb7 = block->nb7;
-    nb8 = block->nb8;
-    nb9 = block->nb9;
-    nbKomma = block->nbKomma;
-    nbEnter = block->nbEnter;
+    Panelnb = new TZiffernblock(this);
     // Brackets are no keys of this dialog.
-    block->nbKlammerAuf->hide();
-    block->nbKlammerZu->hide();
+    Panelnb->nbKlammerAuf->hide();
+    Panelnb->nbKlammerZu->hide();
     // Only numbers belong in a height.
-    for (QPushButton* b : {nbDiv, nbMul, nbMinus, nbPlus})
+    for (QPushButton* b : Panelnb->rechenTasten())
         b->setEnabled(false);
-    for (QPushButton* b :
-         {nb0, nb1, nb2, nb3, nb4, nb5, nb6, nb7, nb8, nb9, nbKomma, nbBack, nbEnter})
+    for (QPushButton* b : {Panelnb->nb0, Panelnb->nb1, Panelnb->nb2, Panelnb->nb3, Panelnb->nb4,
+                           Panelnb->nb5, Panelnb->nb6, Panelnb->nb7, Panelnb->nb8, Panelnb->nb9,
+                           Panelnb->nbKomma, Panelnb->nbBack, Panelnb->nbEnter})
         connect(b, &QPushButton::clicked, this, [this, b] { nb0Click(b); });
-    connect(btDisto, &QPushButton::clicked, this, &TAbfrageHoehe::btDistoClick);
+    connect(Panelnb->btDisto, &QPushButton::clicked, this, &TAbfrageHoehe::btDistoClick);
 
     auto* links = new QVBoxLayout;
     links->addWidget(lbKeineHoehe);
@@ -187,11 +169,11 @@ void TAbfrageHoehe::nb0Click(QPushButton* taste) {
     const bool auswahl = edHoehe->hasSelectedText();
     const int s = auswahl ? edHoehe->selectionStart() : edHoehe->cursorPosition();
     const int laenge = auswahl ? int(edHoehe->selectedText().size()) : 0;
-    if (taste == nbEnter) {
+    if (taste == Panelnb->nbEnter) {
         accept();
         return;
     }
-    if (taste == nbBack) {
+    if (taste == Panelnb->nbBack) {
         const QString neu = ZeichenLoeschen(edHoehe->text(), s, laenge);
         // The caret stays at its offset (at the end when the text got shorter).
         feldSetzen(neu, std::min(s, int(neu.size())));

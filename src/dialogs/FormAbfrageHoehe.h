@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class TZiffernblock;
 
 class TAbfrageHoehe : public QDialog {
     Q_OBJECT
@@ -27,25 +28,7 @@ public:
     QPushButton* btAbbrechen;
     QCheckBox* cbDontRemember;
 
-    QWidget* Panelnb;
-    QPushButton* nb0;
-    QPushButton* nb1;
-    QPushButton* nb2;
-    QPushButton* nb3;
-    QPushButton* nb4;
-    QPushButton* nb5;
-    QPushButton* nb6;
-    QPushButton* nb7;
-    QPushButton* nb8;
-    QPushButton* nb9;
-    QPushButton* nbKomma;
-    QPushButton* nbBack;
-    QPushButton* nbEnter;
-    QPushButton* nbDiv;
-    QPushButton* nbMul;
-    QPushButton* nbMinus;
-    QPushButton* nbPlus;
-    QPushButton* btDisto;
+    TZiffernblock* Panelnb; // its arithmetic keys are disabled here
 
     // How btDisto finds and starts DISTO-transfer; the file dialog has no filter.
     DistoUmgebung Disto;

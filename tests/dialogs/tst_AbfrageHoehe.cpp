@@ -8,6 +8,7 @@
 
 #include "app/Einstellungen.h"
 #include "dialogs/FormAbfrageHoehe.h"
+#include "dialogs/Ziffernblock.h"
 
 class TestAbfrageHoehe : public QObject {
     Q_OBJECT
@@ -39,33 +40,34 @@ private Q_SLOTS:
         QCOMPARE(d.cbDontRemember->text(), QStringLiteral("Nicht mehr Erinnern"));
         QCOMPARE(d.btOK->text(), QStringLiteral("OK"));
         QCOMPARE(d.btAbbrechen->text(), QStringLiteral("Abbrechen"));
-        QCOMPARE(d.btDisto->text(), QStringLiteral("Disto"));
-        for (QPushButton* t : {d.nbDiv, d.nbMul, d.nbMinus, d.nbPlus})
+        QCOMPARE(d.Panelnb->btDisto->text(), QStringLiteral("Disto"));
+        for (QPushButton* t :
+             {d.Panelnb->nbDiv, d.Panelnb->nbMul, d.Panelnb->nbMinus, d.Panelnb->nbPlus})
             QVERIFY(!t->isEnabled());
-        QVERIFY(d.nb5->width() >= 61 && d.nb5->height() >= 61);
+        QVERIFY(d.Panelnb->nb5->width() >= 61 && d.Panelnb->nb5->height() >= 61);
     }
 
     void keypadNimmtZweiNachkommastellen() {
         TAbfrageHoehe d(nullptr, 2);
         zeigen(d);
-        tippen({d.nb2, d.nbKomma, d.nb7});
+        tippen({d.Panelnb->nb2, d.Panelnb->nbKomma, d.Panelnb->nb7});
         QCOMPARE(d.edHoehe->text(), QStringLiteral("2,7"));
         QVERIFY(d.edHoehe->hasFocus());
-        tippen({d.nb5});
+        tippen({d.Panelnb->nb5});
         QCOMPARE(d.edHoehe->text(), QStringLiteral("2,75"));
         // A complete height ends the typing.
         QTRY_VERIFY(!d.edHoehe->hasFocus());
         QCOMPARE(QApplication::focusWidget(), d.btOK);
-        tippen({d.nb5, d.nbKomma});
+        tippen({d.Panelnb->nb5, d.Panelnb->nbKomma});
         QCOMPARE(d.edHoehe->text(), QStringLiteral("2,75"));
 
-        tippen({d.nbBack});
+        tippen({d.Panelnb->nbBack});
         QCOMPARE(d.edHoehe->text(), QStringLiteral("2,7"));
         QCOMPARE(d.edHoehe->cursorPosition(), 3);
-        tippen({d.nb0});
+        tippen({d.Panelnb->nb0});
         QCOMPARE(d.edHoehe->text(), QStringLiteral("2,70"));
 
-        tippen({d.nbEnter});
+        tippen({d.Panelnb->nbEnter});
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(!d.isVisible());
     }
@@ -73,23 +75,23 @@ private Q_SLOTS:
     void keypadTipptAmCaret() {
         TAbfrageHoehe d(nullptr, 2);
         zeigen(d);
-        tippen({d.nb2, d.nb5});
+        tippen({d.Panelnb->nb2, d.Panelnb->nb5});
         d.edHoehe->setCursorPosition(1);
-        tippen({d.nbKomma});
+        tippen({d.Panelnb->nbKomma});
         QCOMPARE(d.edHoehe->text(), QStringLiteral("2,5"));
         QCOMPARE(d.edHoehe->cursorPosition(), 2);
         // The back key in the middle keeps the caret's offset.
-        tippen({d.nbBack});
+        tippen({d.Panelnb->nbBack});
         QCOMPARE(d.edHoehe->text(), QStringLiteral("25"));
         QCOMPARE(d.edHoehe->cursorPosition(), 2);
         // A selection is replaced.
         d.edHoehe->setSelection(0, 2);
-        tippen({d.nb3});
+        tippen({d.Panelnb->nb3});
         QCOMPARE(d.edHoehe->text(), QStringLiteral("3"));
         // A comma at the start with too many digits behind it: the surplus goes.
-        tippen({d.nb4, d.nb5});
+        tippen({d.Panelnb->nb4, d.Panelnb->nb5});
         d.edHoehe->setCursorPosition(0);
-        tippen({d.nbKomma});
+        tippen({d.Panelnb->nbKomma});
         QCOMPARE(d.edHoehe->text(), QStringLiteral(",34"));
         QTRY_VERIFY(!d.edHoehe->hasFocus());
     }
@@ -141,7 +143,7 @@ private Q_SLOTS:
     void okGibtKastenZurueck() {
         TAbfrageHoehe d(nullptr, 2);
         zeigen(d);
-        tippen({d.nb3});
+        tippen({d.Panelnb->nb3});
         QTest::mouseClick(d.cbDontRemember, Qt::LeftButton, {},
                           QPoint(10, d.cbDontRemember->height() / 2));
         QVERIFY(d.cbDontRemember->isChecked());
@@ -154,7 +156,7 @@ private Q_SLOTS:
     void abbrechenGibtRejected() {
         TAbfrageHoehe d(nullptr, 2);
         zeigen(d);
-        tippen({d.nb3});
+        tippen({d.Panelnb->nb3});
         QTest::mouseClick(d.btAbbrechen, Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(!d.isVisible());
@@ -171,9 +173,9 @@ private Q_SLOTS:
         QStringList gestartet;
         d.Disto.programmStarten = [&](const QString& pfad) { gestartet << pfad; };
         zeigen(d);
-        tippen({d.nb2, d.nbKomma, d.nb7, d.nb5});
+        tippen({d.Panelnb->nb2, d.Panelnb->nbKomma, d.Panelnb->nb7, d.Panelnb->nb5});
         QTRY_VERIFY(!d.edHoehe->hasFocus());
-        tippen({d.btDisto});
+        tippen({d.Panelnb->btDisto});
         QCOMPARE(gestartet, QStringList{programm});
         QTRY_VERIFY(d.edHoehe->hasFocus());
     }
