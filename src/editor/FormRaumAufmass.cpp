@@ -184,10 +184,9 @@ void TRaumAufmass::ControlsAnlegen() {
     richEditNotiz->hide();
 
     connect(Button8, &QPushButton::clicked, this, &TRaumAufmass::Button8Click);
-    connect(edHoeheRaumInZazore, &QLineEdit::editingFinished, this, [this] {
-        Zazore.RaumHoehe = edHoeheRaumInZazore->text();
-        AufmassBerechnen();
-    });
+    connect(chbNichtBerechnen, &QCheckBox::clicked, this, &TRaumAufmass::chbNichtBerechnenClick);
+    for (QPushButton* taste : Panelnb->tasten())
+        connect(taste, &QPushButton::clicked, this, [this, taste] { nb0Click(taste); });
 
     VorlagenPanelAnlegen();
 }
@@ -239,12 +238,12 @@ void TRaumAufmass::VorlagenPanelAnlegen() {
     edRaumHoehe = new QLineEdit(Panel1);
     edRaumHoehe->setFixedSize(120, 25);
     raster->addWidget(edRaumHoehe, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    connect(edRaumHoehe, &QLineEdit::editingFinished, this, [this] {
-        const QSignalBlocker sperre(edHoeheRaumInZazore);
-        edHoeheRaumInZazore->setText(edRaumHoehe->text());
-        Zazore.RaumHoehe = edRaumHoehe->text();
-    });
     Panel1->hide();
+    for (QLineEdit* feld : {edBreite, edHoehe, edLeibung, edRaumHoehe, edHoeheRaumInZazore}) {
+        ZifferneingabeEinrichten(feld);
+        connect(feld, &QLineEdit::textChanged, this, [this, feld] { edChange(feld); });
+    }
+    TabReihenfolgeSetzen();
 }
 
 QPoint TRaumAufmass::paintBoxPos() const {
@@ -279,13 +278,7 @@ void TRaumAufmass::ZazoreZeichnen(int Auswahl, int OeffnungAuswahl, bool FeldNac
                          FeldNachfuehren, edLaenge != nullptr, paintBoxPos(), NachKomma);
     if (ergebnis.neuesFeld) {
         const LaengenFeld& f = *ergebnis.neuesFeld;
-        edLaenge = new QLineEdit(this);
-        edLaenge->setGeometry(f.Links, f.Oben, LaengenFeldBreite, edLaenge->sizeHint().height());
-        // The text is in place before anything listens to the field.
-        edLaenge->setText(f.Text);
-        edLaenge->setProperty("tag", f.Wand);
-        edLaenge->show();
-        edLaenge->raise();
+        LaengenFeldAnlegen(f.Wand, QPoint(f.Links, f.Oben), f.Text);
     }
     if (ergebnis.feldPosition && edLaenge)
         edLaenge->move(*ergebnis.feldPosition);
@@ -295,12 +288,47 @@ void TRaumAufmass::ZazoreZeichnen(int Auswahl, int OeffnungAuswahl, bool FeldNac
 void TRaumAufmass::LaengenFeldEntfernen() {
     if (!edLaenge)
         return;
-    edLaenge->hide();
-    edLaenge->deleteLater();
+    QLineEdit* feld = edLaenge;
     edLaenge = nullptr;
+    if (EingabeFeld == feld)
+        EingabeFeld = nullptr;
+    // Its own handlers may be running: it goes once they are done.
+    feld->removeEventFilter(this);
+    feld->disconnect(this);
+    feld->hide();
+    feld->deleteLater();
+}
+
+void TRaumAufmass::TabReihenfolgeSetzen() {
+    const QList<QWidget*> reihe = {Button1,
+                                   Button2,
+                                   CheckBox1,
+                                   Button3,
+                                   Button4,
+                                   Button5,
+                                   Button6,
+                                   Button7,
+                                   edBreite,
+                                   edHoehe,
+                                   edLeibung,
+                                   TreeView,
+                                   Panel1,
+                                   btFensterKopieren,
+                                   btFreieFormel,
+                                   edHoeheRaumInZazore,
+                                   Button8,
+                                   btNotiz,
+                                   btFreieFormelDecke,
+                                   richEditDecke,
+                                   richEditNotiz,
+                                   btZwischenlinie,
+                                   chbNichtBerechnen};
+    for (qsizetype i = 0; i + 1 < reihe.size(); ++i)
+        setTabOrder(reihe[i], reihe[i + 1]);
 }
 
 void TRaumAufmass::AufmassBerechnen() {
+    RaumHoeheInsModell();
     if (const auto baum = ::AufmassBerechnen(Zazore, NachKomma))
         BaumFuellen(*baum);
 }
@@ -477,6 +505,7 @@ void TRaumAufmass::Button8Click() {
     if (ZazorenPfad.isEmpty())
         return;
     BoxenInsModell();
+    RaumHoeheInsModell();
     try {
         ZazoreSpeichern(ZazorenPfad, Zazore);
     } catch (const ZazoreDateiFehler& fehler) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "device/DistoStarten.h"
@@ -64,6 +65,22 @@ public:
     void btTrapez2Click() { VorlageWaehlen(Vorlage::Trapez2); }
     void Button8Click();
 
+    // Length entry and keypad.
+    void EditEnter();
+    void EditExit();
+    void EditChange();
+    bool EditKeyPress(int taste); // true: the key is taken (dropped)
+    void edEnter(QLineEdit* feld);
+    void edChange(QLineEdit* feld);
+    bool edBreiteKeyPress(QLineEdit* feld, int taste);
+    void edExit(QLineEdit* feld);
+    void edRaumHoeheEnter(QLineEdit* feld);
+    bool edRaumHoeheKeyPress(int taste);
+    void edRaumHoeheExit();
+    void edHoeheRaumInZazoreExit();
+    void nb0Click(QPushButton* taste);
+    void chbNichtBerechnenClick();
+
     // Run state.
     TZazore Zazore;
     QString ZazorenPfad;
@@ -73,6 +90,10 @@ public:
     bool HoeheNichtErinnern = false;
     QImage ZazorenBitmap;
     bool ZwischenlinieAktiv = false;
+    int AuswahlIndex = -1;                       // selected wall, or line while ZwischenlinieAktiv
+    int AktuelleOeffnung = -1;                   // selected opening
+    QLineEdit* EingabeFeld = nullptr;            // where the keypad types
+    QPlainTextEdit* AktivesFormelFeld = nullptr; // the box that last had the focus
     QString DistoPfad;
     // How btDisto finds and starts DISTO-transfer (tests answer its dialogs).
     DistoUmgebung Disto;
@@ -120,6 +141,7 @@ public:
     std::vector<QPlainTextEdit*> FormelFeldBoxen;
 
 protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -134,6 +156,7 @@ private:
 
     void ControlsAnlegen();
     void VorlagenPanelAnlegen();
+    void TabReihenfolgeSetzen();
     void anordnen(QWidget* control, const QRect& entwurf, bool rechts = false, bool unten = false,
                   bool oben = true);
     void BaumFuellen(const AufmassBaum& baum);
@@ -141,9 +164,20 @@ private:
     void BoxenEntfernen();
     void BoxenInsModell();
     void LaengenFeldEntfernen();
+    void LaengenFeldAnlegen(int wand, const QPoint& pos, const QString& text);
+    void ZifferneingabeEinrichten(QLineEdit* feld);
+    void WeiterNachEingabe(int wand, bool trapezSprung);
+    void TastaturVerstecken();
+    void TastaturZeigen();
+    bool TastaturVersteckt() const;
+    std::optional<double> ZahlAusFeld(QLineEdit* feld, const QString& name);
+    void RaumHoeheInsModell();
+    void OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl);
+    void FormelFeldTaste(QPlainTextEdit* box, QPushButton* taste);
     void NeuerSkizzeStand();
     QPoint paintBoxPos() const;
 
     std::vector<Anker> m_anker;
     bool m_dateiModus = false; // opened from a file argument
+    bool m_meldungOffen = false;
 };

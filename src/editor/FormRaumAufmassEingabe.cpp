@@ -1,0 +1,436 @@
+// Length entry: the floating length field, the opening and line edits, the
+// two room height fields and the on-screen keypad that types into them.
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTimer>
+
+#include "dialogs/Ziffernblock.h"
+#include "editor/FormRaumAufmass.h"
+#include "editor/Laengengeometrie.h"
+#include "editor/Tastenregeln.h"
+#include "quantities/Zahlentext.h"
+
+namespace {
+
+constexpr int TasteEnter = 13;
+constexpr int TasteZurueck = 38; // "&": back to the previous wall
+constexpr int TasteRueckschritt = 8;
+
+} // namespace
+
+void TRaumAufmass::ZifferneingabeEinrichten(QLineEdit* feld) {
+    feld->installEventFilter(this);
+}
+
+void TRaumAufmass::LaengenFeldAnlegen(int wand, const QPoint& pos, const QString& text) {
+    edLaenge = new QLineEdit(this);
+    edLaenge->setGeometry(pos.x(), pos.y(), 50, edLaenge->sizeHint().height());
+    // The text is in place before anything listens to the field.
+    edLaenge->setText(text);
+    connect(edLaenge, &QLineEdit::textChanged, this, &TRaumAufmass::EditChange);
+    ZifferneingabeEinrichten(edLaenge);
+    edLaenge->setProperty("tag", wand);
+    edLaenge->show();
+    edLaenge->raise();
+}
+
+bool TRaumAufmass::TastaturVersteckt() const {
+    return Panelnb->isHidden();
+}
+
+void TRaumAufmass::TastaturVerstecken() {
+    Panelnb->hide();
+}
+
+void TRaumAufmass::TastaturZeigen() {
+    Panelnb->show();
+    Panelnb->raise();
+}
+
+void TRaumAufmass::RaumHoeheInsModell() {
+    Zazore.RaumHoehe = edHoeheRaumInZazore->text();
+}
+
+std::optional<double> TRaumAufmass::ZahlAusFeld(QLineEdit* feld, const QString& name) {
+    // A point from a keyboard or the transfer program counts as the comma.
+    QString text = feld->text();
+    text.replace(u'.', u',');
+    if (const auto zahl = TextZuZahlOpt(text))
+        return double(*zahl);
+    // The box takes the focus: the field's leave handler must not run into it again.
+    const QScopedValueRollback sperre(m_meldungOffen, true);
+    QMessageBox::warning(
+        this, QStringLiteral("Eingabefehler"),
+        QStringLiteral("„%1“ im Feld %2 ist keine Zahl. Es wurde nichts übernommen.")
+            .arg(feld->text(), name));
+    return std::nullopt;
+}
+
+bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
+    auto* feld = qobject_cast<QLineEdit*>(objekt);
+    if (!feld)
+        return QWidget::eventFilter(objekt, ereignis);
+    const bool laenge = feld == edLaenge;
+    const bool raumHoehe = feld == edRaumHoehe || feld == edHoeheRaumInZazore;
+    switch (ereignis->type()) {
+    case QEvent::FocusIn:
+        // The first key replaces what the field shows. A press places the caret
+        // after the focus arrives, so then select once more when it is done.
+        feld->selectAll();
+        if (static_cast<QFocusEvent*>(ereignis)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
+        if (laenge)
+            EditEnter();
+        else if (raumHoehe)
+            edRaumHoeheEnter(feld);
+        else
+            edEnter(feld);
+        break;
+    case QEvent::FocusOut:
+        if (m_meldungOffen ||
+            static_cast<QFocusEvent*>(ereignis)->reason() == Qt::PopupFocusReason)
+            break;
+        if (laenge)
+            EditExit();
+        else if (feld == edRaumHoehe)
+            edRaumHoeheExit();
+        else if (feld == edHoeheRaumInZazore)
+            edHoeheRaumInZazoreExit();
+        else
+            edExit(feld);
+        break;
+    case QEvent::MouseButtonPress:
+        if (feld == edHoeheRaumInZazore && EingabeFeld)
+            QTimer::singleShot(0, EingabeFeld, [f = EingabeFeld] { f->selectAll(); });
+        break;
+    case QEvent::KeyPress: {
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        int code = 0;
+        if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)
+            code = TasteEnter;
+        else if (taste->key() == Qt::Key_Backspace)
+            code = TasteRueckschritt;
+        else if (!taste->text().isEmpty() && taste->text()[0].isPrint())
+            code = taste->text()[0].unicode();
+        else
+            break; // cursor keys, Tab, Delete: the field's own business
+        bool genommen = false;
+        if (laenge)
+            genommen = EditKeyPress(code);
+        else if (raumHoehe)
+            genommen = edRaumHoeheKeyPress(code);
+        else
+            genommen = edBreiteKeyPress(feld, code);
+        if (genommen)
+            return true;
+        if (code == u'.') {
+            // Typed as a point, entered as the comma the numbers are read with.
+            feld->insert(QStringLiteral(","));
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+// --- the length field ------------------------------------------------------
+
+void TRaumAufmass::EditEnter() {
+    if (!edLaenge)
+        return;
+    if (VorlageErgaenzen(Zazore, NachKomma))
+        ZazoreZeichnen(-1, -1, false);
+    else
+        ZazoreZeichnen(edLaenge->property("tag").toInt(), -1, false);
+    TastaturZeigen();
+    EingabeFeld = edLaenge;
+}
+
+void TRaumAufmass::EditExit() {
+    if (!edLaenge || !TastaturVersteckt())
+        return; // while the keypad shows, leaving the field commits nothing
+    QLineEdit* feld = edLaenge;
+    const int wand = feld->property("tag").toInt();
+    if (!feld->text().isEmpty()) {
+        const auto zahl = ZahlAusFeld(feld, QStringLiteral("Länge"));
+        if (zahl && *zahl != 0) {
+            LaengeSetzen(Zazore, wand, *zahl, false, ZazorenBitmap.size(), NachKomma);
+            AufmassBerechnen();
+        }
+    }
+    chbNichtBerechnen->hide();
+    if (EingabeFeld == edLaenge)
+        EingabeFeld = nullptr;
+    LaengenFeldEntfernen();
+}
+
+void TRaumAufmass::WeiterNachEingabe(int wand, bool trapezSprung) {
+    const bool letzte = wand >= Zazore.AnzahlWaende - 1;
+    TastaturVerstecken();
+    EditExit();
+    if (letzte && !(trapezSprung && Zazore.VorlageTrapez)) {
+        ZazoreZeichnen(-1, -1, false);
+        return;
+    }
+    if (VorlageErgaenzen(Zazore, NachKomma)) {
+        ZazoreZeichnen(-1, -1, false);
+        return;
+    }
+    // On the trapezoid wall 3 follows from the shape: after wall 2 comes its height.
+    const int naechste = (Zazore.VorlageTrapez && wand == 2) ? 4 : wand + 1;
+    ZazoreZeichnen(naechste, -1, false);
+    if (edLaenge)
+        edLaenge->setFocus();
+}
+
+void TRaumAufmass::EditChange() {
+    if (!edLaenge || !NachKommaVoll(edLaenge->text(), NachKomma))
+        return;
+    WeiterNachEingabe(edLaenge->property("tag").toInt(), true);
+}
+
+bool TRaumAufmass::EditKeyPress(int taste) {
+    if (!edLaenge)
+        return true;
+    const int wand = edLaenge->property("tag").toInt();
+    if (taste == TasteEnter) {
+        WeiterNachEingabe(wand, false);
+        return true;
+    }
+    if (taste == TasteZurueck) {
+        EditExit();
+        if (wand > 0) {
+            ZazoreZeichnen(wand - 1, -1, false);
+            if (edLaenge)
+                edLaenge->setFocus();
+        } else {
+            ZazoreZeichnen(-1, -1, false);
+        }
+        return true;
+    }
+    return !ZeichenFuerZahlenfeld(QChar(taste));
+}
+
+// --- opening and intermediate-line edits ------------------------------------
+
+void TRaumAufmass::edEnter(QLineEdit* feld) {
+    EingabeFeld = feld;
+    TastaturZeigen();
+}
+
+void TRaumAufmass::edChange(QLineEdit* feld) {
+    if (feld == edRaumHoehe || feld == edHoeheRaumInZazore) {
+        if (!NachKommaVoll(feld->text(), NachKomma))
+            return;
+        TastaturVerstecken();
+        if (const auto zahl = TextZuZahlOpt(feld->text())) {
+            const QSignalBlocker sperre(feld);
+            feld->setText(FestText(*zahl, NachKomma));
+        }
+        AufmassBerechnen();
+        focusNextChild();
+        return;
+    }
+    if (!NachKommaVoll(feld->text(), NachKomma))
+        return;
+    TastaturVerstecken();
+    edExit(feld);
+    focusNextChild();
+}
+
+bool TRaumAufmass::edBreiteKeyPress(QLineEdit* feld, int taste) {
+    if (taste == TasteEnter) {
+        TastaturVerstecken();
+        edExit(feld);
+        focusNextChild();
+        return true;
+    }
+    if (taste == TasteZurueck) {
+        edExit(feld);
+        focusPreviousChild();
+        return true;
+    }
+    return !ZeichenFuerZahlenfeld(QChar(taste));
+}
+
+void TRaumAufmass::edExit(QLineEdit* feld) {
+    if (feld == edRaumHoehe) {
+        edRaumHoeheExit();
+        return;
+    }
+    if (feld == edHoeheRaumInZazore) {
+        edHoeheRaumInZazoreExit();
+        return;
+    }
+    const int tag = feld->property("tag").toInt();
+    if (tag < 0 || feld->text().isEmpty())
+        return;
+    const QString name = feld == edBreite  ? lbBreite->text()
+                         : feld == edHoehe ? lbHoehe->text()
+                                           : lbLeibung->text();
+    const auto zahl = ZahlAusFeld(feld, name);
+    if (!zahl || *zahl == 0)
+        return;
+    if (TastaturVersteckt() && EingabeFeld == feld)
+        EingabeFeld = nullptr;
+    {
+        const QSignalBlocker sperre(feld);
+        feld->setText(FestText(*zahl, NachKomma));
+    }
+    if (ZwischenlinieAktiv) {
+        if (tag >= Zazore.AnzahlZwischenlinien)
+            return;
+        TZwischenlinie& linie = Zazore.Zwischenlinien[std::size_t(tag)];
+        if (feld == edBreite) {
+            if (*zahl > 0)
+                LaengeSetzen(Zazore, tag, *zahl, true, ZazorenBitmap.size(), NachKomma);
+            if (!edHoehe->text().isEmpty()) {
+                if (const auto hoehe = ZahlAusFeld(edHoehe, lbHoehe->text()))
+                    linie.Hoehe = *hoehe;
+            }
+            ZazoreZeichnen(tag, -1, false);
+        } else if (feld == edHoehe) {
+            linie.Hoehe = *zahl;
+        }
+    } else {
+        OeffnungsFeldUebernehmen(feld, *zahl);
+    }
+    AufmassBerechnen();
+}
+
+// --- room height -------------------------------------------------------------
+
+void TRaumAufmass::edRaumHoeheEnter(QLineEdit* feld) {
+    EingabeFeld = feld;
+    TastaturZeigen();
+}
+
+bool TRaumAufmass::edRaumHoeheKeyPress(int taste) {
+    if (taste == TasteEnter) {
+        TastaturVerstecken();
+        focusNextChild();
+        return true;
+    }
+    if (!ZeichenFuerZahlenfeld(QChar(taste)))
+        return true;
+    if (edHoeheRaumInZazore->selectedText() == edHoeheRaumInZazore->text()) {
+        edHoeheRaumInZazore->clear();
+        return false;
+    }
+    if (taste != TasteRueckschritt && NachKommaVoll(edHoeheRaumInZazore->text(), NachKomma)) {
+        TastaturVerstecken();
+        return true;
+    }
+    return false;
+}
+
+void TRaumAufmass::edRaumHoeheExit() {
+    const QSignalBlocker sperre(edHoeheRaumInZazore);
+    edHoeheRaumInZazore->setText(edRaumHoehe->text());
+    RaumHoeheInsModell();
+}
+
+void TRaumAufmass::edHoeheRaumInZazoreExit() {
+    {
+        const QSignalBlocker sperre(edRaumHoehe);
+        edRaumHoehe->setText(edHoeheRaumInZazore->text());
+    }
+    if (TastaturVersteckt() && EingabeFeld == edHoeheRaumInZazore)
+        EingabeFeld = nullptr;
+    AufmassBerechnen();
+}
+
+// --- keypad -------------------------------------------------------------------
+
+void TRaumAufmass::nb0Click(QPushButton* taste) {
+    if (EingabeFeld) {
+        QLineEdit* feld = EingabeFeld;
+        const int a = feld->hasSelectedText() ? feld->selectionStart() : feld->cursorPosition();
+        const int laenge = feld->hasSelectedText() ? int(feld->selectedText().size()) : 0;
+        if (taste == Panelnb->nbEnter) {
+            TastaturVerstecken();
+            if (feld == edLaenge)
+                EditKeyPress(TasteEnter);
+            else if (feld == edRaumHoehe || feld == edHoeheRaumInZazore)
+                edRaumHoeheKeyPress(TasteEnter);
+            else
+                edBreiteKeyPress(feld, TasteEnter);
+            return;
+        }
+        if (taste == Panelnb->nbBack) {
+            feld->setText(ZeichenLoeschen(feld->text(), a, laenge));
+            feld->setCursorPosition(std::max(a - (laenge > 0 ? 0 : 1), 0));
+            feld->setFocus();
+            return;
+        }
+        const Feldtext neu = TasteEinfuegen(feld->text(), a, laenge, taste->text());
+        {
+            const QSignalBlocker sperre(feld);
+            feld->setText(neu.text);
+            feld->setCursorPosition(neu.caret);
+        }
+        feld->setFocus();
+        if (feld == edLaenge)
+            EditChange();
+        else
+            edChange(feld);
+        return;
+    }
+    if (AktivesFormelFeld)
+        FormelFeldTaste(AktivesFormelFeld, taste);
+}
+
+void TRaumAufmass::FormelFeldTaste(QPlainTextEdit* box, QPushButton* taste) {
+    QTextCursor cursor = box->textCursor();
+    cursor.clearSelection();
+    if (taste == Panelnb->nbEnter) {
+        cursor.insertText(QStringLiteral("\n"));
+    } else if (taste == Panelnb->nbBack) {
+        // Right after a line break this joins the two lines.
+        cursor.deletePreviousChar();
+    } else {
+        cursor.insertText(taste->text());
+    }
+    box->setTextCursor(cursor);
+    box->setFocus();
+}
+
+void TRaumAufmass::OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl) {
+    const int tag = feld->property("tag").toInt();
+    if (tag >= Zazore.AnzahlOeffnungen)
+        return;
+    TFenster& o = Zazore.Oeffnungen[std::size_t(tag)];
+    if (feld == edBreite) {
+        OeffnungsbreiteSetzen(Zazore, tag, zahl);
+        o.Breite = zahl;
+        AuswahlIndex = -1;
+        ZazoreZeichnen(-1, tag, false);
+    } else if (feld == edHoehe) {
+        o.Hoehe = zahl;
+    } else if (feld == edLeibung) {
+        o.Leibung = zahl;
+    }
+}
+
+void TRaumAufmass::chbNichtBerechnenClick() {
+    const double wert = chbNichtBerechnen->isChecked() ? 1.0 : -1.0;
+    if (ZwischenlinieAktiv) {
+        if (AuswahlIndex >= 0 && AuswahlIndex < Zazore.AnzahlZwischenlinien)
+            Zazore.Zwischenlinien[std::size_t(AuswahlIndex)].NichtBerechnen = wert;
+    } else if (AuswahlIndex >= 0 && AuswahlIndex < Zazore.AnzahlWaende) {
+        Zazore.Waende[std::size_t(AuswahlIndex)].NichtBerechnen = wert;
+    }
+}
