@@ -61,8 +61,10 @@ QPixmap vorlagenBild(Vorlage vorlage) {
 TZeichenflaeche::TZeichenflaeche(const QImage& bild, QWidget* parent)
     : QWidget(parent), m_bild(bild) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // A finger on the tablet arrives as mouse presses and moves.
+    // A finger on the tablet arrives as mouse presses and moves; the rubber
+    // band follows the pointer without a button held.
     setAttribute(Qt::WA_AcceptTouchEvents, false);
+    setMouseTracking(true);
 }
 
 void TZeichenflaeche::paintEvent(QPaintEvent*) {
@@ -182,9 +184,25 @@ void TRaumAufmass::ControlsAnlegen() {
     richEditNotiz = new QPlainTextEdit(QStringLiteral("Notiz"), this);
     richEditNotiz->setGeometry(287, 275, 185, 89);
     richEditNotiz->hide();
+    BoxEinrichten(richEditDecke, TagDecke);
+    BoxEinrichten(richEditNotiz, TagNotiz);
 
     connect(Button8, &QPushButton::clicked, this, &TRaumAufmass::Button8Click);
     connect(chbNichtBerechnen, &QCheckBox::clicked, this, &TRaumAufmass::chbNichtBerechnenClick);
+    connect(Button1, &QPushButton::clicked, this, &TRaumAufmass::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TRaumAufmass::Button2Click);
+    connect(Button5, &QPushButton::clicked, this, &TRaumAufmass::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TRaumAufmass::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TRaumAufmass::Button7Click);
+    connect(btFensterKopieren, &QPushButton::clicked, this, &TRaumAufmass::btFensterKopierenClick);
+    connect(btZwischenlinie, &QPushButton::clicked, this, &TRaumAufmass::btZwischenlinieClick);
+    connect(btFreieFormel, &QPushButton::clicked, this, &TRaumAufmass::btFreieFormelClick);
+    connect(btFreieFormelDecke, &QPushButton::clicked, this,
+            &TRaumAufmass::btFreieFormelDeckeClick);
+    connect(btNotiz, &QPushButton::clicked, this, &TRaumAufmass::btNotizClick);
+    connect(PaintBox1, &TZeichenflaeche::gedrueckt, this, &TRaumAufmass::PaintBox1MouseDown);
+    connect(PaintBox1, &TZeichenflaeche::bewegt, this, &TRaumAufmass::PaintBox1MouseMove);
+    connect(PaintBox1, &TZeichenflaeche::losgelassen, this, &TRaumAufmass::PaintBox1MouseUp);
     for (QPushButton* taste : Panelnb->tasten())
         connect(taste, &QPushButton::clicked, this, [this, taste] { nb0Click(taste); });
 
@@ -329,6 +347,7 @@ void TRaumAufmass::TabReihenfolgeSetzen() {
 
 void TRaumAufmass::AufmassBerechnen() {
     RaumHoeheInsModell();
+    BoxenInsModell();
     if (const auto baum = ::AufmassBerechnen(Zazore, NachKomma))
         BaumFuellen(*baum);
 }
@@ -349,7 +368,21 @@ void TRaumAufmass::BaumFuellen(const AufmassBaum& baum) {
         anhaengen(k, nullptr);
 }
 
+void TRaumAufmass::EditorZustandZuruecksetzen() {
+    ZwischenlinieAktiv = false;
+    ModusZwischenlinie = ModusFenster = ModusTuer = ModusFormel = ModusDecke = ModusNotiz = false;
+    Verschieben = FormelKopieren = false;
+    Zeichnen = Strich{};
+    AuswahlIndex = AktuelleOeffnung = VerschiebeFeld = GroesseFeld = KopieQuelle = -1;
+    DeckeNotizVerschieben = DeckeNotizGroesse = false;
+    AktivesFormelFeld = nullptr;
+    EingabeFeld = nullptr;
+    SeitenleisteVerstecken();
+    chbNichtBerechnen->hide();
+}
+
 void TRaumAufmass::BoxenEntfernen() {
+    AktivesFormelFeld = nullptr;
     for (QPlainTextEdit* box : FormelFeldBoxen)
         delete box;
     FormelFeldBoxen.clear();
@@ -370,7 +403,7 @@ void TRaumAufmass::BoxenAusModell() {
     FormelFeldBoxen.assign(Zazore.FormelFelder.size(), nullptr);
     for (std::size_t i = 0; i < Zazore.FormelFelder.size(); ++i) {
         if (const auto& f = Zazore.FormelFelder[i]) {
-            FormelFeldBoxen[i] = new QPlainTextEdit(this);
+            FormelFeldBoxen[i] = BoxAnlegen(int(i));
             zeigen(FormelFeldBoxen[i], *f);
         }
     }
@@ -431,7 +464,7 @@ bool TRaumAufmass::ZazoreOeffnen() {
     ZazorenPfad = pfad;
     LaengenFeldEntfernen();
     BoxenEntfernen();
-    ZwischenlinieAktiv = false;
+    EditorZustandZuruecksetzen();
     Zazore.leeren();
     if (vorhanden)
         Zazore = geladen;
@@ -523,6 +556,7 @@ void TRaumAufmass::Button8Click() {
     Zazore.VorlageFreiHand = false;
     LaengenFeldEntfernen();
     BoxenEntfernen();
+    EditorZustandZuruecksetzen();
     Zazore.FormelFelder.clear();
     Zazore.Decke.reset();
     Zazore.Notiz.reset();

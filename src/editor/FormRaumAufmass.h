@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/DistoStarten.h"
+#include "editor/Geometrie.h"
 #include "quantities/Aufmass.h"
 #include "sketch/Vorlagen.h"
 #include "sketch/Zazore.h"
@@ -25,14 +26,23 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TZiffernblock;
 
-// The drawing area: shows the off-screen picture 1:1 and nothing else.
+// The drawing area: shows the off-screen picture 1:1 and hands presses and
+// moves (a finger arrives as the same events) to the window.
 class TZeichenflaeche : public QWidget {
     Q_OBJECT
 public:
     TZeichenflaeche(const QImage& bild, QWidget* parent);
 
+Q_SIGNALS:
+    void gedrueckt(int X, int Y);
+    void bewegt(int X, int Y);
+    void losgelassen();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     const QImage& m_bild;
@@ -65,6 +75,24 @@ public:
     void btTrapez2Click() { VorlageWaehlen(Vorlage::Trapez2); }
     void Button8Click();
 
+    // Pointer input, selection and placement.
+    void PaintBox1MouseDown(int X, int Y);
+    void PaintBox1MouseMove(int X, int Y);
+    void PaintBox1MouseUp();
+    int WandWaehlen(int X, int Y);
+    int OeffnungWaehlen(int X, int Y);
+    void SegmentAnfuegen(int X, int Y);
+    void Button1Click();
+    void Button2Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void btFensterKopierenClick();
+    void btZwischenlinieClick();
+    void btFreieFormelClick();
+    void btFreieFormelDeckeClick();
+    void btNotizClick();
+
     // Length entry and keypad.
     void EditEnter();
     void EditExit();
@@ -90,7 +118,22 @@ public:
     bool HoeheNichtErinnern = false;
     QImage ZazorenBitmap;
     bool ZwischenlinieAktiv = false;
-    int AuswahlIndex = -1;                       // selected wall, or line while ZwischenlinieAktiv
+    int AuswahlIndex = -1; // selected wall, or line while ZwischenlinieAktiv
+    bool ModusZwischenlinie = false;
+    bool ModusFenster = false;
+    bool ModusTuer = false;
+    bool ModusFormel = false;
+    bool ModusDecke = false;
+    bool ModusNotiz = false;
+    bool Verschieben = false;
+    bool FormelKopieren = false;
+    Strich Zeichnen; // the open outline stroke and its last corner
+    int VerschiebeFeld = -1;
+    int GroesseFeld = -1;
+    int KopieQuelle = -1;
+    bool DeckeNotizVerschieben = false;
+    bool DeckeNotizGroesse = false;
+    int DeckeNotizTag = 0;
     int AktuelleOeffnung = -1;                   // selected opening
     QLineEdit* EingabeFeld = nullptr;            // where the keypad types
     QPlainTextEdit* AktivesFormelFeld = nullptr; // the box that last had the focus
@@ -162,6 +205,7 @@ private:
     void BaumFuellen(const AufmassBaum& baum);
     void BoxenAusModell();
     void BoxenEntfernen();
+    void EditorZustandZuruecksetzen();
     void BoxenInsModell();
     void LaengenFeldEntfernen();
     void LaengenFeldAnlegen(int wand, const QPoint& pos, const QString& text);
@@ -173,6 +217,27 @@ private:
     std::optional<double> ZahlAusFeld(QLineEdit* feld, const QString& name);
     void RaumHoeheInsModell();
     void OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl);
+    bool ModusPruefen();
+    void ModusSetzen(bool& modus);
+    void SeitenleisteVerstecken();
+    void NeuBeginnenFenster();
+    void FelderBoxenEntfernen(const std::vector<int>& slots);
+    void OeffnungPlatzieren(int X, int Y);
+    void OeffnungAnzeigen(int index, bool tuer, bool alsNeu);
+    void OeffnungAuswaehlen(int index);
+    void FeldFokussierenOhneEnter(QLineEdit* feld);
+    QPlainTextEdit* BoxMitTag(int tag) const;
+    void FormelFeldPlatzieren(int X, int Y);
+    void DeckeNotizPlatzieren(int X, int Y);
+    void BoxVerschieben(QWidget* box, int tag, int dX, int dY, bool groesse);
+    FeldSichtbar BoxSichtbar() const;
+    QPlainTextEdit* BoxAnlegen(int tag);
+    void BoxEinrichten(QPlainTextEdit* box, int tag);
+    void BoxEnter(QPlainTextEdit* box);
+    void BoxExit(QPlainTextEdit* box);
+    void FormRichEditKeyDown(QPlainTextEdit* box);
+    bool BoxEreignis(QPlainTextEdit* box, QEvent* ereignis);
+    void FormelFeldLoeschen();
     void FormelFeldTaste(QPlainTextEdit* box, QPushButton* taste);
     void NeuerSkizzeStand();
     QPoint paintBoxPos() const;
@@ -180,4 +245,5 @@ private:
     std::vector<Anker> m_anker;
     bool m_dateiModus = false; // opened from a file argument
     bool m_meldungOffen = false;
+    bool m_enterGesperrt = false;
 };

@@ -77,6 +77,8 @@ std::optional<double> TRaumAufmass::ZahlAusFeld(QLineEdit* feld, const QString& 
 }
 
 bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (auto* box = qobject_cast<QPlainTextEdit*>(objekt))
+        return BoxEreignis(box, ereignis) || QWidget::eventFilter(objekt, ereignis);
     auto* feld = qobject_cast<QLineEdit*>(objekt);
     if (!feld)
         return QWidget::eventFilter(objekt, ereignis);
@@ -89,6 +91,8 @@ bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
         feld->selectAll();
         if (static_cast<QFocusEvent*>(ereignis)->reason() == Qt::MouseFocusReason)
             QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
+        if (m_enterGesperrt)
+            break;
         if (laenge)
             EditEnter();
         else if (raumHoehe)
@@ -97,8 +101,7 @@ bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
             edEnter(feld);
         break;
     case QEvent::FocusOut:
-        if (m_meldungOffen ||
-            static_cast<QFocusEvent*>(ereignis)->reason() == Qt::PopupFocusReason)
+        if (m_meldungOffen || static_cast<QFocusEvent*>(ereignis)->reason() == Qt::PopupFocusReason)
             break;
         if (laenge)
             EditExit();
@@ -391,21 +394,6 @@ void TRaumAufmass::nb0Click(QPushButton* taste) {
     }
     if (AktivesFormelFeld)
         FormelFeldTaste(AktivesFormelFeld, taste);
-}
-
-void TRaumAufmass::FormelFeldTaste(QPlainTextEdit* box, QPushButton* taste) {
-    QTextCursor cursor = box->textCursor();
-    cursor.clearSelection();
-    if (taste == Panelnb->nbEnter) {
-        cursor.insertText(QStringLiteral("\n"));
-    } else if (taste == Panelnb->nbBack) {
-        // Right after a line break this joins the two lines.
-        cursor.deletePreviousChar();
-    } else {
-        cursor.insertText(taste->text());
-    }
-    box->setTextCursor(cursor);
-    box->setFocus();
 }
 
 void TRaumAufmass::OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl) {
