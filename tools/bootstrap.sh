@@ -11,6 +11,8 @@ ZR_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev googletest
     fonts-dejavu-core
+    libcurl4-openssl-dev libsodium-dev qtkeychain-qt6-dev libxcb1-dev
+    python3-pyftpdlib python3-openssl
 )
 
 zr_install_missing() {

@@ -1,5 +1,5 @@
 #pragma once
-// The five per-user settings, as string values read and written at the moment
+// The per-user settings, as string values read and written at the moment
 // of use. Nothing is cached: what one dialog writes the next reader sees.
 
 #include <QList>
@@ -13,6 +13,18 @@ inline const QString NachKomma = QStringLiteral("NachKomma");
 inline const QString AutoDisto = QStringLiteral("AutoDisto");
 inline const QString OpenDisto = QStringLiteral("OpenDisto");
 inline const QString Disto = QStringLiteral("Disto");
+
+// The update server. Its password lives in the user's keyring, never here.
+inline const QString UpdateHost = QStringLiteral("UpdateHost");         // name or address[:port]
+inline const QString UpdateBenutzer = QStringLiteral("UpdateBenutzer"); // empty: anonymous
+inline const QString UpdateVerzeichnis = QStringLiteral("UpdateVerzeichnis");
+// "1": the update server must speak TLS; otherwise TLS is used when it is offered.
+inline const QString UpdateTlsPflicht = QStringLiteral("UpdateTlsPflicht");
+// The Ed25519 public key (64 hex digits) update programs must be signed with;
+// empty or missing: the built-in key below.
+inline const QString UpdateSchluessel = QStringLiteral("UpdateSchluessel");
+inline const QString UpdateSchluesselVorgabe =
+    QStringLiteral("389d1409e87696d67cc9a2fb455bec538bcd076982229d84b72316ce9f7115d1");
 
 // A value that does not exist reads as the empty text.
 QString lesen(const QString& name);

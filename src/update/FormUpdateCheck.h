@@ -1,0 +1,58 @@
+#pragma once
+// The update check: a small window with one progress bar that fetches the
+// version file from the update server, compares it with the program's own
+// version and offers the download dialog when the server's is newer. It asks
+// nothing, swallows every network error and closes itself.
+
+#include <QDialog>
+
+class QProgressBar;
+class QTimer;
+
+class TUpdateCheck : public QDialog {
+    Q_OBJECT
+public:
+    explicit TUpdateCheck(QWidget* owner);
+
+    QProgressBar* ProgressBar;
+    QTimer* Timer1; // closes the window 50 ms after the check
+
+    // The program's version; the build's project version.
+    QString ProgrammVersion;
+
+    // After the check: the download dialog was shown, and it started the
+    // updater (the program is then to end).
+    bool Ergebnis = false;
+    bool UpdaterGestartet = false;
+
+    // Runs the check once, on the window's first showing.
+    void FormActivate();
+    // The check itself; true when the download dialog was shown.
+    bool UpdatePruefen();
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+    // Escape waits for the check: the window closes itself when it is done.
+    void reject() override;
+
+private:
+    void schritt();
+    bool m_ersteAktivierung = true;
+    bool m_pruefungLaeuft = false;
+};
+
+// For the main window and the project selection.
+enum class UpdateErgebnis {
+    KeinUpdate,     // no newer version, or no server (set or reachable)
+    Angeboten,      // the download dialog was shown and left
+    ProgrammBeenden // the updater runs: the program must end now
+};
+
+// The check at program start (unless "AutoUpdate" is "0"): shows TUpdateCheck
+// modally for owner; its download dialog is owned by owner too.
+UpdateErgebnis UpdateCheckZeigen(QWidget* owner);
+
+// The project selection's "Update" button: with no update server set yet it
+// first asks for one (TServerEinstellungen) and keeps it, then checks as
+// UpdateCheckZeigen does.
+UpdateErgebnis UpdateAufAnfrage(QWidget* owner);

@@ -1,0 +1,69 @@
+#include "update/UpdateDateien.h"
+
+#include <QSet>
+
+#include "update/FtpClient.h"
+#include "update/UpdateAblage.h"
+
+namespace {
+
+class Suche {
+public:
+    Suche(TFtpClient& ftp, const std::function<void(const QString&)>& melden, UpdateGrenzen grenzen)
+        : m_ftp(ftp), m_melden(melden), m_grenzen(grenzen) {}
+
+    // Walks the folder `relativ` (below the update folder), which the client
+    // is in, at the given depth. False once a limit is reached.
+    bool ordnerAblaufen(const QString& relativ, int tiefe) {
+        m_besucht.insert(relativ);
+        for (const QString& name : m_ftp.namenListe()) {
+            if (++m_eintraege > m_grenzen.eintraege)
+                return false;
+            if (!UpdateNameZulaessig(name))
+                continue;
+            const QString pfad = relativ.isEmpty() ? name : relativ + QLatin1Char('/') + name;
+            if (name.contains(QLatin1Char('.'))) {
+                if (m_gesammelt.contains(pfad))
+                    continue;
+                if (m_melden)
+                    m_melden(name);
+                m_dateien << UpdateDatei{pfad, m_ftp.groesse(name)};
+                m_gesammelt.insert(pfad);
+            } else if (!m_besucht.contains(pfad) && tiefe < m_grenzen.tiefe) {
+                if (m_melden)
+                    m_melden(name);
+                m_ftp.ordnerWechseln(name);
+                const bool weiter = ordnerAblaufen(pfad, tiefe + 1);
+                m_ftp.ordnerHoch();
+                if (!weiter)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    QList<UpdateDatei> m_dateien;
+    QSet<QString> m_besucht;
+
+private:
+    TFtpClient& m_ftp;
+    const std::function<void(const QString&)>& m_melden;
+    UpdateGrenzen m_grenzen;
+    QSet<QString> m_gesammelt;
+    int m_eintraege = 0;
+};
+
+} // namespace
+
+QList<UpdateDatei> UpdateDateienSammeln(TFtpClient& ftp, const QString& updateOrdner,
+                                        const std::function<void(const QString&)>& melden,
+                                        UpdateGrenzen grenzen) {
+    Suche suche(ftp, melden, grenzen);
+    ftp.ordnerWechseln(updateOrdner);
+    ftp.ordnerWechseln(UpdateStartOrdner);
+    const bool weiter = suche.ordnerAblaufen(UpdateStartOrdner, 1);
+    ftp.ordnerHoch();
+    if (weiter)
+        suche.ordnerAblaufen(QString(), 0);
+    return suche.m_dateien;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The walk over the remote update folder: which files an update consists of.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class TFtpClient;
+
+// A file of the update, by its path below the remote update folder
+// ("Zazore/sub/c.dat"), and its size as the server gave it (-1: unknown).
+struct UpdateDatei {
+    QString pfad;
+    qint64 groesse = -1;
+};
+
+struct UpdateGrenzen {
+    int eintraege = 10000; // listing entries looked at, in all
+    int tiefe = 32;        // folders below the update folder
+};
+
+// The start folder below the update folder; its files come first.
+inline const QString UpdateStartOrdner = QStringLiteral("Zazore");
+
+// Collects the files of the update folder `updateOrdner` (relative to the
+// login folder or absolute): first those of the start folder and below it, in
+// the order the server lists them, then the other files and folders of the
+// update folder. A name with a "." is a file, one without is a folder. Names
+// that may not become local names are skipped; each folder is visited once,
+// the walk never leaves the update folder and it stops at the limits (what
+// was collected up to there is the result). melden hears every name as it is
+// reached. Throws FtpFehler, for example when the start folder is missing.
+QList<UpdateDatei> UpdateDateienSammeln(TFtpClient& ftp, const QString& updateOrdner,
+                                        const std::function<void(const QString&)>& melden,
+                                        UpdateGrenzen grenzen = {});
