@@ -189,6 +189,8 @@ void TRaumAufmass::ControlsAnlegen() {
 
     connect(Button8, &QPushButton::clicked, this, &TRaumAufmass::Button8Click);
     connect(chbNichtBerechnen, &QCheckBox::clicked, this, &TRaumAufmass::chbNichtBerechnenClick);
+    connect(TreeView, &QTreeWidget::itemPressed, this,
+            [this](QTreeWidgetItem* knoten) { TreeViewMouseDown(knoten); });
     connect(Button1, &QPushButton::clicked, this, &TRaumAufmass::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TRaumAufmass::Button2Click);
     connect(Button5, &QPushButton::clicked, this, &TRaumAufmass::Button5Click);

@@ -83,6 +83,7 @@ public:
     int OeffnungWaehlen(int X, int Y);
     void SegmentAnfuegen(int X, int Y);
     void Button1Click();
+    void TreeViewMouseDown(QTreeWidgetItem* knoten);
     void Button2Click();
     void Button5Click();
     void Button6Click();
@@ -225,6 +226,8 @@ private:
     void OeffnungPlatzieren(int X, int Y);
     void OeffnungAnzeigen(int index, bool tuer, bool alsNeu);
     void OeffnungAuswaehlen(int index);
+    void ZwischenlinieAnzeigen(int k);
+    void NichtBerechnenZeigen(double marke);
     void FeldFokussierenOhneEnter(QLineEdit* feld);
     QPlainTextEdit* BoxMitTag(int tag) const;
     void FormelFeldPlatzieren(int X, int Y);

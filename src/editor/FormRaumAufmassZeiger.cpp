@@ -351,13 +351,39 @@ void TRaumAufmass::PaintBox1MouseUp() {
 
 // --- selection ----------------------------------------------------------------------
 
+void TRaumAufmass::ZwischenlinieAnzeigen(int k) {
+    const TZwischenlinie& linie = Zazore.Zwischenlinien[std::size_t(k)];
+    lbBreite->setText(QStringLiteral("Länge"));
+    lbBreite->show();
+    lbHoehe->show();
+    Button7->setText(QStringLiteral("Zwischenlinie löschen"));
+    Button7->setEnabled(true);
+    Button7->show();
+    edBreite->show();
+    {
+        const QSignalBlocker sperre(edBreite);
+        edBreite->setText(FestText(linie.Laenge, NachKomma));
+    }
+    edBreite->setProperty("tag", k);
+    edBreite->setFocus();
+    edHoehe->show();
+    if (linie.Hoehe != -1) {
+        const QSignalBlocker sperre(edHoehe);
+        edHoehe->setText(FestText(linie.Hoehe, NachKomma));
+    }
+    edHoehe->setProperty("tag", k);
+    NichtBerechnenZeigen(linie.NichtBerechnen);
+    ZazoreZeichnen(k, -1, true);
+}
+
+void TRaumAufmass::NichtBerechnenZeigen(double marke) {
+    const QSignalBlocker sperre(chbNichtBerechnen);
+    chbNichtBerechnen->setChecked(marke == 1.0);
+    chbNichtBerechnen->show();
+}
+
 int TRaumAufmass::WandWaehlen(int X, int Y) {
     const WandTreffer treffer = WandSuchen(Zazore, X, Y, ZwischenlinieAktiv && AuswahlIndex >= 0);
-    const auto nichtBerechnenZeigen = [this](double marke) {
-        const QSignalBlocker sperre(chbNichtBerechnen);
-        chbNichtBerechnen->setChecked(marke == 1.0);
-        chbNichtBerechnen->show();
-    };
     if (treffer.Art == TrefferArt::Zwischenlinie) {
         const int k = treffer.Index;
         if (edLaenge && (!ZwischenlinieAktiv || edLaenge->property("tag").toInt() != k))
@@ -370,28 +396,7 @@ int TRaumAufmass::WandWaehlen(int X, int Y) {
             EingabeFeld = edLaenge;
         }
         AuswahlIndex = k;
-        const TZwischenlinie& linie = Zazore.Zwischenlinien[std::size_t(k)];
-        lbBreite->setText(QStringLiteral("Länge"));
-        lbBreite->show();
-        lbHoehe->show();
-        Button7->setText(QStringLiteral("Zwischenlinie löschen"));
-        Button7->setEnabled(true);
-        Button7->show();
-        edBreite->show();
-        {
-            const QSignalBlocker sperre(edBreite);
-            edBreite->setText(FestText(linie.Laenge, NachKomma));
-        }
-        edBreite->setProperty("tag", k);
-        edBreite->setFocus();
-        edHoehe->show();
-        if (linie.Hoehe != -1) {
-            const QSignalBlocker sperre(edHoehe);
-            edHoehe->setText(FestText(linie.Hoehe, NachKomma));
-        }
-        edHoehe->setProperty("tag", k);
-        nichtBerechnenZeigen(linie.NichtBerechnen);
-        ZazoreZeichnen(k, -1, true);
+        ZwischenlinieAnzeigen(k);
         return k;
     }
     if (treffer.Art == TrefferArt::Wand) {
@@ -405,7 +410,7 @@ int TRaumAufmass::WandWaehlen(int X, int Y) {
         TastaturZeigen();
         EingabeFeld = edLaenge;
         AuswahlIndex = i;
-        nichtBerechnenZeigen(Zazore.Waende[std::size_t(i)].NichtBerechnen);
+        NichtBerechnenZeigen(Zazore.Waende[std::size_t(i)].NichtBerechnen);
         return i;
     }
     for (QWidget* w : {static_cast<QWidget*>(lbBreite), static_cast<QWidget*>(lbHoehe),

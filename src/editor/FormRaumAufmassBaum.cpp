@@ -1,0 +1,52 @@
+// The measurement tree as a list of the room's items: a press on a node makes
+// its wall or intermediate line current or selects its window or door.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "editor/FormRaumAufmass.h"
+
+void TRaumAufmass::TreeViewMouseDown(QTreeWidgetItem* knoten) {
+    if (!knoten)
+        return;
+    LaengenFeldEntfernen();
+    EingabeFeld = nullptr;
+    SeitenleisteVerstecken();
+    const int index = knoten->data(0, Qt::UserRole).toInt();
+    const auto art = KnotenArt(knoten->data(0, Qt::UserRole + 1).toInt());
+    switch (art) {
+    case KnotenArt::Wand:
+        ZwischenlinieAktiv = false;
+        AuswahlIndex = index;
+        ZazoreZeichnen(index, -1, false);
+        break;
+    case KnotenArt::Zwischenlinie:
+        if (index < Zazore.AnzahlZwischenlinien) {
+            ZwischenlinieAktiv = true;
+            AuswahlIndex = index;
+            ZwischenlinieAnzeigen(index);
+            TastaturVerstecken(); // the tree lies under the keypad
+        }
+        break;
+    case KnotenArt::Oeffnung: {
+        if (index < 0 || index >= Zazore.AnzahlOeffnungen)
+            break;
+        ZwischenlinieAktiv = false;
+        ZazoreZeichnen(-1, index, false);
+        const double oeffnungsArt = Zazore.Oeffnungen[std::size_t(index)].Art;
+        OeffnungAnzeigen(index, oeffnungsArt == ArtTuer, false);
+        Button7->show();
+        btFensterKopieren->show();
+        edBreite->setFocus();
+        break;
+    }
+    case KnotenArt::Nichts:
+        // Groups, formula results and totals select nothing.
+        ZwischenlinieAktiv = false;
+        AuswahlIndex = -1;
+        ZazoreZeichnen(-1, -1, false);
+        break;
+    }
+}
