@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QCheckBox>
-#include <QMessageBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -214,8 +214,8 @@ private Q_SLOTS:
     }
 
     void dateiArgumentSpeichertBeimEnde() {
-        const QString pfad = sketch("0060#Datei", "2,5\r\n0\r\nRechteck\r\n") +
-                             QStringLiteral(".skz");
+        const QString pfad =
+            sketch("0060#Datei", "2,5\r\n0\r\nRechteck\r\n") + QStringLiteral(".skz");
         TRaumAufmass f;
         f.show();
         QVERIFY(f.DateiOeffnen(pfad));
