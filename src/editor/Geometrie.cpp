@@ -8,24 +8,6 @@
 
 namespace {
 
-// Counts as stored in the model are trusted nowhere to stay inside the arrays.
-int inGrenzen(int anzahl, int kapazitaet) {
-    return std::clamp(anzahl, 0, kapazitaet);
-}
-
-// A coordinate cut toward zero to a whole pixel; NaN and values beyond the
-// 32-bit range cannot be cast and land on 0 or the range's end.
-int ganzPixel(double wert) {
-    if (std::isnan(wert))
-        return 0;
-    const double t = std::trunc(wert);
-    if (t <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (t >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(t);
-}
-
 bool nahe(double a, double b) {
     return std::abs(a - b) <= FangRadius;
 }

@@ -8,11 +8,6 @@
 
 namespace {
 
-// Counts as stored in the model are trusted nowhere to stay inside the arrays.
-int inGrenzen(int anzahl, int kapazitaet) {
-    return std::clamp(anzahl, 0, kapazitaet);
-}
-
 int wandAnzahl(const TZazore& z) {
     return inGrenzen(z.AnzahlWaende, MaxWaende);
 }

@@ -190,7 +190,7 @@ void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const Zei
         p.setFont(*v.schrift);
     Maler m(p, v, groesse, nachKomma, mitText);
 
-    const int waende = std::clamp(z.AnzahlWaende, 0, MaxWaende);
+    const int waende = inGrenzen(z.AnzahlWaende, MaxWaende);
     for (int i = 0; i < waende; ++i) {
         const TWand& w = z.Waende[std::size_t(i)];
         const bool aktuell =
@@ -210,7 +210,7 @@ void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const Zei
             m.bemassung(w.X1, w.Y1, w.X2, w.Y2, Masstyp::Wand, w.Laenge, v.mass);
     }
 
-    const int oeffnungen = std::clamp(z.AnzahlOeffnungen, 0, MaxOeffnungen);
+    const int oeffnungen = inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen);
     for (int j = 0; j < oeffnungen; ++j) {
         const TFenster& f = z.Oeffnungen[std::size_t(j)];
         const bool aktuell = j == a.OeffnungAuswahl && !a.ZwischenlinieAktiv;
@@ -228,7 +228,7 @@ void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const Zei
         m.bemassung(f.X1, f.Y1, f.X2, f.Y2, Masstyp::Oeffnung, f.Breite, stift);
     }
 
-    const int linien = std::clamp(z.AnzahlZwischenlinien, 0, MaxZwischenlinien);
+    const int linien = inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien);
     for (int k = 0; k < linien; ++k) {
         const TZwischenlinie& l = z.Zwischenlinien[std::size_t(k)];
         const bool aktuell = k == a.Auswahl && a.ZwischenlinieAktiv;
@@ -304,7 +304,7 @@ ZeichenErgebnis ZazoreZeichnen(QImage& bild, const TZazore& z, const ZeichenAusw
     // The length field: created for the current wall when none exists; with
     // tracking, the field (old or new) ends at the anchor of the last wall.
     ZeichenErgebnis ergebnis;
-    const int waende = std::clamp(z.AnzahlWaende, 0, MaxWaende);
+    const int waende = inGrenzen(z.AnzahlWaende, MaxWaende);
     bool feldDa = laengenFeldVorhanden;
     if (!feldDa && !a.ZwischenlinieAktiv && a.Auswahl >= 0 && a.Auswahl < waende &&
         !(z.VorlageTrapez && a.Auswahl == 3)) {

@@ -6,21 +6,6 @@
 
 namespace {
 
-int inGrenzen(int anzahl, int kapazitaet) {
-    return std::clamp(anzahl, 0, kapazitaet);
-}
-
-int ganzPixel(double wert) {
-    if (std::isnan(wert))
-        return 0;
-    const double t = std::trunc(wert);
-    if (t <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (t >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(t);
-}
-
 // Drops the formula slots from `ab` on and returns those that held a box.
 std::vector<int> felderKuerzen(TZazore& z, int ab) {
     std::vector<int> entfernt;

@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -15,6 +18,24 @@ inline constexpr int MaxOeffnungen = 100;
 inline constexpr int MaxWandTag = 998;
 inline constexpr int TagDecke = 1000;
 inline constexpr int TagNotiz = 1001;
+
+// A count read from the model, kept inside its array whatever it says.
+inline int inGrenzen(int anzahl, int kapazitaet) {
+    return std::clamp(anzahl, 0, kapazitaet);
+}
+
+// A coordinate cut toward zero to a whole pixel; NaN and values beyond the
+// 32-bit range cannot be cast and land on 0 or the range's end.
+inline int ganzPixel(double wert) {
+    if (std::isnan(wert))
+        return 0;
+    const double t = std::trunc(wert);
+    if (t <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (t >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(t);
+}
 
 struct TWand {
     double X1 = 0, Y1 = 0;
