@@ -1,0 +1,258 @@
+#include "dialogs/FormAuswahlProjekt.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/Einstellungen.h"
+#include "dialogs/FormAuswahlRaumAufmass.h"
+#include "dialogs/FormTastatur.h"
+#include "dialogs/Modalergebnis.h"
+#include "sketch/Ablage.h"
+
+namespace {
+
+constexpr int Knopfhoehe = 60;
+
+const QString Null = QStringLiteral("0");
+const QString Eins = QStringLiteral("1");
+
+} // namespace
+
+TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
+                                 std::optional<DistoUmgebung> disto)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      VorherigesProjekt(projektName) {
+    setObjectName(QStringLiteral("AuswahlProjekt"));
+    setWindowTitle(QStringLiteral("Projektauswahl"));
+    Disto = disto ? std::move(*disto) : DistoUmgebungFuer(this, DistoDateiFilter::Keiner);
+    QFont gross = font();
+    gross.setPixelSize(20);
+    setFont(gross);
+
+    StringGrid = new QTableWidget(0, 1, this);
+    StringGrid->setObjectName(QStringLiteral("StringGrid"));
+    StringGrid->setHorizontalHeaderLabels({QStringLiteral("Bezeichnung")});
+    StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid->verticalHeader()->hide();
+    StringGrid->verticalHeader()->setDefaultSectionSize(44);
+    StringGrid->horizontalHeader()->setStretchLastSection(true);
+    StringGrid->setMinimumSize(480, 420);
+    connect(StringGrid, &QTableWidget::cellDoubleClicked, this,
+            &TAuswahlProjekt::StringGridDblClick);
+
+    edBez = new QLineEdit(this);
+    edBez->setObjectName(QStringLiteral("edBez"));
+    edBez->setMinimumHeight(Knopfhoehe);
+    edBez->installEventFilter(this);
+
+    const auto knopf = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setMinimumSize(220, Knopfhoehe);
+        return b;
+    };
+    btErstellen = knopf("btErstellen", QStringLiteral("Projekt erstellen"));
+    btLoeschen = knopf("btLoeschen", QStringLiteral("Projekt löschen"));
+    btEnde = knopf("btEnde", QStringLiteral("Programm Beenden"));
+    btUpdate = knopf("btUpdate", QStringLiteral("Update"));
+    // The update dialogs are not part of this program yet.
+    btUpdate->setEnabled(false);
+    connect(btErstellen, &QPushButton::clicked, this, &TAuswahlProjekt::btErstellenClick);
+    connect(btLoeschen, &QPushButton::clicked, this, &TAuswahlProjekt::btLoeschenClick);
+    connect(btEnde, &QPushButton::clicked, this, &TAuswahlProjekt::btEndeClick);
+
+    const auto kasten = [this](const char* name, const QString& text) {
+        auto* k = new QCheckBox(text, this);
+        k->setObjectName(QLatin1String(name));
+        k->setMinimumHeight(Knopfhoehe);
+        k->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 32px; height: 32px; }"));
+        return k;
+    };
+    chbUpdateCheck = kasten("chbUpdateCheck", QStringLiteral("Keine Updateüberprüfung"));
+    chbDisto = kasten("chbDisto", QStringLiteral("Verbindung mit Disto"));
+    // Ticking a box from the program runs its handler as a user's click does.
+    connect(chbUpdateCheck, &QCheckBox::toggled, this, &TAuswahlProjekt::chbUpdateCheckClick);
+    connect(chbDisto, &QCheckBox::toggled, this, &TAuswahlProjekt::chbDistoClick);
+
+    lbKomma = new QLabel(QStringLiteral("Nachkommstellen"), this);
+    edKomma = new QLineEdit(QStringLiteral("2"), this);
+    edKomma->setObjectName(QStringLiteral("edKomma"));
+    edKomma->setMinimumHeight(Knopfhoehe);
+    edKomma->setMaximumWidth(80);
+    lbKomma->setBuddy(edKomma);
+    connect(edKomma, &QLineEdit::textChanged, this, &TAuswahlProjekt::edKommaChange);
+
+    auto* komma = new QHBoxLayout;
+    komma->addWidget(lbKomma);
+    komma->addWidget(edKomma);
+    auto* rechts = new QVBoxLayout;
+    rechts->addWidget(edBez);
+    rechts->addWidget(btErstellen);
+    rechts->addWidget(btLoeschen);
+    rechts->addStretch(1);
+    rechts->addWidget(chbUpdateCheck);
+    rechts->addWidget(btUpdate);
+    rechts->addWidget(chbDisto);
+    rechts->addLayout(komma);
+    rechts->addSpacing(Knopfhoehe / 2);
+    rechts->addWidget(btEnde);
+    auto* haupt = new QHBoxLayout(this);
+    haupt->addWidget(StringGrid, 1);
+    haupt->addLayout(rechts);
+
+    setTabOrder(StringGrid, edBez);
+    setTabOrder(edBez, btErstellen);
+    setTabOrder(btErstellen, btLoeschen);
+    setTabOrder(btLoeschen, chbUpdateCheck);
+    setTabOrder(chbUpdateCheck, btUpdate);
+    setTabOrder(btUpdate, chbDisto);
+    setTabOrder(chbDisto, edKomma);
+    setTabOrder(edKomma, btEnde);
+    // The list first, so that the keyboard does not open on its own.
+    StringGrid->setFocus();
+
+    ProjektListeFuellen();
+    chbUpdateCheck->setChecked(false);
+    // "OpenDisto" before the DISTO box: ticking that box consults it.
+    GemerkterDistoZustand = Einstellungen::lesen(Einstellungen::OpenDisto);
+    if (Einstellungen::lesen(Einstellungen::AutoUpdate) == Null)
+        chbUpdateCheck->setChecked(true);
+    if (Einstellungen::lesen(Einstellungen::AutoDisto) == Null)
+        chbDisto->setChecked(true);
+    const QString nachKomma = Einstellungen::lesen(Einstellungen::NachKomma);
+    const QSignalBlocker sperre(edKomma);
+    edKomma->setText(nachKomma.isEmpty() ? QStringLiteral("2") : nachKomma);
+}
+
+void TAuswahlProjekt::ProjektListeFuellen() {
+    const QStringList namen = ProjektListe(DatenWurzel());
+    StringGrid->clearContents();
+    StringGrid->setRowCount(int(namen.size()));
+    for (int i = 0; i < int(namen.size()); ++i)
+        StringGrid->setItem(i, 0, new QTableWidgetItem(namen.at(i)));
+    if (namen.isEmpty())
+        return;
+    const int letzte = int(namen.size()) - 1;
+    StringGrid->selectRow(letzte);
+    StringGrid->scrollToItem(StringGrid->item(letzte, 0), QAbstractItemView::PositionAtBottom);
+}
+
+int TAuswahlProjekt::gewaehlteZeile() const {
+    const QModelIndexList zeilen = StringGrid->selectionModel()->selectedRows();
+    return zeilen.isEmpty() ? -1 : zeilen.constFirst().row();
+}
+
+void TAuswahlProjekt::beenden(int ergebnis) {
+    m_schliessen = true;
+    done(ergebnis);
+}
+
+void TAuswahlProjekt::ZazorenAuswahlOeffnen(const QString& projekt) {
+    TAuswahlRaumAufmass auswahl(this, projekt);
+    if (auswahl.exec() == Modal::Abort) {
+        // Projects may have come or gone meanwhile.
+        ProjektListeFuellen();
+        return;
+    }
+    ZazorenPfad = auswahl.ZazorenPfad;
+    ProjektName = auswahl.ProjektName;
+    ZazorenDatei = auswahl.ZazorenDatei;
+    beenden(Modal::Cancel);
+}
+
+void TAuswahlProjekt::StringGridDblClick() {
+    const int zeile = gewaehlteZeile();
+    const QTableWidgetItem* zelle = zeile < 0 ? nullptr : StringGrid->item(zeile, 0);
+    if (!zelle || zelle->text().isEmpty())
+        return;
+    ZazorenAuswahlOeffnen(zelle->text());
+}
+
+void TAuswahlProjekt::btErstellenClick() {
+    const QString name = edBez->text();
+    if (name.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Eingabe fehlt"),
+                             QStringLiteral("Bitte geben Sie eine Projektbezeichnung ein!"),
+                             QMessageBox::Ok);
+        return;
+    }
+    if (!NameZulaessig(name)) {
+        QMessageBox::warning(this, QStringLiteral("Eingabefehler"), ProjektNameAbgelehnt(),
+                             QMessageBox::Ok);
+        return;
+    }
+    // A folder that cannot be created simply shows no sketches.
+    ProjektAnlegen(DatenWurzel(), name);
+    ZazorenAuswahlOeffnen(name);
+}
+
+void TAuswahlProjekt::btLoeschenClick() {
+    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Projekt löschen"),
+                      QStringLiteral("Möchten Sie das Projekt wirklich löschen?"),
+                      QMessageBox::Yes | QMessageBox::No, this);
+    if (frage.exec() != QMessageBox::Yes)
+        return;
+    const int zeile = gewaehlteZeile();
+    const QTableWidgetItem* zelle = zeile < 0 ? nullptr : StringGrid->item(zeile, 0);
+    if (!zelle || zelle->text().isEmpty())
+        return;
+    const QString name = zelle->text();
+    if (!ProjektLoeschen(DatenWurzel(), name))
+        QMessageBox::critical(
+            this, QStringLiteral("Fehler"),
+            QStringLiteral("Das Projekt „%1“ konnte nicht vollständig gelöscht werden.").arg(name));
+    ProjektListeFuellen();
+}
+
+void TAuswahlProjekt::btEndeClick() {
+    // The caller ends the program on Abort.
+    Einstellungen::schreiben(Einstellungen::OpenDisto, Eins);
+    beenden(Modal::Abort);
+}
+
+void TAuswahlProjekt::edBezEnter() {
+    if (m_tastaturOffen || !edBez->hasFocus())
+        return;
+    m_tastaturOffen = true;
+    TastaturFuerFeld(this, edBez);
+    m_tastaturOffen = false;
+    FokusWeiter(edBez);
+}
+
+void TAuswahlProjekt::chbUpdateCheckClick() {
+    Einstellungen::schreiben(Einstellungen::AutoUpdate, chbUpdateCheck->isChecked() ? Null : Eins);
+}
+
+void TAuswahlProjekt::chbDistoClick() {
+    DistoVerbindungSchalten(chbDisto->isChecked(), GemerkterDistoZustand, Disto);
+}
+
+void TAuswahlProjekt::edKommaChange() {
+    Einstellungen::schreiben(Einstellungen::NachKomma, edKomma->text());
+}
+
+void TAuswahlProjekt::closeEvent(QCloseEvent* ereignis) {
+    if (m_schliessen)
+        ereignis->accept();
+    else
+        ereignis->ignore();
+}
+
+bool TAuswahlProjekt::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == edBez && ereignis->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(ereignis)->reason() != Qt::PopupFocusReason)
+        QMetaObject::invokeMethod(this, &TAuswahlProjekt::edBezEnter, Qt::QueuedConnection);
+    return QDialog::eventFilter(objekt, ereignis);
+}

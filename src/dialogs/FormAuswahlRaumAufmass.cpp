@@ -1,0 +1,213 @@
+#include "dialogs/FormAuswahlRaumAufmass.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "dialogs/FormTastatur.h"
+#include "dialogs/FormTextBaustein.h"
+#include "dialogs/Modalergebnis.h"
+
+namespace {
+
+constexpr int Knopfhoehe = 60;
+
+} // namespace
+
+TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektName)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("AuswahlRaumAufmass"));
+    setWindowTitle(projektName);
+    // A name or a link that would lead out of the data root has no folder:
+    // nothing is listed there and nothing deleted.
+    m_ordner = ZazorenOrdner(DatenWurzel(), projektName);
+    QFont gross = font();
+    gross.setPixelSize(20);
+    setFont(gross);
+
+    StringGrid = new QTableWidget(0, 2, this);
+    StringGrid->setObjectName(QStringLiteral("StringGrid"));
+    StringGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("Raum-Nr."), QStringLiteral("Bezeichnung")});
+    StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid->verticalHeader()->hide();
+    StringGrid->verticalHeader()->setDefaultSectionSize(44);
+    StringGrid->horizontalHeader()->setStretchLastSection(true);
+    StringGrid->setColumnWidth(0, 130);
+    StringGrid->setMinimumSize(520, 420);
+    connect(StringGrid, &QTableWidget::cellDoubleClicked, this,
+            &TAuswahlRaumAufmass::StringGridDblClick);
+
+    edBez = new QLineEdit(this);
+    edBez->setObjectName(QStringLiteral("edBez"));
+    edBez->setMinimumHeight(Knopfhoehe);
+    edBez->installEventFilter(this);
+
+    const auto knopf = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setMinimumSize(200, Knopfhoehe);
+        return b;
+    };
+    btRaumBez = knopf("btRaumBez", QStringLiteral("Textbausteine"));
+    btErstellen = knopf("btErstellen", QStringLiteral("Zazore erstellen"));
+    btdelete = knopf("btdelete", QStringLiteral("Zazore löschen"));
+    Button2 = knopf("Button2", QStringLiteral("Ende"));
+    connect(btRaumBez, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btRaumBezClick);
+    connect(btErstellen, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btErstellenClick);
+    connect(btdelete, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btdeleteClick);
+    connect(Button2, &QPushButton::clicked, this, [this] { done(Modal::Abort); });
+
+    auto* rechts = new QVBoxLayout;
+    rechts->addWidget(edBez);
+    rechts->addWidget(btRaumBez);
+    rechts->addWidget(btErstellen);
+    rechts->addSpacing(Knopfhoehe / 2);
+    rechts->addWidget(btdelete);
+    rechts->addStretch(1);
+    rechts->addWidget(Button2);
+    auto* haupt = new QHBoxLayout(this);
+    haupt->addWidget(StringGrid, 1);
+    haupt->addLayout(rechts);
+
+    setTabOrder(StringGrid, edBez);
+    setTabOrder(edBez, btRaumBez);
+    setTabOrder(btRaumBez, btErstellen);
+    setTabOrder(btErstellen, btdelete);
+    setTabOrder(btdelete, Button2);
+    // The list first, so that the keyboard does not open on its own.
+    StringGrid->setFocus();
+
+    ListeFuellen();
+}
+
+void TAuswahlRaumAufmass::ListeFuellen() {
+    Zeilen = m_ordner.isEmpty() ? std::vector<ZazorenZeile>{} : ZazorenListe(m_ordner);
+    StringGrid->clearContents();
+    StringGrid->setRowCount(int(Zeilen.size()));
+    for (int i = 0; i < int(Zeilen.size()); ++i) {
+        const ZazorenZeile& z = Zeilen[std::size_t(i)];
+        for (const auto& [spalte, text] : {std::pair{0, z.Nummer}, std::pair{1, z.Bezeichnung}}) {
+            auto* zelle = new QTableWidgetItem(text);
+            zelle->setData(Qt::UserRole, z.Datei);
+            StringGrid->setItem(i, spalte, zelle);
+        }
+    }
+    if (Zeilen.empty())
+        return;
+    const int letzte = int(Zeilen.size()) - 1;
+    StringGrid->selectRow(letzte);
+    StringGrid->scrollToItem(StringGrid->item(letzte, 0), QAbstractItemView::PositionAtBottom);
+}
+
+int TAuswahlRaumAufmass::gewaehlteZeile() const {
+    const QModelIndexList zeilen = StringGrid->selectionModel()->selectedRows();
+    if (zeilen.isEmpty())
+        return -1;
+    const int zeile = zeilen.constFirst().row();
+    return zeile < int(Zeilen.size()) ? zeile : -1;
+}
+
+void TAuswahlRaumAufmass::waehlen(const QString& pfad, const QString& datei) {
+    ZazorenPfad = pfad;
+    ProjektName = windowTitle();
+    ZazorenDatei = datei;
+    Q_EMIT ZazoreGewaehlt(ZazorenPfad, ProjektName);
+    done(Modal::Cancel);
+}
+
+void TAuswahlRaumAufmass::StringGridDblClick() {
+    const int zeile = gewaehlteZeile();
+    if (zeile < 0 || Zeilen[std::size_t(zeile)].Nummer.isEmpty())
+        return;
+    const QString& datei = Zeilen[std::size_t(zeile)].Datei;
+    waehlen(ZazorenPfadFuerDatei(m_ordner, datei), m_ordner + datei);
+}
+
+void TAuswahlRaumAufmass::btErstellenClick() {
+    const QString bezeichnung = edBez->text();
+    if (bezeichnung.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Eingabe fehlt"),
+                             QStringLiteral("Bitte geben Sie eine Raumbezeichnung ein!"),
+                             QMessageBox::Ok);
+        return;
+    }
+    if (m_ordner.isEmpty() || !NameZulaessig(bezeichnung)) {
+        const QString text = !m_ordner.isEmpty()            ? RaumBezeichnungAbgelehnt()
+                             : NameZulaessig(windowTitle()) ? ProjektVerweisAbgelehnt()
+                                                            : ProjektNameAbgelehnt();
+        QMessageBox::warning(this, QStringLiteral("Eingabefehler"), text, QMessageBox::Ok);
+        return;
+    }
+    // No file yet: the editor starts a new sketch for a path without one.
+    waehlen(NeuerZazorenPfad(m_ordner, NaechsteRaumNummer(Zeilen), bezeichnung), QString());
+}
+
+void TAuswahlRaumAufmass::btdeleteClick() {
+    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Zazore löschen"),
+                      QStringLiteral("Möchten Sie die Zazore wirklich löschen?"),
+                      QMessageBox::Yes | QMessageBox::No, this);
+    if (frage.exec() != QMessageBox::Yes)
+        return;
+    const int zeile = gewaehlteZeile();
+    if (zeile < 0)
+        return;
+    const QString datei = Zeilen[std::size_t(zeile)].Datei;
+    if (!ZazoreLoeschen(m_ordner, datei))
+        QMessageBox::critical(
+            this, QStringLiteral("Fehler"),
+            QStringLiteral("Die Zazore „%1“ konnte nicht gelöscht werden.").arg(datei));
+    ListeFuellen();
+}
+
+void TAuswahlRaumAufmass::btRaumBezClick() {
+    TTextBaustein bausteine(this, edBez);
+    bausteine.exec();
+}
+
+void TAuswahlRaumAufmass::edBezEnter() {
+    if (m_tastaturOffen || !edBez->hasFocus())
+        return;
+    m_tastaturOffen = true;
+    TastaturFuerFeld(this, edBez);
+    m_tastaturOffen = false;
+    // Past the text-module button, so that the keyboard does not open again at once.
+    FokusWeiter(btRaumBez);
+}
+
+void TAuswahlRaumAufmass::done(int ergebnis) {
+    QDialog::done(ZazorenPfad.isEmpty() ? Modal::Abort : ergebnis);
+}
+
+bool TAuswahlRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt != edBez)
+        return QDialog::eventFilter(objekt, ereignis);
+    if (ereignis->type() == QEvent::FocusIn) {
+        // After the focus change has settled; a closing context menu does not count.
+        if (static_cast<QFocusEvent*>(ereignis)->reason() != Qt::PopupFocusReason)
+            QMetaObject::invokeMethod(this, &TAuswahlRaumAufmass::edBezEnter, Qt::QueuedConnection);
+    } else if (ereignis->type() == QEvent::KeyPress) {
+        // Typed characters that do not belong in a file name are swallowed.
+        const QString text = static_cast<QKeyEvent*>(ereignis)->text();
+        QString erlaubt;
+        for (const QChar c : text) {
+            if (BezeichnungZeichenErlaubt(c))
+                erlaubt += c;
+        }
+        if (erlaubt.size() != text.size()) {
+            if (!erlaubt.isEmpty())
+                edBez->insert(erlaubt);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objekt, ereignis);
+}

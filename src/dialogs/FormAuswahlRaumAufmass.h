@@ -1,0 +1,63 @@
+#pragma once
+// The sketches of one project: lists them, builds the name of a new one,
+// deletes one, and hands the chosen one to whoever opened the dialog.
+
+#include <QDialog>
+#include <vector>
+
+#include "sketch/Ablage.h"
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+class TAuswahlRaumAufmass : public QDialog {
+    Q_OBJECT
+public:
+    // Caption: the project's name. Result: Modal::Abort when nothing was chosen
+    // ("Ende", the close box, Escape); Modal::Cancel when a sketch was chosen,
+    // and then ZazorenPfad and ProjektName hold it.
+    TAuswahlRaumAufmass(QWidget* owner, const QString& projektName);
+
+    // The hand-over: the chosen sketch's path without ".skz" (project folder +
+    // number + "#" + designation), empty while nothing is chosen; the project's
+    // name. ZazorenDatei is the full path of the listed file that was opened,
+    // empty for a new sketch.
+    QString ZazorenPfad;
+    QString ProjektName;
+    QString ZazorenDatei;
+
+    QTableWidget* StringGrid;
+    QLineEdit* edBez;
+    QPushButton* btRaumBez;
+    QPushButton* btErstellen;
+    QPushButton* btdelete;
+    QPushButton* Button2;
+
+    // The rows as listed, each with the file it came from.
+    std::vector<ZazorenZeile> Zeilen;
+
+    void ListeFuellen();
+    void StringGridDblClick();
+    void btErstellenClick();
+    void btdeleteClick();
+    void btRaumBezClick();
+    void edBezEnter();
+
+Q_SIGNALS:
+    // A sketch was chosen; sent just before the dialog closes.
+    void ZazoreGewaehlt(const QString& zazorenPfad, const QString& projektName);
+
+public:
+    void done(int ergebnis) override;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    int gewaehlteZeile() const;
+    void waehlen(const QString& pfad, const QString& datei);
+
+    QString m_ordner; // the project folder; empty when it would lead out of the data root
+    bool m_tastaturOffen = false;
+};

@@ -1,0 +1,252 @@
+#include "sketch/Ablage.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+#include "quantities/Zahlentext.h"
+
+namespace {
+
+const QString Endung = QStringLiteral(".skz");
+
+bool istLink(const QFileInfo& info) {
+    return info.isSymLink() || info.isJunction();
+}
+
+// Removes one file or link. A write-protected file gets write permission
+// first; a link never does, because that would change what it points to.
+bool eintragEntfernen(const QFileInfo& info) {
+    const QString pfad = info.filePath();
+    if (QFile::remove(pfad))
+        return true;
+    // A link to a folder on Windows goes like a folder; the folder it points to stays.
+    if (istLink(info))
+        return QDir().rmdir(pfad);
+    QFile::setPermissions(pfad, QFile::permissions(pfad) | QFile::WriteOwner);
+    return QFile::remove(pfad);
+}
+
+// Deletes a real folder and everything in it without following any link.
+bool baumEntfernen(const QString& ordner) {
+    bool ok = true;
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir() && !istLink(info))
+            ok = baumEntfernen(info.filePath()) && ok;
+        else
+            ok = eintragEntfernen(info) && ok;
+    }
+    return QDir().rmdir(ordner) && ok;
+}
+
+// The comparison key: letters without accents, case folded.
+QString grundform(const QString& text) {
+    const QString zerlegt = text.normalized(QString::NormalizationForm_KD);
+    QString aus;
+    aus.reserve(zerlegt.size());
+    for (const QChar c : zerlegt) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            aus += c;
+    }
+    return aus.toCaseFolded();
+}
+
+struct Sortierschluessel {
+    QString grund, gefaltet, text;
+
+    explicit Sortierschluessel(const QString& t)
+        : grund(grundform(t)), gefaltet(t.toCaseFolded()), text(t) {}
+
+    bool operator<(const Sortierschluessel& b) const {
+        if (const int c = QString::compare(grund, b.grund))
+            return c < 0;
+        if (const int c = QString::compare(gefaltet, b.gefaltet))
+            return c < 0;
+        return QString::compare(text, b.text) < 0;
+    }
+};
+
+} // namespace
+
+QString DatenWurzel() {
+    return QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/Quandrix/"));
+}
+
+QString ProjektOrdner(const QString& projektName) {
+    return DatenWurzel() + projektName + QDir::separator();
+}
+
+bool NameZulaessig(const QString& name) {
+    if (name.isEmpty())
+        return false;
+    // Only dots and blanks: "." and "..", and what Windows trims down to them.
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c == u'.' || c == u' '; }))
+        return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+#ifdef Q_OS_WIN
+        if (c == u':')
+            return false;
+#endif
+    }
+    return true;
+}
+
+namespace {
+
+QString nameRegeln() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("Sie darf kein „/“, „\\“ oder „:“ und keine Steuerzeichen enthalten "
+                          "und nicht nur aus Punkten und Leerzeichen bestehen.");
+#else
+    return QStringLiteral("Sie darf kein „/“ oder „\\“ und keine Steuerzeichen enthalten und "
+                          "nicht nur aus Punkten und Leerzeichen bestehen.");
+#endif
+}
+
+} // namespace
+
+QString ProjektNameAbgelehnt() {
+    return QStringLiteral("Diese Projektbezeichnung kann kein Ordnername werden.\n") + nameRegeln();
+}
+
+QString RaumBezeichnungAbgelehnt() {
+    return QStringLiteral("Diese Raumbezeichnung kann kein Dateiname werden.\n") + nameRegeln();
+}
+
+QString ProjektVerweisAbgelehnt() {
+    return QStringLiteral("Dieser Projektordner ist ein Verweis auf einen anderen Ort. Seine "
+                          "Zazoren werden hier nicht bearbeitet.");
+}
+
+QStringList ProjektListe(const QString& wurzel) {
+    QStringList namen;
+    const QFileInfoList eintraege = QDir(wurzel).entryInfoList(
+        QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& info : eintraege) {
+        if (!istLink(info))
+            namen << info.fileName();
+    }
+    return namen;
+}
+
+bool ProjektAnlegen(const QString& wurzel, const QString& name) {
+    return NameZulaessig(name) && QDir().mkpath(wurzel + name);
+}
+
+bool ProjektLoeschen(const QString& wurzel, const QString& name) {
+    if (wurzel.isEmpty() || !NameZulaessig(name))
+        return false;
+    const QFileInfo info(wurzel + name);
+    // A link in place of the project goes alone.
+    if (istLink(info))
+        return eintragEntfernen(info);
+    if (!info.isDir())
+        return false;
+    return baumEntfernen(info.filePath());
+}
+
+std::vector<ZazorenZeile> ZazorenZeilen(const QStringList& dateinamen) {
+    std::vector<std::pair<Sortierschluessel, ZazorenZeile>> eintraege;
+    eintraege.reserve(std::size_t(dateinamen.size()));
+    for (const QString& datei : dateinamen) {
+        ZazorenZeile zeile;
+        zeile.Datei = datei;
+        QString schluessel = datei;
+        const qsizetype raute = datei.indexOf(u'#');
+        if (raute >= 0) {
+            if (raute < 4)
+                schluessel.prepend(QString(4 - raute, u'0'));
+            zeile.Nummer = schluessel.left(std::max<qsizetype>(raute, 4));
+            zeile.Bezeichnung = datei.mid(raute + 1);
+        } else {
+            // No number part: listed under the plain name.
+            zeile.Bezeichnung = datei;
+        }
+        const qsizetype endung = zeile.Bezeichnung.indexOf(Endung);
+        if (endung >= 0)
+            zeile.Bezeichnung.remove(endung, Endung.size());
+        eintraege.emplace_back(Sortierschluessel(schluessel), std::move(zeile));
+    }
+    std::stable_sort(eintraege.begin(), eintraege.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ZazorenZeile> zeilen;
+    zeilen.reserve(eintraege.size());
+    for (auto& e : eintraege)
+        zeilen.push_back(std::move(e.second));
+    return zeilen;
+}
+
+QString ZazorenOrdner(const QString& wurzel, const QString& projektName) {
+    if (wurzel.isEmpty() || !NameZulaessig(projektName) || istLink(QFileInfo(wurzel + projektName)))
+        return {};
+    return wurzel + projektName + QDir::separator();
+}
+
+std::vector<ZazorenZeile> ZazorenListe(const QString& projektOrdner) {
+    QStringList namen;
+    const QFileInfoList eintraege =
+        QDir(projektOrdner)
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Unsorted);
+    for (const QFileInfo& info : eintraege) {
+        if (!info.isDir() || istLink(info))
+            namen << info.fileName();
+    }
+    return ZazorenZeilen(namen);
+}
+
+QString NaechsteRaumNummer(const std::vector<ZazorenZeile>& zeilen) {
+    long long nummer = 0;
+    const auto letzte = std::find_if(zeilen.rbegin(), zeilen.rend(),
+                                     [](const ZazorenZeile& z) { return !z.Nummer.isEmpty(); });
+    if (letzte != zeilen.rend()) {
+        const auto wert = TextZuGanzzahl(letzte->Nummer);
+        // A number too large to count on counts as none.
+        if (wert && *wert <= std::numeric_limits<long long>::max() - 10)
+            nummer = *wert;
+    }
+    QString text = GanzzahlZuText(nummer + 10);
+    if (text.size() < 4)
+        text.prepend(QString(4 - text.size(), u'0'));
+    return text;
+}
+
+bool BezeichnungZeichenErlaubt(QChar zeichen) {
+    const char16_t c = zeichen.unicode();
+    if ((c >= 33 && c <= 38) || (c >= 40 && c <= 47) || (c >= 58 && c <= 63) ||
+        (c >= 91 && c <= 96) || (c >= 123 && c <= 126))
+        return false;
+    return c != 180 && c != 223 && c != 167 && c != 176;
+}
+
+QString NeuerZazorenPfad(const QString& projektOrdner, const QString& nummer,
+                         const QString& bezeichnung) {
+    return projektOrdner + nummer + u'#' + bezeichnung;
+}
+
+QString ZazorenPfadFuerDatei(const QString& projektOrdner, const QString& datei) {
+    if (datei.endsWith(Endung, Qt::CaseInsensitive))
+        return projektOrdner + datei.chopped(Endung.size());
+    return projektOrdner + datei;
+}
+
+bool ZazoreLoeschen(const QString& projektOrdner, const QString& datei) {
+    if (projektOrdner.isEmpty() || !NameZulaessig(datei))
+        return false;
+    const QFileInfo info(projektOrdner + datei);
+    if (!istLink(info) && (info.isDir() || !info.exists()))
+        return false;
+    return eintragEntfernen(info);
+}
+
+bool TextVorText(const QString& a, const QString& b) {
+    return Sortierschluessel(a) < Sortierschluessel(b);
+}

@@ -1,0 +1,375 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Modalhelfer.h"
+#include "app/Einstellungen.h"
+#include "dialogs/FormAuswahlProjekt.h"
+#include "dialogs/FormAuswahlRaumAufmass.h"
+#include "dialogs/FormTastatur.h"
+#include "dialogs/Modalergebnis.h"
+#include "sketch/Ablage.h"
+
+namespace {
+
+// Stands in for the launcher's dialogs and the program start.
+struct DistoMitschrift {
+    int fragen = 0;
+    QStringList gestartet;
+    QString wahl; // what the file dialog answers
+
+    DistoUmgebung umgebung() {
+        DistoUmgebung u;
+        u.hinweisZeigen = [this] { ++fragen; };
+        u.programmWaehlen = [this] { return wahl; };
+        u.programmStarten = [this](const QString& p) { gestartet << p; };
+        return u;
+    }
+};
+
+QString wert(const QString& name) {
+    return Einstellungen::lesen(name);
+}
+
+} // namespace
+
+class TestAuswahlProjekt : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_ordner;
+    QString m_programm; // a stand-in for DISTO-transfer
+
+    static QStringList projekte(const TAuswahlProjekt& d) {
+        QStringList l;
+        for (int i = 0; i < d.StringGrid->rowCount(); ++i)
+            l << d.StringGrid->item(i, 0)->text();
+        l.sort();
+        return l;
+    }
+
+    static int zeileVon(const TAuswahlProjekt& d, const QString& name) {
+        for (int i = 0; i < d.StringGrid->rowCount(); ++i) {
+            if (d.StringGrid->item(i, 0)->text() == name)
+                return i;
+        }
+        return -1;
+    }
+
+    static void zeigen(TAuswahlProjekt& d) {
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+    }
+
+    static Meldung gemeldet(QPushButton* knopf,
+                            QMessageBox::StandardButton antwort = QMessageBox::Ok) {
+        const auto m = MeldungBeantworten(antwort);
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        return *m;
+    }
+
+    // The entries of a folder, for checking that nothing appeared or vanished.
+    static QStringList inhalt(const QString& ordner) {
+        return QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_ordner.isValid());
+        QVERIFY(QDir::setCurrent(m_ordner.path()));
+        m_programm = m_ordner.filePath(QStringLiteral("DISTO transfer"));
+        QFile f(m_programm);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    void init() {
+        QDir(m_ordner.filePath(QStringLiteral("Quandrix"))).removeRecursively();
+        // A clean user for every test.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           m_ordner.filePath(QStringLiteral("Einstellungen/")) +
+                               QTest::currentTestFunction() +
+                               QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    void texteUndVorgaben() {
+        DistoMitschrift disto;
+        TAuswahlProjekt d(nullptr, QStringLiteral("Vorher"), disto.umgebung());
+        QCOMPARE(d.windowTitle(), QStringLiteral("Projektauswahl"));
+        QCOMPARE(d.StringGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Bezeichnung"));
+        QCOMPARE(d.btErstellen->text(), QStringLiteral("Projekt erstellen"));
+        QCOMPARE(d.btLoeschen->text(), QStringLiteral("Projekt löschen"));
+        QCOMPARE(d.btEnde->text(), QStringLiteral("Programm Beenden"));
+        QCOMPARE(d.chbUpdateCheck->text(), QStringLiteral("Keine Updateüberprüfung"));
+        QCOMPARE(d.btUpdate->text(), QStringLiteral("Update"));
+        QVERIFY(!d.btUpdate->isEnabled());
+        QCOMPARE(d.chbDisto->text(), QStringLiteral("Verbindung mit Disto"));
+        QCOMPARE(d.lbKomma->text(), QStringLiteral("Nachkommstellen"));
+        QCOMPARE(d.VorherigesProjekt, QStringLiteral("Vorher"));
+        QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
+
+        // A clean user: decimals 2, both boxes clear, nothing written.
+        QCOMPARE(d.edKomma->text(), QStringLiteral("2"));
+        QVERIFY(!d.chbUpdateCheck->isChecked());
+        QVERIFY(!d.chbDisto->isChecked());
+        QCOMPARE(d.StringGrid->rowCount(), 0);
+        for (const QString& name : {Einstellungen::AutoUpdate, Einstellungen::NachKomma,
+                                    Einstellungen::AutoDisto, Einstellungen::OpenDisto})
+            QCOMPARE(wert(name), QString());
+        QCOMPARE(disto.fragen + disto.gestartet.size(), 0);
+    }
+
+    void nurDieEigenenKnoepfeSchliessen() {
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        QTest::keyClick(d.StringGrid, Qt::Key_Escape);
+        d.close();
+        QVERIFY(d.isVisible());
+
+        QTest::mouseClick(d.btEnde, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), Modal::Abort);
+        QCOMPARE(wert(Einstellungen::OpenDisto), QStringLiteral("1"));
+    }
+
+    void nachKommaWieGetippt() {
+        Einstellungen::schreiben(Einstellungen::NachKomma, QStringLiteral("3"));
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        QCOMPARE(d.edKomma->text(), QStringLiteral("3"));
+        zeigen(d);
+        d.edKomma->setFocus();
+        d.edKomma->selectAll();
+        QTest::keyClick(d.edKomma, Qt::Key_Backspace);
+        QCOMPARE(wert(Einstellungen::NachKomma), QString());
+        QTest::keyClicks(d.edKomma, QStringLiteral("x4"));
+        QCOMPARE(wert(Einstellungen::NachKomma), QStringLiteral("x4"));
+        QCOMPARE(Einstellungen::nachKommaStellen(), 2);
+        d.edKomma->setText(QStringLiteral("4"));
+        QCOMPARE(Einstellungen::nachKommaStellen(), 4);
+
+        // An empty value shows "2" next time and stays empty.
+        Einstellungen::schreiben(Einstellungen::NachKomma, QString());
+        TAuswahlProjekt wieder(nullptr, QString(), DistoMitschrift().umgebung());
+        QCOMPARE(wieder.edKomma->text(), QStringLiteral("2"));
+        QCOMPARE(wert(Einstellungen::NachKomma), QString());
+    }
+
+    void keineUpdatepruefung() {
+        Einstellungen::schreiben(Einstellungen::AutoUpdate, QStringLiteral("0"));
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        QVERIFY(d.chbUpdateCheck->isChecked());
+        zeigen(d);
+        QTest::mouseClick(d.chbUpdateCheck, Qt::LeftButton, {},
+                          QPoint(10, d.chbUpdateCheck->height() / 2));
+        QCOMPARE(wert(Einstellungen::AutoUpdate), QStringLiteral("1"));
+        QVERIFY(Einstellungen::updatePruefungAn());
+        QTest::mouseClick(d.chbUpdateCheck, Qt::LeftButton, {},
+                          QPoint(10, d.chbUpdateCheck->height() / 2));
+        QCOMPARE(wert(Einstellungen::AutoUpdate), QStringLiteral("0"));
+    }
+
+    void distoBeimAufbau_data() {
+        QTest::addColumn<QString>("openDisto");
+        QTest::addColumn<bool>("startet");
+        QTest::newRow("nach Programmende") << QStringLiteral("1") << true;
+        QTest::newRow("noch nie") << QString() << true;
+        QTest::newRow("schon gestartet") << QStringLiteral("0") << false;
+    }
+    void distoBeimAufbau() {
+        QFETCH(QString, openDisto);
+        QFETCH(bool, startet);
+        Einstellungen::schreiben({{Einstellungen::Disto, m_programm},
+                                  {Einstellungen::AutoDisto, QStringLiteral("0")},
+                                  {Einstellungen::OpenDisto, openDisto}});
+        DistoMitschrift disto;
+        TAuswahlProjekt d(nullptr, QString(), disto.umgebung());
+        QVERIFY(d.chbDisto->isChecked());
+        QCOMPARE(d.GemerkterDistoZustand, openDisto);
+        QCOMPARE(disto.gestartet, startet ? QStringList{m_programm} : QStringList());
+        QCOMPARE(disto.fragen, 0);
+        QCOMPARE(wert(Einstellungen::OpenDisto), startet ? QStringLiteral("0") : openDisto);
+    }
+
+    void distoKastenSchalten() {
+        DistoMitschrift disto;
+        disto.wahl = m_programm;
+        TAuswahlProjekt d(nullptr, QString(), disto.umgebung());
+        zeigen(d);
+        const QPoint kasten(10, d.chbDisto->height() / 2);
+        // First use: asked for the program, then started and stored as on.
+        QTest::mouseClick(d.chbDisto, Qt::LeftButton, {}, kasten);
+        QCOMPARE(disto.fragen, 1);
+        QCOMPARE(disto.gestartet, QStringList{m_programm});
+        QCOMPARE(wert(Einstellungen::Disto), m_programm);
+        QCOMPARE(wert(Einstellungen::AutoDisto), QStringLiteral("0"));
+        QCOMPARE(wert(Einstellungen::OpenDisto), QStringLiteral("0"));
+        QTest::mouseClick(d.chbDisto, Qt::LeftButton, {}, kasten);
+        QCOMPARE(wert(Einstellungen::AutoDisto), QStringLiteral("1"));
+        QCOMPARE(wert(Einstellungen::OpenDisto), QStringLiteral("1"));
+    }
+
+    void projektErstellenOeffnetSeineZazoren() {
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        const Meldung leer = gemeldet(d.btErstellen);
+        QCOMPARE(leer.titel, QStringLiteral("Eingabe fehlt"));
+        QCOMPARE(leer.text, QStringLiteral("Bitte geben Sie eine Projektbezeichnung ein!"));
+        QVERIFY(!QFileInfo::exists(DatenWurzel()));
+
+        // No data root yet: it comes with the project. "Ende" comes back here.
+        d.edBez->setText(QStringLiteral("Haus Meier"));
+        QString titel;
+        BeiModal<TAuswahlRaumAufmass>([&titel](TAuswahlRaumAufmass* a) {
+            titel = a->windowTitle();
+            QTest::mouseClick(a->Button2, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.btErstellen, Qt::LeftButton);
+        QCOMPARE(titel, QStringLiteral("Haus Meier"));
+        QVERIFY(QFileInfo(ProjektOrdner(QStringLiteral("Haus Meier"))).isDir());
+        QVERIFY(d.isVisible());
+        QCOMPARE(projekte(d), QStringList{QStringLiteral("Haus Meier")});
+
+        // An existing name opens that project; a new sketch there ends this dialog.
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Neu dazu"))));
+        BeiModal<TAuswahlRaumAufmass>([](TAuswahlRaumAufmass* a) {
+            a->edBez->setText(QStringLiteral("Küche"));
+            QTest::mouseClick(a->btErstellen, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.btErstellen, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), Modal::Cancel);
+        QCOMPARE(d.ZazorenPfad,
+                 ProjektOrdner(QStringLiteral("Haus Meier")) + QStringLiteral("0010#Küche"));
+        QCOMPARE(d.ProjektName, QStringLiteral("Haus Meier"));
+    }
+
+    void ausDerListeInDieZazoren() {
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Alt"))));
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Haus"))));
+        QFile f(ProjektOrdner(QStringLiteral("Haus")) + QStringLiteral("5#Flur.skz"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        QCOMPARE(projekte(d), (QStringList{QStringLiteral("Alt"), QStringLiteral("Haus")}));
+        QCOMPARE(d.StringGrid->selectionModel()->selectedRows().constFirst().row(), 1);
+
+        // Back with "Ende": the list is read again, with a project added meanwhile.
+        BeiModal<TAuswahlRaumAufmass>([](TAuswahlRaumAufmass* a) {
+            QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Zwischendurch"))));
+            QTest::mouseClick(a->Button2, Qt::LeftButton);
+        });
+        d.StringGrid->selectRow(zeileVon(d, QStringLiteral("Haus")));
+        d.StringGridDblClick();
+        QCOMPARE(projekte(d), (QStringList{QStringLiteral("Alt"), QStringLiteral("Haus"),
+                                           QStringLiteral("Zwischendurch")}));
+
+        BeiModal<TAuswahlRaumAufmass>([](TAuswahlRaumAufmass* a) {
+            a->StringGrid->selectRow(0);
+            a->StringGridDblClick();
+        });
+        const QRect zelle =
+            d.StringGrid->visualRect(d.StringGrid->model()->index(zeileVon(d, "Haus"), 0));
+        QTest::mouseClick(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+        QTest::mouseDClick(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+        QTest::mouseRelease(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), Modal::Cancel);
+        QCOMPARE(d.ZazorenPfad, ProjektOrdner(QStringLiteral("Haus")) + QStringLiteral("5#Flur"));
+        QCOMPARE(d.ZazorenDatei,
+                 ProjektOrdner(QStringLiteral("Haus")) + QStringLiteral("5#Flur.skz"));
+        QCOMPARE(d.ProjektName, QStringLiteral("Haus"));
+    }
+
+    void namenDieDenOrdnerVerlassenWerdenAbgelehnt() {
+        QVERIFY(QDir().mkpath(DatenWurzel()));
+        const QStringList vorherHier = inhalt(m_ordner.path());
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        // Typed on the on-screen keyboard, which bypasses every key filter.
+        for (const QString& boese :
+             {QStringLiteral("../Raus"), QStringLiteral(".."), QStringLiteral("a/b")}) {
+            const auto getippt = BeiModal<TTastatur>([boese](TTastatur* t) {
+                t->edText->clear();
+                for (const QChar c : boese) {
+                    QPushButton* taste = t->TouchKeyboard1->Taste(c);
+                    QVERIFY(taste);
+                    if (taste->text() != QString(c))
+                        QTest::mouseClick(t->TouchKeyboard1->btShift, Qt::LeftButton);
+                    QTest::mouseClick(taste, Qt::LeftButton);
+                }
+                QTest::mouseClick(t->btOK, Qt::LeftButton);
+            });
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.StringGrid->setFocus();
+            d.edBez->setFocus();
+            QTRY_VERIFY(*getippt);
+            QCOMPARE(d.edBez->text(), boese);
+            // On to the next control, so that the keyboard stays shut.
+            QTRY_COMPARE(d.focusWidget(), d.btErstellen);
+
+            const Meldung m = gemeldet(d.btErstellen);
+            QCOMPARE(m.titel, QStringLiteral("Eingabefehler"));
+            QCOMPARE(m.text, ProjektNameAbgelehnt());
+            QVERIFY(d.isVisible());
+        }
+        QCOMPARE(inhalt(DatenWurzel()), QStringList());
+        QCOMPARE(inhalt(m_ordner.path()), vorherHier);
+    }
+
+    void projektLoeschen() {
+        const QString draussen = m_ordner.filePath(QStringLiteral("wichtig.txt"));
+        {
+            QFile f(draussen);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("bleibt");
+        }
+        const QString haus = ProjektOrdner(QStringLiteral("Haus"));
+        QVERIFY(QDir().mkpath(haus + QStringLiteral("Fotos")));
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Anderes"))));
+        QVERIFY(QFile::link(draussen, haus + QStringLiteral("verweis.txt")));
+        QVERIFY(QFile::link(m_ordner.path(), haus + QStringLiteral("Fotos/ganz-oben")));
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+
+        d.StringGrid->selectRow(zeileVon(d, QStringLiteral("Haus")));
+        const Meldung nein = gemeldet(d.btLoeschen, QMessageBox::No);
+        QCOMPARE(nein.titel, QStringLiteral("Projekt löschen"));
+        QCOMPARE(nein.text, QStringLiteral("Möchten Sie das Projekt wirklich löschen?"));
+        QCOMPARE(nein.symbol, QMessageBox::Warning);
+        QVERIFY(QFileInfo(haus).isDir());
+
+        gemeldet(d.btLoeschen, QMessageBox::Yes);
+        QVERIFY(!QFileInfo::exists(haus));
+        QCOMPARE(projekte(d), QStringList{QStringLiteral("Anderes")});
+        // The links went, not what they pointed to.
+        QFile f(draussen);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("bleibt"));
+        QVERIFY(QFileInfo(DatenWurzel()).isDir());
+
+        // A project gone meanwhile: the failure is reported.
+        d.StringGrid->selectRow(0);
+        QVERIFY(QDir(ProjektOrdner(QStringLiteral("Anderes"))).removeRecursively());
+        auto frage = MeldungBeantworten(QMessageBox::Yes);
+        std::shared_ptr<Meldung> fehler;
+        BeiModal<QMessageBox>(
+            [&fehler](QMessageBox*) { fehler = MeldungBeantworten(QMessageBox::Ok); });
+        QTest::mouseClick(d.btLoeschen, Qt::LeftButton);
+        QVERIFY(frage->gesehen);
+        QTRY_VERIFY(fehler && fehler->gesehen);
+        QCOMPARE(fehler->titel, QStringLiteral("Fehler"));
+        QCOMPARE(fehler->text,
+                 QStringLiteral("Das Projekt „Anderes“ konnte nicht vollständig gelöscht werden."));
+        QCOMPARE(d.StringGrid->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestAuswahlProjekt)
+#include "tst_AuswahlProjekt.moc"

@@ -1,0 +1,332 @@
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Modalhelfer.h"
+#include "dialogs/FormAuswahlRaumAufmass.h"
+#include "dialogs/FormTastatur.h"
+#include "dialogs/FormTextBaustein.h"
+#include "dialogs/Modalergebnis.h"
+#include "sketch/Ablage.h"
+
+class TestAuswahlRaumAufmass : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_ordner;
+    const QString m_projekt = QStringLiteral("Haus Meier");
+
+    QString ordner() const { return ProjektOrdner(m_projekt); }
+
+    void dateien(const QStringList& namen) {
+        QVERIFY(QDir().mkpath(ordner()));
+        for (const QString& n : namen) {
+            QFile f(ordner() + n);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    }
+
+    static QStringList zeilen(const TAuswahlRaumAufmass& d) {
+        QStringList l;
+        for (int i = 0; i < d.StringGrid->rowCount(); ++i)
+            l << d.StringGrid->item(i, 0)->text() + QStringLiteral(" / ") +
+                     d.StringGrid->item(i, 1)->text();
+        return l;
+    }
+
+    static void zeigen(TAuswahlRaumAufmass& d) {
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+    }
+
+    static void doppelklick(TAuswahlRaumAufmass& d, int zeile) {
+        const QRect zelle = d.StringGrid->visualRect(d.StringGrid->model()->index(zeile, 1));
+        // What a real double click delivers: press, release, double click, release.
+        QTest::mouseClick(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+        QTest::mouseDClick(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+        QTest::mouseRelease(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+    }
+
+    static Meldung gemeldet(QPushButton* knopf,
+                            QMessageBox::StandardButton antwort = QMessageBox::Ok) {
+        const auto m = MeldungBeantworten(antwort);
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        return *m;
+    }
+
+    // Focuses edBez, types on the on-screen keyboard that opens, and ends it with Enter.
+    static void amBildschirmTippen(TAuswahlRaumAufmass& d, const QString& text) {
+        const auto getippt = BeiModal<TTastatur>([text](TTastatur* t) {
+            t->edText->clear();
+            for (const QChar c : text) {
+                QPushButton* taste = t->TouchKeyboard1->Taste(c);
+                QVERIFY(taste);
+                if (taste->text() != QString(c))
+                    QTest::mouseClick(t->TouchKeyboard1->btShift, Qt::LeftButton);
+                QTest::mouseClick(taste, Qt::LeftButton);
+            }
+            QTest::mouseClick(t->TouchKeyboard1->btEnter, Qt::LeftButton);
+        });
+        // The test's windows are not modal: the platform does not activate them again.
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.btErstellen->setFocus();
+        d.edBez->setFocus();
+        QTRY_VERIFY(*getippt);
+        // The focus moves past the text-module button, so the keyboard stays shut.
+        QTRY_COMPARE(d.focusWidget(), d.btErstellen);
+        QCOMPARE(d.edBez->text(), text);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_ordner.isValid());
+        QVERIFY(QDir::setCurrent(m_ordner.path()));
+    }
+
+    void init() {
+        QDir(m_ordner.filePath(QStringLiteral("Quandrix"))).removeRecursively();
+        QDir(m_ordner.filePath(QStringLiteral("Temp"))).removeRecursively();
+    }
+
+    void listeMitNummernAufgefuellt() {
+        dateien({QStringLiteral("0010#Küche.skz"), QStringLiteral("0020#Bad.skz"),
+                 QStringLiteral("5#Flur.skz"), QStringLiteral("Notizen")});
+        QVERIFY(QDir().mkpath(ordner() + QStringLiteral("Fotos")));
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        QCOMPARE(d.windowTitle(), m_projekt);
+        QCOMPARE(d.StringGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Raum-Nr."));
+        QCOMPARE(d.StringGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Bezeichnung"));
+        QCOMPARE(d.btErstellen->text(), QStringLiteral("Zazore erstellen"));
+        QCOMPARE(d.btdelete->text(), QStringLiteral("Zazore löschen"));
+        QCOMPARE(d.Button2->text(), QStringLiteral("Ende"));
+        QCOMPARE(zeilen(d),
+                 (QStringList{QStringLiteral("0005 / Flur"), QStringLiteral("0010 / Küche"),
+                              QStringLiteral("0020 / Bad"), QStringLiteral(" / Notizen")}));
+        QCOMPARE(d.StringGrid->selectionModel()->selectedRows().constFirst().row(), 3);
+    }
+
+    void neueZazoreBekommtDieNaechsteNummer_data() {
+        QTest::addColumn<QStringList>("vorhanden");
+        QTest::addColumn<QString>("nummer");
+        QTest::newRow("leeres Projekt") << QStringList() << QStringLiteral("0010");
+        QTest::newRow("nach 0010")
+            << QStringList{QStringLiteral("0010#Küche.skz")} << QStringLiteral("0020");
+        QTest::newRow("nach 9990")
+            << QStringList{QStringLiteral("9990#A.skz")} << QStringLiteral("10000");
+        QTest::newRow("10000 steht vor 9990")
+            << QStringList{QStringLiteral("9990#A.skz"), QStringLiteral("10000#B.skz")}
+            << QStringLiteral("10000");
+        QTest::newRow("nach der letzten Zeile mit Nummer")
+            << QStringList{QStringLiteral("0020#Bad.skz"), QStringLiteral("Notizen")}
+            << QStringLiteral("0030");
+    }
+    void neueZazoreBekommtDieNaechsteNummer() {
+        QFETCH(QStringList, vorhanden);
+        QFETCH(QString, nummer);
+        dateien(vorhanden);
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        QSignalSpy gewaehlt(&d, &TAuswahlRaumAufmass::ZazoreGewaehlt);
+        zeigen(d);
+        d.edBez->setText(QStringLiteral("Küche"));
+        QTest::mouseClick(d.btErstellen, Qt::LeftButton);
+        QCOMPARE(d.result(), Modal::Cancel);
+        QVERIFY(!d.isVisible());
+        const QString pfad = ordner() + nummer + QStringLiteral("#Küche");
+        QCOMPARE(d.ZazorenPfad, pfad);
+        QCOMPARE(d.ProjektName, m_projekt);
+        QCOMPARE(d.ZazorenDatei, QString());
+        QCOMPARE(gewaehlt.size(), 1);
+        QCOMPARE(gewaehlt.constFirst().at(0).toString(), pfad);
+        // Nothing is written here: the editor starts the new sketch.
+        QVERIFY(!QFileInfo::exists(pfad + QStringLiteral(".skz")));
+    }
+
+    void ohneBezeichnungNichts() {
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        const Meldung m = gemeldet(d.btErstellen);
+        QCOMPARE(m.titel, QStringLiteral("Eingabe fehlt"));
+        QCOMPARE(m.text, QStringLiteral("Bitte geben Sie eine Raumbezeichnung ein!"));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.ZazorenPfad, QString());
+    }
+
+    void tastenfilterNurFuerGetippteZeichen() {
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        QTest::keyClicks(d.edBez, QStringLiteral("Bad/oben#1.OG (alt) 'A'@x"));
+        QCOMPARE(d.edBez->text(), QStringLiteral("Badoben1OG alt 'A'@x"));
+        for (const QString& zeichen :
+             {QStringLiteral("ß"), QStringLiteral("§"), QStringLiteral("°"), QStringLiteral("´"),
+              QStringLiteral("ä"), QStringLiteral("Ü")}) {
+            QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, zeichen);
+            QApplication::sendEvent(d.edBez, &druck);
+        }
+        QCOMPARE(d.edBez->text(), QStringLiteral("Badoben1OG alt 'A'@xäÜ"));
+        QTest::keyClick(d.edBez, Qt::Key_Backspace);
+        QCOMPARE(d.edBez->text(), QStringLiteral("Badoben1OG alt 'A'@xä"));
+    }
+
+    void bildschirmtastaturUmgehtDenFilterNichtDiePruefung() {
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        for (const QString& boese : {QStringLiteral("Bad/oben"), QStringLiteral("..")}) {
+            amBildschirmTippen(d, boese);
+            if (QTest::currentTestFailed())
+                return;
+            const Meldung m = gemeldet(d.btErstellen);
+            QCOMPARE(m.titel, QStringLiteral("Eingabefehler"));
+            QCOMPARE(m.text, RaumBezeichnungAbgelehnt());
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.ZazorenPfad, QString());
+        }
+        // A "#" from the keyboard stays: the designation is all after the first one.
+        amBildschirmTippen(d, QStringLiteral("Bad#oben"));
+        QTest::mouseClick(d.btErstellen, Qt::LeftButton);
+        QCOMPARE(d.ZazorenPfad, ordner() + QStringLiteral("0010#Bad#oben"));
+    }
+
+    void doppelklickOeffnetDieEchteDatei() {
+        dateien({QStringLiteral("0010#Küche.skz"), QStringLiteral("5#Flur.skz"),
+                 QStringLiteral("Notizen")});
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        // Without a number nothing opens.
+        doppelklick(d, 2);
+        QVERIFY(d.isVisible());
+        doppelklick(d, 0);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), Modal::Cancel);
+        QCOMPARE(d.ZazorenPfad, ordner() + QStringLiteral("5#Flur"));
+        QCOMPARE(d.ZazorenDatei, ordner() + QStringLiteral("5#Flur.skz"));
+        QCOMPARE(d.ProjektName, m_projekt);
+    }
+
+    void loeschenDerGewaehltenDatei() {
+        dateien({QStringLiteral("0010#Küche.skz"), QStringLiteral("5#Flur.skz"),
+                 QStringLiteral("Notizen")});
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        d.StringGrid->selectRow(0);
+        const Meldung nein = gemeldet(d.btdelete, QMessageBox::No);
+        QCOMPARE(nein.titel, QStringLiteral("Zazore löschen"));
+        QCOMPARE(nein.text, QStringLiteral("Möchten Sie die Zazore wirklich löschen?"));
+        QCOMPARE(nein.symbol, QMessageBox::Warning);
+        QVERIFY(QFileInfo::exists(ordner() + QStringLiteral("5#Flur.skz")));
+
+        // The padded row deletes the file it came from.
+        gemeldet(d.btdelete, QMessageBox::Yes);
+        QVERIFY(!QFileInfo::exists(ordner() + QStringLiteral("5#Flur.skz")));
+        QCOMPARE(zeilen(d),
+                 (QStringList{QStringLiteral("0010 / Küche"), QStringLiteral(" / Notizen")}));
+        // A name without "#" can go too.
+        d.StringGrid->selectRow(1);
+        gemeldet(d.btdelete, QMessageBox::Yes);
+        QVERIFY(!QFileInfo::exists(ordner() + QStringLiteral("Notizen")));
+
+        // A file gone meanwhile: the failure is reported.
+        d.StringGrid->selectRow(0);
+        QVERIFY(QFile::remove(ordner() + QStringLiteral("0010#Küche.skz")));
+        QMessageBox::StandardButton antworten[] = {QMessageBox::Yes, QMessageBox::Ok};
+        auto frage = MeldungBeantworten(antworten[0]);
+        std::shared_ptr<Meldung> fehler;
+        BeiModal<QMessageBox>([&](QMessageBox*) { fehler = MeldungBeantworten(antworten[1]); });
+        QTest::mouseClick(d.btdelete, Qt::LeftButton);
+        QVERIFY(frage->gesehen);
+        QTRY_VERIFY(fehler && fehler->gesehen);
+        QCOMPARE(fehler->titel, QStringLiteral("Fehler"));
+        QCOMPARE(fehler->text,
+                 QStringLiteral("Die Zazore „0010#Küche.skz“ konnte nicht gelöscht werden."));
+        QCOMPARE(d.StringGrid->rowCount(), 0);
+    }
+
+    void endeGibtAbort_data() {
+        QTest::addColumn<int>("wie");
+        QTest::newRow("Ende") << 0;
+        QTest::newRow("Schliessfeld") << 1;
+        QTest::newRow("Escape") << 2;
+    }
+    void endeGibtAbort() {
+        QFETCH(int, wie);
+        dateien({QStringLiteral("0010#Küche.skz")});
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        QSignalSpy gewaehlt(&d, &TAuswahlRaumAufmass::ZazoreGewaehlt);
+        zeigen(d);
+        QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
+        if (wie == 0)
+            QTest::mouseClick(d.Button2, Qt::LeftButton);
+        else if (wie == 1)
+            d.close();
+        else
+            QTest::keyClick(d.StringGrid, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), Modal::Abort);
+        QCOMPARE(d.ZazorenPfad, QString());
+        QCOMPARE(d.ProjektName, QString());
+        QCOMPARE(gewaehlt.size(), 0);
+    }
+
+    void projektDasSeinenOrdnerVerlaesst_data() {
+        QTest::addColumn<QString>("projekt");
+        QTest::addColumn<QString>("meldung");
+        // ".." would be the current folder itself.
+        QTest::newRow("..") << QStringLiteral("..") << ProjektNameAbgelehnt();
+        QTest::newRow("Verweis nach draussen")
+            << QStringLiteral("Verweis") << ProjektVerweisAbgelehnt();
+    }
+    void projektDasSeinenOrdnerVerlaesst() {
+        QFETCH(QString, projekt);
+        QFETCH(QString, meldung);
+        QFile f(m_ordner.filePath(QStringLiteral("0010#Draussen.skz")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(QDir().mkpath(DatenWurzel()));
+        QVERIFY(QFile::link(m_ordner.path(), DatenWurzel() + QStringLiteral("Verweis")));
+        TAuswahlRaumAufmass d(nullptr, projekt);
+        zeigen(d);
+        QCOMPARE(d.StringGrid->rowCount(), 0);
+        gemeldet(d.btdelete, QMessageBox::Yes);
+        d.edBez->setText(QStringLiteral("Bad"));
+        const Meldung m = gemeldet(d.btErstellen);
+        QCOMPARE(m.titel, QStringLiteral("Eingabefehler"));
+        QCOMPARE(m.text, meldung);
+        QCOMPARE(d.ZazorenPfad, QString());
+        QVERIFY(f.exists());
+    }
+
+    void textbausteinFuelltDieBezeichnung() {
+        // Shown modally as in the program, so that it is active again after each question.
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        const auto bausteine = BeiModal<TTextBaustein>([&d](TTextBaustein* b) {
+            b->edText->setText(QStringLiteral("Wohnzimmer"));
+            QTest::mouseClick(b->btNeu, Qt::LeftButton);
+            QTest::mouseClick(b->ButtonOk, Qt::LeftButton);
+            // What the window manager does when a dialog closes.
+            QTimer::singleShot(0, &d, [&d] { d.activateWindow(); });
+        });
+        // The field gets the text and the focus, and with it the keyboard.
+        QString angeboten;
+        const auto tastatur = BeiModal<TTastatur>([&angeboten, &d](TTastatur* t) {
+            angeboten = t->edText->text();
+            QTest::mouseClick(t->btOK, Qt::LeftButton);
+            QTimer::singleShot(0, d.Button2, &QPushButton::click);
+        });
+        BeiModal<TAuswahlRaumAufmass>(
+            [](TAuswahlRaumAufmass* a) { QTest::mouseClick(a->btRaumBez, Qt::LeftButton); });
+        QCOMPARE(d.exec(), Modal::Abort);
+        QVERIFY(*bausteine);
+        QVERIFY(*tastatur);
+        QCOMPARE(angeboten, QStringLiteral("Wohnzimmer"));
+        QCOMPARE(d.edBez->text(), QStringLiteral("Wohnzimmer"));
+        QVERIFY(QFileInfo::exists(TextbausteinPfad()));
+    }
+};
+
+QTEST_MAIN(TestAuswahlRaumAufmass)
+#include "tst_AuswahlRaumAufmass.moc"
