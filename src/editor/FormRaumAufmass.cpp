@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -189,8 +190,13 @@ void TRaumAufmass::ControlsAnlegen() {
 
     connect(Button8, &QPushButton::clicked, this, &TRaumAufmass::Button8Click);
     connect(chbNichtBerechnen, &QCheckBox::clicked, this, &TRaumAufmass::chbNichtBerechnenClick);
-    connect(TreeView, &QTreeWidget::itemPressed, this,
-            [this](QTreeWidgetItem* knoten) { TreeViewMouseDown(knoten); });
+    // The press is handled once the view is done with it: handling it may
+    // rebuild the tree under the view's feet.
+    connect(TreeView, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* knoten) {
+        const int index = knoten->data(0, Qt::UserRole).toInt();
+        const auto art = KnotenArt(knoten->data(0, Qt::UserRole + 1).toInt());
+        QTimer::singleShot(0, this, [this, index, art] { KnotenWaehlen(index, art); });
+    });
     connect(Button1, &QPushButton::clicked, this, &TRaumAufmass::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TRaumAufmass::Button2Click);
     connect(Button5, &QPushButton::clicked, this, &TRaumAufmass::Button5Click);

@@ -84,6 +84,7 @@ public:
     void SegmentAnfuegen(int X, int Y);
     void Button1Click();
     void TreeViewMouseDown(QTreeWidgetItem* knoten);
+    void KnotenWaehlen(int index, KnotenArt art);
     void Button2Click();
     void Button5Click();
     void Button6Click();

@@ -9,13 +9,16 @@
 #include "editor/FormRaumAufmass.h"
 
 void TRaumAufmass::TreeViewMouseDown(QTreeWidgetItem* knoten) {
-    if (!knoten)
-        return;
+    // Leaving an edit below rebuilds the tree: take what the node says first.
+    if (knoten)
+        KnotenWaehlen(knoten->data(0, Qt::UserRole).toInt(),
+                      KnotenArt(knoten->data(0, Qt::UserRole + 1).toInt()));
+}
+
+void TRaumAufmass::KnotenWaehlen(int index, KnotenArt art) {
     LaengenFeldEntfernen();
     EingabeFeld = nullptr;
     SeitenleisteVerstecken();
-    const int index = knoten->data(0, Qt::UserRole).toInt();
-    const auto art = KnotenArt(knoten->data(0, Qt::UserRole + 1).toInt());
     switch (art) {
     case KnotenArt::Wand:
         ZwischenlinieAktiv = false;
