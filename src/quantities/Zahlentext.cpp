@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 KonvertierungsFehler::KonvertierungsFehler(const QString& text)
@@ -75,9 +77,16 @@ struct Ziffern {
 
 Ziffern zerlegen(Extended wert, int stellen) {
     std::array<char, 128> puffer{};
+    char* const anfang = puffer.data();
+    char* const ende = puffer.data() + puffer.size();
+    const Extended betrag = std::fabs(wert);
+    // Both conversions round the exact value correctly; for a value a double
+    // holds exactly the double one gives the same digits many times faster.
+    const double kurz = static_cast<double>(betrag);
     const auto ergebnis =
-        std::to_chars(puffer.data(), puffer.data() + puffer.size(), std::fabs(wert),
-                      std::chars_format::scientific, stellen - 1);
+        static_cast<Extended>(kurz) == betrag
+            ? std::to_chars(anfang, ende, kurz, std::chars_format::scientific, stellen - 1)
+            : std::to_chars(anfang, ende, betrag, std::chars_format::scientific, stellen - 1);
     const std::string text(puffer.data(), ergebnis.ptr);
     const auto e = text.find('e');
     Ziffern z;
@@ -87,6 +96,68 @@ Ziffern zerlegen(Extended wert, int stellen) {
     }
     z.exponent = std::stoi(text.substr(e + 1));
     return z;
+}
+
+// Clinger's fast path for a text in the form normalisieren gives: when the
+// digits fit the mantissa and the power of ten is exact as well, a single
+// correctly rounded multiplication or division yields the very value of the
+// full conversion. Nothing when the text needs the full conversion.
+std::optional<Extended> schnellLesen(const std::string& text) {
+    using Grenzen = std::numeric_limits<Extended>;
+    // 10^k is exact while 5^k fits the mantissa.
+    constexpr int exakteZehnerpotenzen = Grenzen::digits >= 64   ? 27
+                                         : Grenzen::digits >= 53 ? 22
+                                                                 : -1;
+    constexpr auto zehnerpotenzen = [] {
+        std::array<Extended, 28> p{};
+        p[0] = 1;
+        for (std::size_t k = 1; k < p.size(); ++k)
+            p[k] = p[k - 1] * 10;
+        return p;
+    }();
+    std::size_t i = 0;
+    const bool negativ = !text.empty() && text[0] == '-';
+    if (negativ)
+        ++i;
+    std::uint64_t mantisse = 0;
+    int ziffern = 0, nachKomma = 0;
+    bool punkt = false;
+    for (; i < text.size() && text[i] != 'e'; ++i) {
+        if (text[i] == '.') {
+            punkt = true;
+            continue;
+        }
+        if (punkt)
+            ++nachKomma;
+        if (mantisse == 0 && text[i] == '0')
+            continue;
+        if (++ziffern > 19)
+            return std::nullopt;
+        mantisse = mantisse * 10 + std::uint64_t(text[i] - '0');
+    }
+    int exponent = 0;
+    if (i < text.size()) {
+        ++i;
+        const bool minus = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        if (text.size() - i > 4)
+            return std::nullopt;
+        for (; i < text.size(); ++i)
+            exponent = exponent * 10 + (text[i] - '0');
+        if (minus)
+            exponent = -exponent;
+    }
+    const int k = exponent - nachKomma;
+    if (mantisse != 0 && (k > exakteZehnerpotenzen || -k > exakteZehnerpotenzen))
+        return std::nullopt;
+    if (Grenzen::digits < 64 && mantisse >= (std::uint64_t(1) << (Grenzen::digits % 64)))
+        return std::nullopt;
+    Extended wert = static_cast<Extended>(mantisse);
+    if (mantisse != 0)
+        wert =
+            k >= 0 ? wert * zehnerpotenzen[std::size_t(k)] : wert / zehnerpotenzen[std::size_t(-k)];
+    return negativ ? -wert : wert;
 }
 
 QString nichtEndlich(Extended wert) {
@@ -107,6 +178,8 @@ std::optional<Extended> TextZuZahlOpt(const QString& text) {
     const auto norm = normalisieren(text);
     if (!norm)
         return std::nullopt;
+    if (const auto schnell = schnellLesen(*norm))
+        return schnell;
     Extended wert = 0;
     const auto ergebnis = std::from_chars(norm->data(), norm->data() + norm->size(), wert);
     if (ergebnis.ec != std::errc() || ergebnis.ptr != norm->data() + norm->size())

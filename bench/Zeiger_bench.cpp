@@ -1,0 +1,99 @@
+// A pointer move through the main window at full capacity: the handler, the
+// redraw and the copy to the drawing area, as one move of a finger costs.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <memory>
+#include <vector>
+
+#include "Paar.h"
+#include "Vollausbau.h"
+#include "Zeichnen_bench.h"
+#include "Zeiger_bench.h"
+#include "editor/FormRaumAufmass.h"
+#include "sketch/ZazoreDatei.h"
+
+namespace {
+
+std::vector<std::unique_ptr<TRaumAufmass>>& fenster() {
+    static std::vector<std::unique_ptr<TRaumAufmass>> alle;
+    return alle;
+}
+
+// A shown main window that opened the full sketch from its file, as the
+// program does with a file argument.
+TRaumAufmass& offenesFenster(bool mitBoxen) {
+    const QString pfad = ArbeitsOrdner() + (mitBoxen ? QStringLiteral("0010#Mit Boxen.skz")
+                                                     : QStringLiteral("0020#Ohne Boxen.skz"));
+    ZazoreSpeichern(pfad, VollerZazore(mitBoxen));
+    auto f = std::make_unique<TRaumAufmass>();
+    f->DateiOeffnen(pfad);
+    f->show();
+    QCoreApplication::processEvents();
+    fenster().push_back(std::move(f));
+    return *fenster().back();
+}
+
+// Moves the pointer between two points so every move changes the picture,
+// and ends at a; the floor is one full redraw of the same sketch.
+void bewegen(benchmark::State& state, TRaumAufmass& f, QPoint a, QPoint b) {
+    QImage bodenBild(Zeichenflaeche, QImage::Format_RGB32);
+    bool hin = true;
+    paarMessen(
+        state,
+        [&] {
+            const QPoint p = hin ? b : a;
+            hin = !hin;
+            f.PaintBox1MouseMove(p.x(), p.y());
+            f.PaintBox1->repaint();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            ZazoreZeichnenVoll(bodenBild);
+            benchmark::DoNotOptimize(bodenBild.constBits());
+        });
+    // A drag that ended at b would start the next run that much farther on.
+    if (!hin)
+        f.PaintBox1MouseMove(a.x(), a.y());
+}
+
+void Zeiger_Gummiband(benchmark::State& state) {
+    static TRaumAufmass& f = offenesFenster(false);
+    // The outline is being drawn from the free point on.
+    f.Zeichnen.LetzterPunkt = QPoint(FreierPunktX, FreierPunktY);
+    f.Zeichnen.ZeichnenAktiv = true;
+    bewegen(state, f, QPoint(FreierPunktX + 60, FreierPunktY + 40),
+            QPoint(FreierPunktX + 90, FreierPunktY - 30));
+    f.Zeichnen.ZeichnenAktiv = false;
+}
+BENCHMARK(Zeiger_Gummiband)->UseManualTime();
+
+void ziehen(benchmark::State& state, TRaumAufmass& f) {
+    const QPoint start(FreierPunktX, FreierPunktY);
+    f.PaintBox1MouseDown(start.x(), start.y());
+    if (!f.Verschieben) {
+        state.SkipWithError("Der Druck auf den freien Punkt zieht die Skizze nicht.");
+        return;
+    }
+    bewegen(state, f, start, start + QPoint(7, 5));
+    f.PaintBox1MouseUp();
+}
+
+void Zeiger_SkizzeZiehen(benchmark::State& state) {
+    static TRaumAufmass& f = offenesFenster(false);
+    ziehen(state, f);
+}
+BENCHMARK(Zeiger_SkizzeZiehen)->UseManualTime();
+
+void Zeiger_SkizzeZiehenMitBoxen(benchmark::State& state) {
+    static TRaumAufmass& f = offenesFenster(true);
+    ziehen(state, f);
+}
+BENCHMARK(Zeiger_SkizzeZiehenMitBoxen)->UseManualTime();
+
+} // namespace
+
+void FensterSchliessen() {
+    fenster().clear();
+}
