@@ -16,9 +16,13 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     TRaumAufmass fenster;
-    // A sketch opened from the file manager goes straight into the editor.
-    if (!argumente.isEmpty() && !fenster.DateiOeffnen(argumente.first()))
-        return 1;
+    if (!argumente.isEmpty()) {
+        // A sketch opened from the file manager goes straight into the editor.
+        if (!fenster.DateiOeffnen(argumente.first()))
+            return 1;
+    } else if (!fenster.Eroeffnen()) {
+        return 0;
+    }
     fenster.showMaximized();
     return app.exec();
 }

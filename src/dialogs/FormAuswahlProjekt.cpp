@@ -1,4 +1,5 @@
 #include "dialogs/FormAuswahlProjekt.h"
+#include "update/FormUpdateCheck.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -67,8 +68,11 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     btLoeschen = knopf("btLoeschen", QStringLiteral("Projekt löschen"));
     btEnde = knopf("btEnde", QStringLiteral("Programm Beenden"));
     btUpdate = knopf("btUpdate", QStringLiteral("Update"));
-    // The update dialogs are not part of this program yet.
-    btUpdate->setEnabled(false);
+    connect(btUpdate, &QPushButton::clicked, this, [this] {
+        // A started updater replaces the program: it ends as with "Programm Beenden".
+        if (UpdateAufAnfrage(this) == UpdateErgebnis::ProgrammBeenden)
+            beenden(Modal::Abort);
+    });
     connect(btErstellen, &QPushButton::clicked, this, &TAuswahlProjekt::btErstellenClick);
     connect(btLoeschen, &QPushButton::clicked, this, &TAuswahlProjekt::btLoeschenClick);
     connect(btEnde, &QPushButton::clicked, this, &TAuswahlProjekt::btEndeClick);

@@ -19,10 +19,15 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/Einstellungen.h"
 #include "dialogs/FormAbfrageHoehe.h"
+#include "dialogs/FormAuswahlProjekt.h"
+#include "dialogs/FormAuswahlRaumAufmass.h"
+#include "dialogs/Modalergebnis.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/Zeichnen.h"
 #include "sketch/ZazoreDatei.h"
+#include "update/FormUpdateCheck.h"
 
 namespace {
 
@@ -542,45 +547,109 @@ void TRaumAufmass::VorlageWaehlen(Vorlage vorlage) {
         edLaenge->setFocus();
 }
 
+bool TRaumAufmass::Eroeffnen() {
+    NachKomma = Einstellungen::nachKommaStellen();
+    if (Einstellungen::updatePruefungAn() &&
+        UpdateCheckZeigen(this) == UpdateErgebnis::ProgrammBeenden)
+        return false;
+    QString projekt;
+    for (;;) {
+        TAuswahlProjekt auswahl(this, projekt);
+        if (auswahl.exec() == Modal::Abort)
+            return false;
+        // Neither a sketch nor "Programm Beenden": the selection comes again.
+        if (auswahl.ZazorenPfad.isEmpty() || auswahl.ProjektName.isEmpty())
+            continue;
+        ZazorenPfad = auswahl.ZazorenPfad;
+        ProjektName = projekt = auswahl.ProjektName;
+        NachKomma = Einstellungen::nachKommaAusText(auswahl.edKomma->text());
+        if (ZazoreOeffnen())
+            return true;
+    }
+}
+
+void TRaumAufmass::Beenden() {
+    m_beendet = true;
+    hide();
+    QApplication::quit();
+}
+
+bool TRaumAufmass::NaechsteZazoreWaehlen() {
+    TAuswahlRaumAufmass zazoren(this, ProjektName);
+    if (zazoren.exec() != Modal::Abort) {
+        ZazorenPfad = zazoren.ZazorenPfad;
+        ProjektName = zazoren.ProjektName;
+        return true;
+    }
+    TAuswahlProjekt projekte(this, ProjektName);
+    const int ergebnis = projekte.exec();
+    {
+        const QSignalBlocker a(edRaumHoehe);
+        const QSignalBlocker b(edHoeheRaumInZazore);
+        edRaumHoehe->clear();
+        edHoeheRaumInZazore->clear();
+    }
+    if (ergebnis == Modal::Abort) {
+        Beenden();
+        return false;
+    }
+    ZazorenPfad = projekte.ZazorenPfad;
+    if (!projekte.ProjektName.isEmpty())
+        ProjektName = projekte.ProjektName;
+    return true;
+}
+
 void TRaumAufmass::Button8Click() {
-    if (ZazorenPfad.isEmpty())
+    if (m_beendet)
         return;
-    BoxenInsModell();
-    RaumHoeheInsModell();
-    try {
-        ZazoreSpeichern(ZazorenPfad, Zazore);
-    } catch (const ZazoreDateiFehler& fehler) {
-        // The sketch stays open so that nothing typed is lost.
-        QMessageBox::critical(this, QStringLiteral("Fehler"), fehler.meldung());
-        return;
+    if (!ZazorenPfad.isEmpty()) {
+        BoxenInsModell();
+        RaumHoeheInsModell();
+        try {
+            ZazoreSpeichern(ZazorenPfad, Zazore);
+        } catch (const ZazoreDateiFehler& fehler) {
+            // The sketch stays open so that nothing typed is lost.
+            QMessageBox::critical(this, QStringLiteral("Fehler"), fehler.meldung());
+            return;
+        }
     }
     if (m_dateiModus) {
         ZazorenPfad.clear();
-        QApplication::quit();
+        Beenden();
         return;
     }
-    // The project and sketch loop takes over here once the selection dialogs exist.
     Zazore.AnzahlWaende = Zazore.AnzahlZwischenlinien = Zazore.AnzahlOeffnungen = 0;
     Zazore.VorlageFreiHand = false;
-    LaengenFeldEntfernen();
-    BoxenEntfernen();
-    EditorZustandZuruecksetzen();
     Zazore.FormelFelder.clear();
     Zazore.Decke.reset();
     Zazore.Notiz.reset();
-    ZazorenPfad.clear();
+    LaengenFeldEntfernen();
+    BoxenEntfernen();
+    EditorZustandZuruecksetzen();
     ZazoreZeichnen(-1, -1, false);
     AufmassBerechnen();
+    ZazorenPfad.clear();
+    for (;;) {
+        if (!NaechsteZazoreWaehlen())
+            return;
+        if (ZazorenPfad.isEmpty()) {
+            QMessageBox::critical(this, QStringLiteral("Fehler"),
+                                  QStringLiteral("Raumpfad konnte nicht gefunden werden."));
+            return;
+        }
+        // A broken file was reported: choose again instead of editing nothing.
+        if (ZazoreOeffnen())
+            break;
+        ZazorenPfad.clear();
+    }
+    ZazoreZeichnen(-1, -1, false);
 }
 
 void TRaumAufmass::closeEvent(QCloseEvent* event) {
-    if (ZazorenPfad.isEmpty()) {
-        event->accept();
-        return;
-    }
-    Button8Click();
-    // Closing means "Speichern/Ende": a failed save keeps the window open.
-    if (ZazorenPfad.isEmpty())
+    // Closing is "Speichern/Ende"; the program ends only through the project selection.
+    if (!m_beendet)
+        Button8Click();
+    if (m_beendet)
         event->accept();
     else
         event->ignore();

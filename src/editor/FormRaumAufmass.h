@@ -62,6 +62,10 @@ public:
     // saves it and ends the program.
     bool DateiOeffnen(const QString& pfad);
 
+    // The start of a run: settings, the update check unless it is switched off,
+    // and the project and sketch selection. False when the program is to end.
+    bool Eroeffnen();
+
     void ZazoreZeichnen(int Auswahl, int OeffnungAuswahl, bool FeldNachfuehren);
     void AufmassBerechnen();
     void RaumhoeheAbfragen();
@@ -208,6 +212,8 @@ private:
     void BoxenAusModell();
     void BoxenEntfernen();
     void EditorZustandZuruecksetzen();
+    bool NaechsteZazoreWaehlen();
+    void Beenden();
     void BoxenInsModell();
     void LaengenFeldEntfernen();
     void LaengenFeldAnlegen(int wand, const QPoint& pos, const QString& text);
@@ -249,5 +255,6 @@ private:
     std::vector<Anker> m_anker;
     bool m_dateiModus = false; // opened from a file argument
     bool m_meldungOffen = false;
+    bool m_beendet = false; // the user left with "Programm Beenden"
     bool m_enterGesperrt = false;
 };

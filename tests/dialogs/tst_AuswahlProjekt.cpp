@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(d.btEnde->text(), QStringLiteral("Programm Beenden"));
         QCOMPARE(d.chbUpdateCheck->text(), QStringLiteral("Keine Updateüberprüfung"));
         QCOMPARE(d.btUpdate->text(), QStringLiteral("Update"));
-        QVERIFY(!d.btUpdate->isEnabled());
+        QVERIFY(d.btUpdate->isEnabled());
         QCOMPARE(d.chbDisto->text(), QStringLiteral("Verbindung mit Disto"));
         QCOMPARE(d.lbKomma->text(), QStringLiteral("Nachkommstellen"));
         QCOMPARE(d.VorherigesProjekt, QStringLiteral("Vorher"));

@@ -1,0 +1,111 @@
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "../dialogs/Modalhelfer.h"
+#include "app/Einstellungen.h"
+#include "dialogs/FormAuswahlProjekt.h"
+#include "dialogs/FormAuswahlRaumAufmass.h"
+#include "dialogs/FormTastatur.h"
+#include "dialogs/Ziffernblock.h"
+#include "editor/FormRaumAufmass.h"
+
+// The whole way through a room: start, project, sketch, template, lengths, a
+// window, "Speichern/Ende", and out through "Programm Beenden".
+class TestAblauf : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_ordner;
+
+    void tippen(TRaumAufmass& f, const QString& tasten) {
+        for (const QChar c : tasten) {
+            for (QPushButton* t : f.Panelnb->tasten())
+                if (t->text() == QString(c))
+                    t->click();
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_ordner.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_ordner.path());
+        QVERIFY(QDir::setCurrent(m_ordner.path()));
+        Einstellungen::schreiben(Einstellungen::AutoUpdate, QStringLiteral("0"));
+    }
+
+    void typischerRaumVonAnfangBisEnde() {
+        TRaumAufmass f;
+        // The name field of the sketch selection brings up the on-screen keyboard.
+        auto tastaturZu = BeiModal<TTastatur>([](TTastatur* t) { t->btCancel->click(); });
+        // No update check with "AutoUpdate" "0": the project selection comes first.
+        std::shared_ptr<bool> zazoreGewaehlt;
+        auto projektGewaehlt = BeiModal<TAuswahlProjekt>([&zazoreGewaehlt](TAuswahlProjekt* p) {
+            // A new project goes straight on to its sketches.
+            zazoreGewaehlt = BeiModal<TAuswahlRaumAufmass>([](TAuswahlRaumAufmass* s) {
+                s->edBez->setText(QStringLiteral("Küche"));
+                s->btErstellen->click();
+            });
+            p->edBez->setText(QStringLiteral("Muster"));
+            p->btErstellen->click();
+        });
+        QVERIFY(f.Eroeffnen());
+        QVERIFY(*projektGewaehlt);
+        QVERIFY(zazoreGewaehlt && *zazoreGewaehlt);
+        QCOMPARE(f.ProjektName, QStringLiteral("Muster"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Zimmerriss Küche"));
+        QVERIFY(f.ZazorenPfad.endsWith(QStringLiteral("0010#Küche.skz")));
+
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(f.Panel1->isVisible());
+        f.edRaumHoehe->setText(QStringLiteral("2,50"));
+        f.btRechteck->click();
+        QTRY_VERIFY(f.edLaenge && f.edLaenge->hasFocus());
+        tippen(f, QStringLiteral("4,00"));
+        QTRY_VERIFY(f.edLaenge && f.edLaenge->hasFocus());
+        tippen(f, QStringLiteral("3,00"));
+        f.Button5->click();
+        const TWand& w0 = f.Zazore.Waende[0];
+        f.PaintBox1MouseDown(int(w0.X1 + 50), int(w0.Y1 + 5));
+        QCOMPARE(f.Zazore.AnzahlOeffnungen, 1);
+        QTRY_VERIFY(f.edBreite->hasFocus());
+        QTest::keyClicks(f.edBreite, QStringLiteral("1,20"));
+        QTest::keyClicks(f.edHoehe, QStringLiteral("1,40"));
+        const QString datei = f.ZazorenPfad;
+
+        // "Speichern/Ende": the sketch selection lists the room; "Ende" leads to
+        // the project selection, and "Programm Beenden" there ends the program.
+        auto nichtGetippt = BeiModal<TTastatur>([](TTastatur* t) { t->btCancel->click(); });
+        QStringList zeile;
+        auto auswahlGesehen = BeiModal<TAuswahlRaumAufmass>([&zeile](TAuswahlRaumAufmass* s) {
+            zeile << s->StringGrid->item(0, 0)->text() << s->StringGrid->item(0, 1)->text();
+            s->Button2->click();
+        });
+        auto beendet = BeiModal<TAuswahlProjekt>([](TAuswahlProjekt* p) { p->btEnde->click(); });
+        f.Button8->click();
+        QVERIFY(*auswahlGesehen);
+        QVERIFY(*beendet);
+        QCOMPARE(zeile, (QStringList{QStringLiteral("0010"), QStringLiteral("Küche")}));
+        QVERIFY(f.isHidden());
+
+        QFile gespeichert(datei);
+        QVERIFY(gespeichert.open(QIODevice::ReadOnly));
+        const QList<QByteArray> zeilen = gespeichert.readAll().split('\n');
+        QCOMPARE(zeilen.size(), 3 + 4 + 1 + 1); // the last line end leaves an empty rest
+        QCOMPARE(zeilen[0], QByteArray("2,50\r"));
+        QCOMPARE(zeilen[2], QByteArray("Rechteck\r"));
+        for (int i = 3; i < 7; ++i)
+            QVERIFY(zeilen[i].startsWith("Wand|"));
+        QVERIFY(zeilen[7].startsWith("Fenster|"));
+        QVERIFY(zeilen[7].contains("|1,2|1,4|0|1"));
+    }
+};
+
+QTEST_MAIN(TestAblauf)
+#include "tst_Ablauf.moc"
