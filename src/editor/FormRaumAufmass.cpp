@@ -303,7 +303,7 @@ void TRaumAufmass::resizeEvent(QResizeEvent* event) {
 }
 
 void TRaumAufmass::ZazoreZeichnen(int Auswahl, int OeffnungAuswahl, bool FeldNachfuehren) {
-    BoxenInsModell();
+    BoxenInsModell(false);
     const ZeichenErgebnis ergebnis =
         ::ZazoreZeichnen(ZazorenBitmap, Zazore, {Auswahl, OeffnungAuswahl, ZwischenlinieAktiv},
                          FeldNachfuehren, edLaenge != nullptr, paintBoxPos(), NachKomma);
@@ -430,12 +430,14 @@ void TRaumAufmass::BoxenAusModell() {
     }
 }
 
-void TRaumAufmass::BoxenInsModell() {
-    // The boxes are what the user edits; the model follows them before anyone reads it.
-    const auto lesen = [](const QPlainTextEdit* box, TFormelFeld& f) {
-        f.Zeilen = box->toPlainText().split(u'\n');
-        if (box->toPlainText().isEmpty())
-            f.Zeilen.clear();
+void TRaumAufmass::BoxenInsModell(bool mitText) {
+    // The boxes are what the user edits; the model follows them before anyone
+    // reads it. Drawing and hit tests need only the rectangles.
+    const auto lesen = [mitText](const QPlainTextEdit* box, TFormelFeld& f) {
+        if (mitText) {
+            const QString text = box->toPlainText();
+            f.Zeilen = text.isEmpty() ? QStringList() : text.split(u'\n');
+        }
         const QRect r = box->geometry();
         f.Links = r.left();
         f.Oben = r.top();

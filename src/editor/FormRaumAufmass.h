@@ -214,7 +214,7 @@ private:
     void EditorZustandZuruecksetzen();
     bool NaechsteZazoreWaehlen();
     void Beenden();
-    void BoxenInsModell();
+    void BoxenInsModell(bool mitText = true);
     void LaengenFeldEntfernen();
     void LaengenFeldAnlegen(int wand, const QPoint& pos, const QString& text);
     void ZifferneingabeEinrichten(QLineEdit* feld);
@@ -224,6 +224,7 @@ private:
     bool TastaturVersteckt() const;
     std::optional<double> ZahlAusFeld(QLineEdit* feld, const QString& name);
     void RaumHoeheInsModell();
+    void LaengeUebernehmen(int index, double wert, bool linie);
     void OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl);
     bool ModusPruefen();
     void ModusSetzen(bool& modus);

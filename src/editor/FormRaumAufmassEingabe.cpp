@@ -151,6 +151,22 @@ bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
 
 // --- the length field ------------------------------------------------------
 
+void TRaumAufmass::LaengeUebernehmen(int index, double wert, bool linie) {
+    // A wall's new length also replaces its old one in the wall's formula box:
+    // the model holds the box texts while the geometry works on them.
+    BoxenInsModell();
+    LaengeSetzen(Zazore, index, wert, linie, ZazorenBitmap.size(), NachKomma);
+    for (std::size_t i = 0; i < FormelFeldBoxen.size() && i < Zazore.FormelFelder.size(); ++i) {
+        QPlainTextEdit* box = FormelFeldBoxen[i];
+        const auto& feld = Zazore.FormelFelder[i];
+        if (box && feld && box->toPlainText() != feld->Zeilen.join(u'\n')) {
+            const QSignalBlocker sperre(box);
+            box->setPlainText(feld->Zeilen.join(u'\n'));
+        }
+    }
+    AufmassBerechnen();
+}
+
 void TRaumAufmass::EditEnter() {
     if (!edLaenge)
         return;
@@ -170,8 +186,7 @@ void TRaumAufmass::EditExit() {
     if (!feld->text().isEmpty()) {
         const auto zahl = ZahlAusFeld(feld, QStringLiteral("Länge"));
         if (zahl && *zahl != 0) {
-            LaengeSetzen(Zazore, wand, *zahl, false, ZazorenBitmap.size(), NachKomma);
-            AufmassBerechnen();
+            LaengeUebernehmen(wand, *zahl, false);
         }
     }
     chbNichtBerechnen->hide();
@@ -299,7 +314,7 @@ void TRaumAufmass::edExit(QLineEdit* feld) {
         TZwischenlinie& linie = Zazore.Zwischenlinien[std::size_t(tag)];
         if (feld == edBreite) {
             if (*zahl > 0)
-                LaengeSetzen(Zazore, tag, *zahl, true, ZazorenBitmap.size(), NachKomma);
+                LaengeUebernehmen(tag, *zahl, true);
             if (!edHoehe->text().isEmpty()) {
                 if (const auto hoehe = ZahlAusFeld(edHoehe, lbHoehe->text()))
                     linie.Hoehe = *hoehe;

@@ -110,7 +110,7 @@ void TRaumAufmass::FeldFokussierenOhneEnter(QLineEdit* feld) {
 // --- mouse down -------------------------------------------------------------------
 
 void TRaumAufmass::PaintBox1MouseDown(int X, int Y) {
-    BoxenInsModell();
+    BoxenInsModell(false);
     if (ModusZwischenlinie && Zeichnen.ZeichnenAktiv) {
         SegmentAnfuegen(X, Y);
         Zeichnen.ZeichnenAktiv = false;

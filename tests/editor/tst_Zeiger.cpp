@@ -282,6 +282,25 @@ private Q_SLOTS:
         QVERIFY(!f.Zazore.Decke.has_value());
     }
 
+    void neueLaengeErsetztDieAlteImFormelfeld() {
+        TRaumAufmass f;
+        rechteck(f, "0020#Ersetzen");
+        f.btFreieFormel->click();
+        f.PaintBox1MouseDown(500, 110);
+        QPlainTextEdit* box = f.FormelFeldBoxen.at(0);
+        QVERIFY(box);
+        box->setPlainText(QStringLiteral("4,00*0,5="));
+        f.PaintBox1MouseDown(300, 95); // select wall 0: its field and the keypad
+        QVERIFY(f.edLaenge);
+        QCOMPARE(f.EingabeFeld, f.edLaenge);
+        f.edLaenge->selectAll();
+        for (QPushButton* t : {f.Panelnb->nb5, f.Panelnb->nbKomma, f.Panelnb->nb0, f.Panelnb->nb0})
+            t->click();
+        QCOMPARE(f.Zazore.Waende[0].Laenge, 5.0);
+        QCOMPARE(box->toPlainText(), QStringLiteral("5,00*0,5="));
+        QCOMPARE(f.Zazore.FormelFelder[0]->Zeilen, QStringList{QStringLiteral("5,00*0,5=")});
+    }
+
     void zieheDieGanzeSkizze() {
         TRaumAufmass f;
         rechteck(f, "0019#Ziehen");
