@@ -1,4 +1,5 @@
 #include "dialogs/FormAuswahlProjekt.h"
+#include "dialogs/Auswahlliste.h"
 #include "update/FormUpdateCheck.h"
 
 #include <QCheckBox>
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int Knopfhoehe = 60;
-
 const QString Null = QStringLiteral("0");
 const QString Eins = QStringLiteral("1");
 
@@ -39,30 +38,15 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     gross.setPixelSize(20);
     setFont(gross);
 
-    StringGrid = new QTableWidget(0, 1, this);
-    StringGrid->setObjectName(QStringLiteral("StringGrid"));
-    StringGrid->setHorizontalHeaderLabels({QStringLiteral("Bezeichnung")});
-    StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid->verticalHeader()->hide();
-    StringGrid->verticalHeader()->setDefaultSectionSize(44);
-    StringGrid->horizontalHeader()->setStretchLastSection(true);
+    StringGrid = AuswahlListeAnlegen(this, {QStringLiteral("Bezeichnung")});
     StringGrid->setMinimumSize(480, 420);
     connect(StringGrid, &QTableWidget::cellDoubleClicked, this,
             &TAuswahlProjekt::StringGridDblClick);
 
-    edBez = new QLineEdit(this);
-    edBez->setObjectName(QStringLiteral("edBez"));
-    edBez->setMinimumHeight(Knopfhoehe);
-    edBez->installEventFilter(this);
+    edBez = AuswahlNamensfeld(this, this);
 
     const auto knopf = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setMinimumSize(220, Knopfhoehe);
-        return b;
+        return AuswahlKnopf(this, name, text, 220);
     };
     btErstellen = knopf("btErstellen", QStringLiteral("Projekt erstellen"));
     btLoeschen = knopf("btLoeschen", QStringLiteral("Projekt löschen"));
@@ -80,7 +64,7 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     const auto kasten = [this](const char* name, const QString& text) {
         auto* k = new QCheckBox(text, this);
         k->setObjectName(QLatin1String(name));
-        k->setMinimumHeight(Knopfhoehe);
+        k->setMinimumHeight(AuswahlKnopfHoehe);
         k->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 32px; height: 32px; }"));
         return k;
     };
@@ -93,7 +77,7 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     lbKomma = new QLabel(QStringLiteral("Nachkommstellen"), this);
     edKomma = new QLineEdit(QStringLiteral("2"), this);
     edKomma->setObjectName(QStringLiteral("edKomma"));
-    edKomma->setMinimumHeight(Knopfhoehe);
+    edKomma->setMinimumHeight(AuswahlKnopfHoehe);
     edKomma->setMaximumWidth(80);
     lbKomma->setBuddy(edKomma);
     connect(edKomma, &QLineEdit::textChanged, this, &TAuswahlProjekt::edKommaChange);
@@ -110,7 +94,7 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     rechts->addWidget(btUpdate);
     rechts->addWidget(chbDisto);
     rechts->addLayout(komma);
-    rechts->addSpacing(Knopfhoehe / 2);
+    rechts->addSpacing(AuswahlKnopfHoehe / 2);
     rechts->addWidget(btEnde);
     auto* haupt = new QHBoxLayout(this);
     haupt->addWidget(StringGrid, 1);

@@ -1,4 +1,5 @@
 #include "dialogs/FormAuswahlRaumAufmass.h"
+#include "dialogs/Auswahlliste.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,12 +14,6 @@
 #include "dialogs/FormTextBaustein.h"
 #include "dialogs/Modalergebnis.h"
 
-namespace {
-
-constexpr int Knopfhoehe = 60;
-
-} // namespace
-
 TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektName)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint) {
@@ -31,32 +26,17 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     gross.setPixelSize(20);
     setFont(gross);
 
-    StringGrid = new QTableWidget(0, 2, this);
-    StringGrid->setObjectName(QStringLiteral("StringGrid"));
-    StringGrid->setHorizontalHeaderLabels(
-        {QStringLiteral("Raum-Nr."), QStringLiteral("Bezeichnung")});
-    StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid->verticalHeader()->hide();
-    StringGrid->verticalHeader()->setDefaultSectionSize(44);
-    StringGrid->horizontalHeader()->setStretchLastSection(true);
+    StringGrid =
+        AuswahlListeAnlegen(this, {QStringLiteral("Raum-Nr."), QStringLiteral("Bezeichnung")});
     StringGrid->setColumnWidth(0, 130);
     StringGrid->setMinimumSize(520, 420);
     connect(StringGrid, &QTableWidget::cellDoubleClicked, this,
             &TAuswahlRaumAufmass::StringGridDblClick);
 
-    edBez = new QLineEdit(this);
-    edBez->setObjectName(QStringLiteral("edBez"));
-    edBez->setMinimumHeight(Knopfhoehe);
-    edBez->installEventFilter(this);
+    edBez = AuswahlNamensfeld(this, this);
 
     const auto knopf = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setMinimumSize(200, Knopfhoehe);
-        return b;
+        return AuswahlKnopf(this, name, text, 200);
     };
     btRaumBez = knopf("btRaumBez", QStringLiteral("Textbausteine"));
     btErstellen = knopf("btErstellen", QStringLiteral("Zazore erstellen"));
@@ -71,7 +51,7 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     rechts->addWidget(edBez);
     rechts->addWidget(btRaumBez);
     rechts->addWidget(btErstellen);
-    rechts->addSpacing(Knopfhoehe / 2);
+    rechts->addSpacing(AuswahlKnopfHoehe / 2);
     rechts->addWidget(btdelete);
     rechts->addStretch(1);
     rechts->addWidget(Button2);

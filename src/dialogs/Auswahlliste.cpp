@@ -1,0 +1,35 @@
+#include "dialogs/Auswahlliste.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+QTableWidget* AuswahlListeAnlegen(QWidget* owner, const QStringList& kopf) {
+    auto* liste = new QTableWidget(0, int(kopf.size()), owner);
+    liste->setObjectName(QStringLiteral("StringGrid"));
+    liste->setHorizontalHeaderLabels(kopf);
+    liste->setSelectionBehavior(QAbstractItemView::SelectRows);
+    liste->setSelectionMode(QAbstractItemView::SingleSelection);
+    liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    liste->verticalHeader()->hide();
+    liste->verticalHeader()->setDefaultSectionSize(44);
+    liste->horizontalHeader()->setStretchLastSection(true);
+    return liste;
+}
+
+QLineEdit* AuswahlNamensfeld(QWidget* owner, QObject* filter) {
+    auto* feld = new QLineEdit(owner);
+    feld->setObjectName(QStringLiteral("edBez"));
+    feld->setMinimumHeight(AuswahlKnopfHoehe);
+    feld->installEventFilter(filter);
+    return feld;
+}
+
+QPushButton* AuswahlKnopf(QWidget* owner, const char* name, const QString& text, int breite) {
+    auto* b = new QPushButton(text, owner);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setMinimumSize(breite, AuswahlKnopfHoehe);
+    return b;
+}
