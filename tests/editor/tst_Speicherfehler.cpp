@@ -13,6 +13,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "Dateigrenze.h"
 #include "dialogs/Modalhelfer.h"
 #include "editor/FormRaumAufmass.h"
 #include "sketch/ZazoreDatei.h"
@@ -43,27 +44,6 @@ public:
 private:
     QString m_pfad;
     bool m_gesetzt = false;
-};
-
-// Lets no file grow past `bytes`, as a full disk would; writes beyond fail
-// instead of raising SIGXFSZ.
-class DateiGroessenGrenze {
-public:
-    explicit DateiGroessenGrenze(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_alt);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit neu = m_alt;
-        neu.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &neu);
-    }
-    ~DateiGroessenGrenze() {
-        setrlimit(RLIMIT_FSIZE, &m_alt);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_alt{};
-    void (*m_signal)(int) = nullptr;
 };
 
 } // namespace

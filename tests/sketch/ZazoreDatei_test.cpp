@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Dateigrenze.h"
 #include "QtDrucken.h"
 #include "sketch/Windows1252.h"
 #include "sketch/ZazoreDatei.h"
@@ -437,26 +438,6 @@ TEST(ZazoreDatei, FreihandOhneWaendeHatDreiZeilen) {
 }
 
 namespace {
-
-// Lets a test make writes beyond a size fail, which root cannot get around.
-class DateiGroessenGrenze {
-public:
-    explicit DateiGroessenGrenze(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_alt);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit neu = m_alt;
-        neu.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &neu);
-    }
-    ~DateiGroessenGrenze() {
-        setrlimit(RLIMIT_FSIZE, &m_alt);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_alt{};
-    void (*m_signal)(int) = nullptr;
-};
 
 QString speicherfehler(const QString& pfad, const TZazore& z) {
     try {
