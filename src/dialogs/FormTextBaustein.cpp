@@ -120,16 +120,22 @@ bool TTextBaustein::speichern() {
     return false;
 }
 
-void TTextBaustein::btNeuClick() {
-    const QString text = edText->text();
+bool TTextBaustein::neuerTextZulaessig(const QString& text) {
     if (text.isEmpty()) {
         meldung(this, Eingabefehler, QStringLiteral("Bitte einen Text eingeben."));
-        return;
+        return false;
     }
     if (m_bausteine.Texte.contains(text)) {
         meldung(this, Eingabefehler, QStringLiteral("Textbaustein schon vorhanden."));
-        return;
+        return false;
     }
+    return true;
+}
+
+void TTextBaustein::btNeuClick() {
+    const QString text = edText->text();
+    if (!neuerTextZulaessig(text))
+        return;
     listeFuellen(TextbausteinEinfuegen(m_bausteine.Texte, text));
     speichern();
     auswahlZeigen();
@@ -139,14 +145,8 @@ void TTextBaustein::btaendernClick() {
     if (ohneAuswahl())
         return;
     const QString text = edText->text();
-    if (text.isEmpty()) {
-        meldung(this, Eingabefehler, QStringLiteral("Bitte einen Text eingeben."));
+    if (!neuerTextZulaessig(text))
         return;
-    }
-    if (m_bausteine.Texte.contains(text)) {
-        meldung(this, Eingabefehler, QStringLiteral("Textbaustein schon vorhanden."));
-        return;
-    }
     m_bausteine.Texte.removeAt(auswahl());
     listeFuellen(TextbausteinEinfuegen(m_bausteine.Texte, text));
     speichern();

@@ -39,6 +39,8 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    // Refuses an empty text or one that is already a module, with its message.
+    bool neuerTextZulaessig(const QString& text);
     int auswahl() const;
     void listeFuellen(qsizetype auswahlZeile);
     void auswahlZeigen();
