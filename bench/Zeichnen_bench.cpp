@@ -15,7 +15,7 @@
 #include "Paar.h"
 #include "Vollausbau.h"
 #include "Zeichnen_bench.h"
-#include "editor/Zeichnen.h"
+#include "render/Zeichnen.h"
 #include "quantities/Zahlentext.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "dialogs/Ziffernblock.h"
-#include "editor/Tastenregeln.h"
+#include "input/Tastenregeln.h"
 
 namespace {
 

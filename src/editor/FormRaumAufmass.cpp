@@ -25,7 +25,7 @@
 #include "dialogs/FormAuswahlRaumAufmass.h"
 #include "dialogs/Modalergebnis.h"
 #include "dialogs/Ziffernblock.h"
-#include "editor/Zeichnen.h"
+#include "render/Zeichnen.h"
 #include "sketch/ZazoreDatei.h"
 #include "update/FormUpdateCheck.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "device/DistoStarten.h"
-#include "editor/Geometrie.h"
+#include "geometry/Geometrie.h"
 #include "quantities/Aufmass.h"
 #include "sketch/Vorlagen.h"
 #include "sketch/Zazore.h"

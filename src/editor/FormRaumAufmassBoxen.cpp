@@ -12,7 +12,7 @@
 
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
-#include "editor/Formelfelder.h"
+#include "geometry/Formelfelder.h"
 #include "quantities/Zahlentext.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
-#include "editor/Laengengeometrie.h"
-#include "editor/Tastenregeln.h"
+#include "geometry/Laengengeometrie.h"
+#include "input/Tastenregeln.h"
 #include "quantities/Zahlentext.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "QtDrucken.h"
-#include "editor/Geometrie.h"
-#include "editor/Laengengeometrie.h"
+#include "geometry/Geometrie.h"
+#include "geometry/Laengengeometrie.h"
 #include "sketch/Neubeginn.h"
 #include "sketch/Vorlagen.h"
 

@@ -1,4 +1,4 @@
-#include "editor/Formelfelder.h"
+#include "geometry/Formelfelder.h"
 
 #include "quantities/Formel.h"
 

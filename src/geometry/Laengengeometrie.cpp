@@ -1,4 +1,4 @@
-#include "editor/Laengengeometrie.h"
+#include "geometry/Laengengeometrie.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "QtDrucken.h"
-#include "editor/Zeichnen.h"
+#include "render/Zeichnen.h"
 
 namespace {
 

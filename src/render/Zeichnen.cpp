@@ -1,4 +1,4 @@
-#include "editor/Zeichnen.h"
+#include "render/Zeichnen.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "QtDrucken.h"
-#include "editor/Geometrie.h"
+#include "geometry/Geometrie.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "QtDrucken.h"
-#include "editor/Formelfelder.h"
+#include "geometry/Formelfelder.h"
 
 TEST(Formelfelder, GleichBeiEnterUndBeimVerlassen) {
     const struct {

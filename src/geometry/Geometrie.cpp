@@ -1,4 +1,4 @@
-#include "editor/Geometrie.h"
+#include "geometry/Geometrie.h"
 
 #include <algorithm>
 #include <cmath>

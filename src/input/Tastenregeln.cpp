@@ -1,4 +1,4 @@
-#include "editor/Tastenregeln.h"
+#include "input/Tastenregeln.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "QtDrucken.h"
-#include "editor/Laengengeometrie.h"
+#include "geometry/Laengengeometrie.h"
 #include "quantities/Zahlentext.h"
 #include "sketch/Vorlagen.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "QtDrucken.h"
-#include "editor/Tastenregeln.h"
+#include "input/Tastenregeln.h"
 
 TEST(Tastenregeln, ZahlenfeldNimmtZiffernKommaUndRueckschritt) {
     for (const QChar c : QStringLiteral("0123456789,"))
