@@ -77,22 +77,22 @@ public:
     void btUFormClick() { VorlageWaehlen(Vorlage::UForm); }
     void btTrapezClick() { VorlageWaehlen(Vorlage::Trapez); }
     void btTrapez2Click() { VorlageWaehlen(Vorlage::Trapez2); }
-    void Button8Click();
+    void Button8Click(); // "Speichern/Ende": saves the sketch and offers the next one
 
     // Pointer input, selection and placement.
-    void PaintBox1MouseDown(int X, int Y);
-    void PaintBox1MouseMove(int X, int Y);
-    void PaintBox1MouseUp();
+    void PaintBox1MouseDown(int X, int Y); // press in the drawing area: draw, select, place
+    void PaintBox1MouseMove(int X, int Y); // rubber band, dragging, sliding an opening
+    void PaintBox1MouseUp();               // ends a drag or a box move
     int WandWaehlen(int X, int Y);
     int OeffnungWaehlen(int X, int Y);
     void SegmentAnfuegen(int X, int Y);
-    void Button1Click();
+    void Button1Click(); // "Neu Beginnen" / "Werte löschen": restarts or clears the lengths
     void TreeViewMouseDown(QTreeWidgetItem* knoten);
     void KnotenWaehlen(int index, KnotenArt art);
-    void Button2Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
+    void Button2Click(); // "Zurück": removes the last drawn wall
+    void Button5Click(); // "Fenster": the next press on a wall places a window
+    void Button6Click(); // "Tür": the next press on a wall places a door
+    void Button7Click(); // "Fenster löschen" / "Tür löschen" / …: deletes the selected item
     void btFensterKopierenClick();
     void btZwischenlinieClick();
     void btFreieFormelClick();
@@ -112,7 +112,7 @@ public:
     bool edRaumHoeheKeyPress(int taste);
     void edRaumHoeheExit();
     void edHoeheRaumInZazoreExit();
-    void nb0Click(QPushButton* taste);
+    void nb0Click(QPushButton* taste); // every keypad key ("0" … "9", ",", "←", operators)
     void chbNichtBerechnenClick();
 
     // Run state.
@@ -148,25 +148,25 @@ public:
     DistoUmgebung Disto;
 
     // Controls, named as the user knows them.
-    TZeichenflaeche* PaintBox1 = nullptr;
+    TZeichenflaeche* PaintBox1 = nullptr; // the drawing area showing ZazorenBitmap
     QTreeWidget* TreeView = nullptr;
-    QWidget* Panel1 = nullptr;
-    TZiffernblock* Panelnb = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button6 = nullptr;
-    QPushButton* Button7 = nullptr;
-    QPushButton* Button8 = nullptr;
+    QWidget* Panel1 = nullptr;        // the template panel over the whole window
+    TZiffernblock* Panelnb = nullptr; // the on-screen keypad
+    QPushButton* Button1 = nullptr;   // "Neu Beginnen" or "Werte löschen"
+    QPushButton* Button2 = nullptr;   // "Zurück", while drawing freehand
+    QPushButton* Button3 = nullptr;   // "+", never shown
+    QPushButton* Button4 = nullptr;   // "-", never shown
+    QPushButton* Button5 = nullptr;   // "Fenster"
+    QPushButton* Button6 = nullptr;   // "Tür"
+    QPushButton* Button7 = nullptr;   // "… löschen" for the selected item; its caption says what
+    QPushButton* Button8 = nullptr;   // "Speichern/Ende"
     QPushButton* btFensterKopieren = nullptr;
     QPushButton* btZwischenlinie = nullptr;
     QPushButton* btFreieFormel = nullptr;
     QPushButton* btFreieFormelDecke = nullptr;
     QPushButton* btNotiz = nullptr;
     QPushButton* btDisto = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr; // "Immer Rechtewinkel zeichnen": freehand snaps to right angles
     QCheckBox* chbNichtBerechnen = nullptr;
     QLineEdit* edBreite = nullptr;
     QLineEdit* edHoehe = nullptr;
@@ -174,7 +174,7 @@ public:
     QLabel* lbBreite = nullptr;
     QLabel* lbHoehe = nullptr;
     QLabel* lbLeibung = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* Label2 = nullptr; // "Raum Höhe" beside edHoeheRaumInZazore
     QLineEdit* edHoeheRaumInZazore = nullptr;
     QLineEdit* edRaumHoehe = nullptr;
     QPlainTextEdit* richEditDecke = nullptr;

@@ -1,0 +1,319 @@
+// Construction of the main window: every control at its design place with
+// its caption and anchors, the template panel, the tab order.
+#include "editor/FormRaumAufmass.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "dialogs/Ziffernblock.h"
+#include "render/Zeichnen.h"
+
+namespace {
+
+constexpr int EntwurfBreite = 1310;
+constexpr int EntwurfHoehe = 692;
+
+// The picture of a template button: the outline the template lays out.
+QPixmap vorlagenBild(Vorlage vorlage) {
+    const QSize flaeche(1022, 625);
+    TZazore z;
+    VorlageAnlegen(z, vorlage, flaeche.width(), flaeche.height());
+    QPixmap bild(160, 100);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(bild.width() / double(flaeche.width()), bild.height() / double(flaeche.height()));
+    if (vorlage == Vorlage::FreiHand) {
+        QPen stift(QColor(0, 0, 255), 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(stift);
+        QPainterPath pfad(QPointF(150, 480));
+        pfad.cubicTo(250, 80, 520, 620, 640, 200);
+        pfad.cubicTo(700, 40, 860, 120, 880, 420);
+        p.drawPath(pfad);
+        return bild;
+    }
+    for (int i = 0; i < z.AnzahlWaende; ++i) {
+        const TWand& w = z.Waende[std::size_t(i)];
+        const bool hoehe = z.VorlageTrapez && i == 4;
+        p.setPen(hoehe ? QPen(Qt::black, 8, Qt::DashLine) : QPen(QColor(255, 0, 0), 24));
+        p.drawLine(QPointF(w.X1, w.Y1), QPointF(w.X2, w.Y2));
+    }
+    return bild;
+}
+
+} // namespace
+
+TZeichenflaeche::TZeichenflaeche(const QImage& bild, QWidget* parent)
+    : QWidget(parent), m_bild(bild) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // A finger on the tablet arrives as mouse presses and moves; the rubber
+    // band follows the pointer without a button held.
+    setAttribute(Qt::WA_AcceptTouchEvents, false);
+    setMouseTracking(true);
+}
+
+void TZeichenflaeche::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.drawImage(0, 0, m_bild);
+}
+
+TRaumAufmass::TRaumAufmass(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Bralo Zimmerriss"));
+    QFont schrift(QStringLiteral("DejaVu Sans"));
+    schrift.setPixelSize(11);
+    setFont(schrift);
+    ControlsAnlegen();
+    resize(EntwurfBreite, EntwurfHoehe);
+    ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
+    ZazorenBitmap.fill(Qt::white);
+}
+
+TRaumAufmass::~TRaumAufmass() = default;
+
+void TRaumAufmass::anordnen(QWidget* control, const QRect& entwurf, bool rechts, bool unten,
+                            bool oben) {
+    control->setGeometry(entwurf);
+    m_anker.push_back({control, entwurf, rechts, unten, oben});
+}
+
+void TRaumAufmass::ControlsAnlegen() {
+    const auto knopf = [this](const QString& text, const QRect& r, bool unten = false) {
+        auto* b = new QPushButton(text, this);
+        b->setFocusPolicy(Qt::StrongFocus);
+        // The design sizes were made for a narrower font: shrink the caption, not the button.
+        QFont f = font();
+        while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(text) > r.width() - 8)
+            f.setPixelSize(f.pixelSize() - 1);
+        b->setFont(f);
+        anordnen(b, r, false, unten, !unten);
+        return b;
+    };
+    const auto beschriftung = [this](const QString& text, const QRect& r, bool unten = false) {
+        auto* l = new QLabel(text, this);
+        anordnen(l, r, false, unten, !unten);
+        return l;
+    };
+    const auto feld = [this](const QRect& r, bool unten = false) {
+        auto* e = new QLineEdit(this);
+        e->setProperty("tag", -1);
+        anordnen(e, r, false, unten, !unten);
+        return e;
+    };
+
+    PaintBox1 = new TZeichenflaeche(ZazorenBitmap, this);
+    anordnen(PaintBox1, QRect(287, 0, 1022, 625), true, true);
+
+    TreeView = new QTreeWidget(this);
+    TreeView->setHeaderHidden(true);
+    TreeView->setColumnCount(1);
+    QFont baumSchrift = TreeView->font();
+    baumSchrift.setPixelSize(16);
+    TreeView->setFont(baumSchrift);
+    anordnen(TreeView, QRect(-1, 0, 282, 417));
+
+    Panelnb = new TZiffernblock(this);
+    anordnen(Panelnb, QRect(1, 0, 280, 417));
+    btDisto = Panelnb->btDisto;
+    // Operators and brackets belong to formulas; they wake with the first box.
+    for (QPushButton* b : Panelnb->rechenTasten())
+        b->setEnabled(false);
+    Panelnb->hide();
+    Disto = DistoUmgebungFuer(this, DistoDateiFilter::Anwendung);
+    connect(btDisto, &QPushButton::clicked, this, [this] {
+        DistoPfad = DistoStarten(Disto);
+        setFocus();
+    });
+
+    Button5 = knopf(QStringLiteral("Fenster"), QRect(10, 432, 97, 33));
+    Button6 = knopf(QStringLiteral("Tür"), QRect(10, 471, 98, 35));
+    btFreieFormel = knopf(QStringLiteral("Freie Formel Wand"), QRect(10, 512, 98, 35));
+    btFreieFormelDecke = knopf(QStringLiteral("Freie Formel Decke"), QRect(114, 432, 98, 35));
+    btNotiz = knopf(QStringLiteral("Notiz"), QRect(114, 471, 98, 35));
+    btZwischenlinie = knopf(QStringLiteral("Zwischenlinie"), QRect(114, 512, 98, 35));
+
+    lbBreite = beschriftung(QStringLiteral("Breite"), QRect(25, 560, 70, 17));
+    lbHoehe = beschriftung(QStringLiteral("Höhe"), QRect(25, 595, 70, 17));
+    lbLeibung = beschriftung(QStringLiteral("Leibung"), QRect(23, 630, 70, 17));
+    edBreite = feld(QRect(99, 557, 86, 21));
+    edHoehe = feld(QRect(99, 592, 86, 21));
+    edLeibung = feld(QRect(99, 627, 86, 21));
+    for (QWidget* w : {static_cast<QWidget*>(lbBreite), static_cast<QWidget*>(lbHoehe),
+                       static_cast<QWidget*>(lbLeibung), static_cast<QWidget*>(edBreite),
+                       static_cast<QWidget*>(edHoehe), static_cast<QWidget*>(edLeibung)})
+        w->hide();
+    chbNichtBerechnen = new QCheckBox(QStringLiteral("Nicht berechnen"), this);
+    anordnen(chbNichtBerechnen, QRect(99, 627, 150, 21));
+    chbNichtBerechnen->hide();
+
+    Button1 = knopf(QStringLiteral("Neu Beginnen"), QRect(285, 631, 97, 35), true);
+    Label2 = beschriftung(QStringLiteral("Raum Höhe"), QRect(400, 641, 66, 17), true);
+    edHoeheRaumInZazore = feld(QRect(470, 637, 120, 25), true);
+    Button2 = knopf(QStringLiteral("Zurück"), QRect(601, 631, 98, 35), true);
+    Button7 = knopf(QStringLiteral("Fenster löschen"), QRect(717, 631, 114, 35), true);
+    Button7->setProperty("tag", -1);
+    Button7->hide();
+    btFensterKopieren = knopf(QStringLiteral("Fenster kopieren"), QRect(837, 631, 116, 35), true);
+    btFensterKopieren->hide();
+    Button8 = knopf(QStringLiteral("Speichern/Ende"), QRect(959, 631, 116, 35), true);
+    CheckBox1 = new QCheckBox(QStringLiteral("Immer Rechtewinkel zeichnen"), this);
+    anordnen(CheckBox1, QRect(285, 672, 250, 17), false, true, false);
+    Button3 = knopf(QStringLiteral("+"), QRect(1090, 631, 35, 35), true);
+    Button4 = knopf(QStringLiteral("-"), QRect(1130, 631, 35, 35), true);
+    Button3->hide();
+    Button4->hide();
+
+    richEditDecke = new QPlainTextEdit(QStringLiteral("Decke"), this);
+    richEditDecke->setGeometry(287, 180, 185, 89);
+    richEditDecke->hide();
+    richEditNotiz = new QPlainTextEdit(QStringLiteral("Notiz"), this);
+    richEditNotiz->setGeometry(287, 275, 185, 89);
+    richEditNotiz->hide();
+    BoxEinrichten(richEditDecke, TagDecke);
+    BoxEinrichten(richEditNotiz, TagNotiz);
+
+    connect(Button8, &QPushButton::clicked, this, &TRaumAufmass::Button8Click);
+    connect(chbNichtBerechnen, &QCheckBox::clicked, this, &TRaumAufmass::chbNichtBerechnenClick);
+    // The press is handled once the view is done with it: handling it may
+    // rebuild the tree under the view's feet.
+    connect(TreeView, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* knoten) {
+        const int index = knoten->data(0, Qt::UserRole).toInt();
+        const auto art = KnotenArt(knoten->data(0, Qt::UserRole + 1).toInt());
+        QTimer::singleShot(0, this, [this, index, art] { KnotenWaehlen(index, art); });
+    });
+    connect(Button1, &QPushButton::clicked, this, &TRaumAufmass::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TRaumAufmass::Button2Click);
+    connect(Button5, &QPushButton::clicked, this, &TRaumAufmass::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TRaumAufmass::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TRaumAufmass::Button7Click);
+    connect(btFensterKopieren, &QPushButton::clicked, this, &TRaumAufmass::btFensterKopierenClick);
+    connect(btZwischenlinie, &QPushButton::clicked, this, &TRaumAufmass::btZwischenlinieClick);
+    connect(btFreieFormel, &QPushButton::clicked, this, &TRaumAufmass::btFreieFormelClick);
+    connect(btFreieFormelDecke, &QPushButton::clicked, this,
+            &TRaumAufmass::btFreieFormelDeckeClick);
+    connect(btNotiz, &QPushButton::clicked, this, &TRaumAufmass::btNotizClick);
+    connect(PaintBox1, &TZeichenflaeche::gedrueckt, this, &TRaumAufmass::PaintBox1MouseDown);
+    connect(PaintBox1, &TZeichenflaeche::bewegt, this, &TRaumAufmass::PaintBox1MouseMove);
+    connect(PaintBox1, &TZeichenflaeche::losgelassen, this, &TRaumAufmass::PaintBox1MouseUp);
+    for (QPushButton* taste : Panelnb->tasten())
+        connect(taste, &QPushButton::clicked, this, [this, taste] { nb0Click(taste); });
+
+    VorlagenPanelAnlegen();
+}
+
+void TRaumAufmass::VorlagenPanelAnlegen() {
+    Panel1 = new QWidget(this);
+    Panel1->setAutoFillBackground(true);
+    anordnen(Panel1, QRect(-2, -1, 1309, 687), true, true);
+    auto* raster = new QGridLayout(Panel1);
+    for (int spalte = 0; spalte < 3; ++spalte)
+        raster->setColumnStretch(spalte, 1);
+    raster->setRowStretch(0, 401);
+    raster->setRowStretch(1, 401);
+    raster->setRowStretch(2, 198);
+
+    const auto vorlagenKnopf = [this, raster](Vorlage v, const QString& text, int zeile, int spalte,
+                                              void (TRaumAufmass::*handler)()) {
+        auto* b = new QToolButton(Panel1);
+        b->setText(text);
+        b->setIcon(QIcon(vorlagenBild(v)));
+        b->setIconSize(QSize(160, 100));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        QFont f = b->font();
+        f.setPixelSize(20);
+        b->setFont(f);
+        raster->addWidget(b, zeile, spalte);
+        connect(b, &QToolButton::clicked, this, handler);
+        return b;
+    };
+    btFreiHand = vorlagenKnopf(Vorlage::FreiHand, QStringLiteral("Frei Hand"), 0, 0,
+                               &TRaumAufmass::btFreiHandClick);
+    btRechteck = vorlagenKnopf(Vorlage::Rechteck, QStringLiteral("Rechteck"), 0, 1,
+                               &TRaumAufmass::btRechteckClick);
+    btTrapez = vorlagenKnopf(Vorlage::Trapez, QStringLiteral("Trapez"), 0, 2,
+                             &TRaumAufmass::btTrapezClick);
+    btLForm =
+        vorlagenKnopf(Vorlage::LForm, QStringLiteral("L-Form"), 1, 0, &TRaumAufmass::btLFormClick);
+    btUForm =
+        vorlagenKnopf(Vorlage::UForm, QStringLiteral("U-Form"), 1, 1, &TRaumAufmass::btUFormClick);
+    btTrapez2 = vorlagenKnopf(Vorlage::Trapez2, QStringLiteral("Trapez"), 1, 2,
+                              &TRaumAufmass::btTrapez2Click);
+
+    auto* Label1 = new QLabel(QStringLiteral("Raum Höhe"), Panel1);
+    QFont f = Label1->font();
+    f.setPixelSize(20);
+    Label1->setFont(f);
+    raster->addWidget(Label1, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
+    edRaumHoehe = new QLineEdit(Panel1);
+    edRaumHoehe->setFixedSize(120, 25);
+    raster->addWidget(edRaumHoehe, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    Panel1->hide();
+    for (QLineEdit* feld : {edBreite, edHoehe, edLeibung, edRaumHoehe, edHoeheRaumInZazore}) {
+        ZifferneingabeEinrichten(feld);
+        connect(feld, &QLineEdit::textChanged, this, [this, feld] { edChange(feld); });
+    }
+    TabReihenfolgeSetzen();
+}
+
+QPoint TRaumAufmass::paintBoxPos() const {
+    return PaintBox1->pos();
+}
+
+void TRaumAufmass::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int dx = width() - EntwurfBreite;
+    const int dy = height() - EntwurfHoehe;
+    for (const Anker& a : m_anker) {
+        QRect r = a.entwurf;
+        if (a.rechts)
+            r.setWidth(r.width() + dx);
+        if (a.unten && a.oben)
+            r.setHeight(r.height() + dy);
+        else if (a.unten)
+            r.translate(0, dy);
+        a.control->setGeometry(r);
+    }
+    // FormResize: the picture follows the drawing area; a length field stays.
+    if (!ZazorenBitmap.isNull() && ZazorenBitmap.size() != PaintBox1->size()) {
+        ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
+        ZazoreZeichnen(-1, -1, false);
+    }
+}
+
+void TRaumAufmass::TabReihenfolgeSetzen() {
+    const QList<QWidget*> reihe = {Button1,
+                                   Button2,
+                                   CheckBox1,
+                                   Button3,
+                                   Button4,
+                                   Button5,
+                                   Button6,
+                                   Button7,
+                                   edBreite,
+                                   edHoehe,
+                                   edLeibung,
+                                   TreeView,
+                                   Panel1,
+                                   btFensterKopieren,
+                                   btFreieFormel,
+                                   edHoeheRaumInZazore,
+                                   Button8,
+                                   btNotiz,
+                                   btFreieFormelDecke,
+                                   richEditDecke,
+                                   richEditNotiz,
+                                   btZwischenlinie,
+                                   chbNichtBerechnen};
+    for (qsizetype i = 0; i + 1 < reihe.size(); ++i)
+        setTabOrder(reihe[i], reihe[i + 1]);
+}
