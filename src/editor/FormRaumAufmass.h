@@ -4,6 +4,8 @@
 // the core, this class wires the controls to them.
 
 #include <QImage>
+#include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -32,6 +34,15 @@ class TZeichenflaeche : public QWidget {
     Q_OBJECT
 public:
     TZeichenflaeche(const QImage& bild, QWidget* parent);
+
+    // Pictures of boxes painted over the sketch while it is dragged, at
+    // drawing-area positions: moving 100 real boxes would repaint each of them
+    // on every pointer move.
+    struct Abbild {
+        QPoint pos;
+        QPixmap bild;
+    };
+    std::vector<Abbild> Abbilder;
 
 Q_SIGNALS:
     void gedrueckt(int X, int Y);
@@ -251,6 +262,9 @@ private:
     void FormelFeldLoeschen();
     void FormelFeldTaste(QPlainTextEdit* box, QPushButton* taste);
     void NeuerSkizzeStand();
+    void BoxenZiehenBeginnen();
+    void BoxenZiehenBeenden();
+    void BoxMitnehmen(QPlainTextEdit* box, QPoint versatz);
     QPoint paintBoxPos() const;
 
     std::vector<Anker> m_anker;
@@ -258,4 +272,12 @@ private:
     bool m_meldungOffen = false;
     bool m_beendet = false; // the user left with "Programm Beenden"
     bool m_enterGesperrt = false;
+    // Boxes hidden behind their picture while the sketch is dragged, with
+    // whether they stand inside the drawing area when the drag ends.
+    struct GezogeneBox {
+        QPointer<QPlainTextEdit> box; // a box removed meanwhile is skipped
+        QPixmap bild;
+        bool sichtbar;
+    };
+    std::vector<GezogeneBox> m_gezogeneBoxen;
 };

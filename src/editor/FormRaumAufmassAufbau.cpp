@@ -65,6 +65,8 @@ void TZeichenflaeche::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.drawImage(0, 0, m_bild);
+    for (const Abbild& a : Abbilder)
+        p.drawPixmap(a.pos, a.bild);
 }
 
 TRaumAufmass::TRaumAufmass(QWidget* parent) : QWidget(parent) {

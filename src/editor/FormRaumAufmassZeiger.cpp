@@ -176,7 +176,52 @@ void TRaumAufmass::PaintBox1MouseDown(int X, int Y) {
     }
     SeitenleisteVerstecken();
     Verschieben = true;
+    BoxenZiehenBeginnen();
     WandWaehlen(X, Y);
+}
+
+// Boxes travel with the dragged sketch and hide while they are outside the
+// drawing area. The box with the focus stays a real box, so typing in it and
+// its leaving rules are untouched; the others show as pictures meanwhile.
+void TRaumAufmass::BoxenZiehenBeginnen() {
+    BoxenZiehenBeenden();
+    const auto abbilden = [this](QPlainTextEdit* box) {
+        if (box && !box->isHidden() && !box->hasFocus()) {
+            m_gezogeneBoxen.push_back({box, box->grab(), true});
+            box->hide();
+        }
+    };
+    for (QPlainTextEdit* box : FormelFeldBoxen)
+        abbilden(box);
+    if (Zazore.Decke)
+        abbilden(richEditDecke);
+    if (Zazore.Notiz)
+        abbilden(richEditNotiz);
+}
+
+void TRaumAufmass::BoxMitnehmen(QPlainTextEdit* box, QPoint versatz) {
+    box->move(box->pos() + versatz);
+    const QRect r = box->geometry();
+    const QRect flaeche = PaintBox1->geometry();
+    const bool sichtbar = r.left() > flaeche.left() && r.top() + r.height() < flaeche.height();
+    for (GezogeneBox& g : m_gezogeneBoxen) {
+        if (g.box == box) {
+            g.sichtbar = sichtbar;
+            return;
+        }
+    }
+    box->setVisible(sichtbar);
+}
+
+void TRaumAufmass::BoxenZiehenBeenden() {
+    if (m_gezogeneBoxen.empty())
+        return;
+    for (const GezogeneBox& g : m_gezogeneBoxen)
+        if (g.box)
+            g.box->setVisible(g.sichtbar);
+    m_gezogeneBoxen.clear();
+    PaintBox1->Abbilder.clear();
+    PaintBox1->update();
 }
 
 void TRaumAufmass::SegmentAnfuegen(int X, int Y) {
@@ -248,20 +293,17 @@ void TRaumAufmass::PaintBox1MouseMove(int X, int Y) {
             schieben(Zazore.Oeffnungen[std::size_t(j)]);
         if (edLaenge)
             edLaenge->move(edLaenge->pos() + QPoint(dX, dY));
-        // Boxes travel with the sketch and hide while they are outside the drawing area.
-        const QRect flaeche = PaintBox1->geometry();
-        const auto mitnehmen = [&](QPlainTextEdit* box) {
-            box->move(box->pos() + QPoint(dX, dY));
-            const QRect r = box->geometry();
-            box->setVisible(r.left() > flaeche.left() && r.top() + r.height() < flaeche.height());
-        };
         for (QPlainTextEdit* box : FormelFeldBoxen)
             if (box)
-                mitnehmen(box);
+                BoxMitnehmen(box, QPoint(dX, dY));
         if (Zazore.Decke)
-            mitnehmen(richEditDecke);
+            BoxMitnehmen(richEditDecke, QPoint(dX, dY));
         if (Zazore.Notiz)
-            mitnehmen(richEditNotiz);
+            BoxMitnehmen(richEditNotiz, QPoint(dX, dY));
+        PaintBox1->Abbilder.clear();
+        for (const GezogeneBox& g : m_gezogeneBoxen)
+            if (g.box && g.sichtbar)
+                PaintBox1->Abbilder.push_back({g.box->pos() - PaintBox1->pos(), g.bild});
         L = QPoint(X, Y);
         WandWaehlen(X, Y);
         return;
@@ -347,6 +389,7 @@ void TRaumAufmass::PaintBox1MouseUp() {
     DeckeNotizVerschieben = false;
     DeckeNotizGroesse = false;
     Verschieben = false;
+    BoxenZiehenBeenden();
 }
 
 // --- selection ----------------------------------------------------------------------

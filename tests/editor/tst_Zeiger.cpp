@@ -313,6 +313,37 @@ private Q_SLOTS:
         f.PaintBox1MouseMove(600, 600);
         QCOMPARE(ecke(f.Zazore.Waende[0]), QPoint(120, 90));
     }
+
+    // While the sketch is dragged a box without the focus shows as its picture
+    // and the real box follows hidden; on release it stands where the picture was.
+    void boxenFahrenBeimZiehenMit() {
+        TRaumAufmass f;
+        f.show();
+        rechteck(f, "0021#Boxen ziehen");
+        f.btFreieFormel->click();
+        f.PaintBox1MouseDown(500, 110);
+        QPlainTextEdit* box = f.FormelFeldBoxen.at(0);
+        QVERIFY(box);
+        f.edBreite->setFocus(); // the box has given up the focus
+        const QPoint vorher = box->pos();
+        f.PaintBox1MouseDown(500, 400);
+        QVERIFY(f.Verschieben);
+        f.PaintBox1MouseMove(520, 390);
+        QVERIFY(box->isHidden());
+        QCOMPARE(f.PaintBox1->Abbilder.size(), std::size_t(1));
+        QCOMPARE(f.PaintBox1->Abbilder[0].pos, vorher + QPoint(20, -10) - f.PaintBox1->pos());
+        f.PaintBox1MouseUp();
+        QVERIFY(f.PaintBox1->Abbilder.empty());
+        QVERIFY(!box->isHidden());
+        QCOMPARE(box->pos(), vorher + QPoint(20, -10));
+
+        // Dragged out over the left edge, it stays hidden after the release.
+        f.PaintBox1MouseDown(500, 400);
+        f.PaintBox1MouseMove(-600, 400);
+        QVERIFY(f.PaintBox1->Abbilder.empty());
+        f.PaintBox1MouseUp();
+        QVERIFY(box->isHidden());
+    }
 };
 
 QTEST_MAIN(TestZeiger)
