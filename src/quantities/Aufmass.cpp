@@ -41,10 +41,16 @@ std::optional<long long> ganzzahligerWert(const QString& formel, int nachKomma) 
     return static_cast<long long>(std::trunc(wert));
 }
 
-void zusammenfassen(AufmassKnoten& knoten, const QString& titel, double flaeche, int nachKomma) {
-    knoten.Text =
-        titel + QStringLiteral(" (") + GerundetText(flaeche, nachKomma) + QStringLiteral(" m²)");
+void zusammenfassen(AufmassKnoten& knoten, const QString& titel, double flaeche, int nachKomma,
+                    const QString& zusatz = {}) {
+    knoten.Text = titel + QStringLiteral(" (") + GerundetText(flaeche, nachKomma) +
+                  QStringLiteral(" m²") + zusatz + u')';
 }
+
+// VOB/C ATV DIN 18363, 5.2.1.1: in walls and ceilings, openings and recesses of
+// up to 2,5 m² each are measured over; larger ones are deducted. The area is
+// compared unrounded, so exactly 2,5 m² is still measured over.
+constexpr double VobUebermessenBis = 2.5;
 
 } // namespace
 
@@ -71,7 +77,12 @@ QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma) {
     return ergebnis;
 }
 
-std::optional<AufmassBaum> AufmassBerechnen(const TZazore& z, int nachKomma) {
+bool OeffnungUebermessen(const TFenster& o, Abrechnung abrechnung) {
+    return abrechnung == Abrechnung::VobC && o.Breite * o.Hoehe <= VobUebermessenBis;
+}
+
+std::optional<AufmassBaum> AufmassBerechnen(const TZazore& z, int nachKomma,
+                                            Abrechnung abrechnung) {
     if (z.RaumHoehe.isEmpty())
         return std::nullopt;
     AufmassBaum baum;
@@ -93,59 +104,70 @@ std::optional<AufmassBaum> AufmassBerechnen(const TZazore& z, int nachKomma) {
         if (wand.Laenge == 0 || wand.NichtBerechnen == 1.0 || (z.VorlageTrapez && i == 4))
             continue;
         double flaeche = h * wand.Laenge;
-        double fensterSumme = 0;
-        double tuerSumme = 0;
         const QString wandName = QStringLiteral("Wand ") + QString::number(i + 1);
         AufmassKnoten w = knoten(wandName, i, KnotenArt::Wand);
         w.Aufgeklappt = true;
         w.Kinder.push_back(
             knoten(fest(wand.Laenge) + QStringLiteral(" * ") + fest(h), i, KnotenArt::Wand));
 
-        // The window and door groups stand in the order their first member was placed.
-        std::optional<std::size_t> fensterGruppe;
-        std::optional<std::size_t> tuerGruppe;
-        const auto gruppe = [&w](std::optional<std::size_t>& stelle,
-                                 const QString& titel) -> AufmassKnoten& {
-            if (!stelle) {
-                stelle = w.Kinder.size();
-                w.Kinder.push_back(blatt(titel));
+        // The groups stand in the order their first member was placed; openings
+        // measured over gather in groups of their own, which count in no total.
+        struct Gruppe {
+            explicit Gruppe(QString t, QString z = {})
+                : titel(std::move(t)), zusatz(std::move(z)) {}
+            QString titel;
+            QString zusatz;
+            std::optional<std::size_t> stelle;
+            double summe = 0;
+        };
+        const QString uebermessen = QStringLiteral(", übermessen");
+        Gruppe fenster(QStringLiteral("Fenster")), tuer(QStringLiteral("Tür"));
+        Gruppe fensterUebermessen(fenster.titel, uebermessen),
+            tuerUebermessen(tuer.titel, uebermessen);
+        const auto eintragen = [&w](Gruppe& g, AufmassKnoten zeile, double offen) {
+            if (!g.stelle) {
+                g.stelle = w.Kinder.size();
+                w.Kinder.push_back(blatt(g.titel));
                 w.Kinder.back().Aufgeklappt = true;
             }
-            return w.Kinder[*stelle];
+            w.Kinder[*g.stelle].Kinder.push_back(std::move(zeile));
+            g.summe += offen;
         };
         for (int j = 0; j < z.AnzahlOeffnungen; ++j) {
             const TFenster& o = z.Oeffnungen[std::size_t(j)];
             if (o.WandIndex != double(i))
                 continue;
             const double offen = o.Breite * o.Hoehe;
+            const bool ueber = OeffnungUebermessen(o, abrechnung);
             if (o.Art == ArtFenster) {
                 const double a = runden(offen);
-                gruppe(fensterGruppe, QStringLiteral("Fenster"))
-                    .Kinder.push_back(knoten(fest(o.Breite) + QStringLiteral("*") + fest(o.Hoehe) +
-                                                 QStringLiteral(" = ") + fest(a),
-                                             j, KnotenArt::Oeffnung));
-                fensterSumme += offen;
+                eintragen(ueber ? fensterUebermessen : fenster,
+                          knoten(fest(o.Breite) + QStringLiteral("*") + fest(o.Hoehe) +
+                                     QStringLiteral(" = ") + fest(a),
+                                 j, KnotenArt::Oeffnung),
+                          offen);
+                if (ueber)
+                    continue;
                 if (o.Leibung == 0)
                     flaeche -= a;
                 else // the hole goes, its two side reveals and the top reveal come in
                     flaeche += runden((o.Breite + 2 * o.Hoehe) * o.Leibung - offen);
             } else if (o.Art == ArtTuer) {
-                gruppe(tuerGruppe, QStringLiteral("Tür"))
-                    .Kinder.push_back(knoten(fest(o.Breite) + QStringLiteral(" * ") +
-                                                 fest(o.Hoehe) + QStringLiteral(" = ") +
-                                                 GerundetText(offen, nachKomma),
-                                             j, KnotenArt::Oeffnung));
-                tuerSumme += offen;
-                flaeche -= offen;
+                eintragen(ueber ? tuerUebermessen : tuer,
+                          knoten(fest(o.Breite) + QStringLiteral(" * ") + fest(o.Hoehe) +
+                                     QStringLiteral(" = ") + GerundetText(offen, nachKomma),
+                                 j, KnotenArt::Oeffnung),
+                          offen);
+                if (!ueber)
+                    flaeche -= offen;
             }
         }
-        if (fensterGruppe)
-            zusammenfassen(w.Kinder[*fensterGruppe], QStringLiteral("Fenster"), fensterSumme,
-                           nachKomma);
-        if (tuerGruppe)
-            zusammenfassen(w.Kinder[*tuerGruppe], QStringLiteral("Tür"), tuerSumme, nachKomma);
-        gesamtFenster += fensterSumme;
-        gesamtTuer += tuerSumme;
+        for (const Gruppe* g : {&fenster, &tuer, &fensterUebermessen, &tuerUebermessen}) {
+            if (g->stelle)
+                zusammenfassen(w.Kinder[*g->stelle], g->titel, g->summe, nachKomma, g->zusatz);
+        }
+        gesamtFenster += fenster.summe;
+        gesamtTuer += tuer.summe;
 
         if (std::size_t(i) < z.FormelFelder.size() && z.FormelFelder[std::size_t(i)]) {
             AufmassKnoten zusatz = blatt(QStringLiteral("Zusatz Wand ") + QString::number(i + 1));

@@ -22,9 +22,20 @@ struct AufmassKnoten {
 
 using AufmassBaum = std::vector<AufmassKnoten>;
 
+// How windows and doors are billed.
+enum class Abrechnung {
+    Standard, // every opening deducted, every window reveal added
+    VobC,     // openings up to 2,5 m² measured over, see OeffnungUebermessen
+};
+
+// True when the opening is measured over: it stays in the wall area, its
+// reveal is not added, and it counts in no window or door total.
+bool OeffnungUebermessen(const TFenster& oeffnung, Abrechnung abrechnung);
+
 // The tree for the sketch, or nothing when its room height is empty (the view
 // then keeps what it shows).
-std::optional<AufmassBaum> AufmassBerechnen(const TZazore& zazore, int nachKomma);
+std::optional<AufmassBaum> AufmassBerechnen(const TZazore& zazore, int nachKomma,
+                                            Abrechnung abrechnung = Abrechnung::Standard);
 
 // Evaluates a wall's formula box: one entry per evaluated line, with its
 // whole-number result appended, then the sum of the results as the last entry.

@@ -29,8 +29,8 @@ void formel(TZazore& z, int wandIndex, QStringList zeilen) {
     z.FormelFelder[std::size_t(wandIndex)] = f;
 }
 
-QString text(const TZazore& z, int nachKomma = 2) {
-    const auto baum = AufmassBerechnen(z, nachKomma);
+QString text(const TZazore& z, int nachKomma = 2, Abrechnung abrechnung = Abrechnung::Standard) {
+    const auto baum = AufmassBerechnen(z, nachKomma, abrechnung);
     return baum ? AufmassText(*baum) : QStringLiteral("<nichts>");
 }
 
@@ -50,6 +50,65 @@ TEST(Aufmass, RechenbeispielMitLeibungUndTuer) {
                                       "Gesamtwandfläche: 7,43 m²\n"
                                       "Fensterfläche: 1,68 m²\n"
                                       "Türfläche: 1,89 m²\n"));
+}
+
+TEST(Aufmass, VobKleineOeffnungenUebermessenGrosseMitLeibungAbgezogen) {
+    TZazore z = raum(QStringLiteral("2,50"));
+    wand(z, 4);
+    oeffnung(z, 0, ArtFenster, 1.2, 1.4, 0.25);
+    oeffnung(z, 0, ArtTuer, 0.9, 2.1);
+    EXPECT_EQ(text(z, 2, Abrechnung::VobC), QStringLiteral("Wand 1 (10 m²)\n"
+                                                           "  4,00 * 2,50\n"
+                                                           "  Fenster (1,68 m², übermessen)\n"
+                                                           "    1,20*1,40 = 1,68\n"
+                                                           "  Tür (1,89 m², übermessen)\n"
+                                                           "    0,90 * 2,10 = 1,89\n"
+                                                           "Gesamtwandfläche: 10 m²\n"
+                                                           "Fensterfläche: 0 m²\n"
+                                                           "Türfläche: 0 m²\n"));
+    // 10 - 3 + (2 + 2 * 1,5) * 0,25
+    oeffnung(z, 0, ArtFenster, 2, 1.5, 0.25);
+    const auto baum = AufmassBerechnen(z, 2, Abrechnung::VobC);
+    ASSERT_TRUE(baum);
+    EXPECT_EQ(AufmassText(*baum), QStringLiteral("Wand 1 (8,25 m²)\n"
+                                                 "  4,00 * 2,50\n"
+                                                 "  Fenster (1,68 m², übermessen)\n"
+                                                 "    1,20*1,40 = 1,68\n"
+                                                 "  Tür (1,89 m², übermessen)\n"
+                                                 "    0,90 * 2,10 = 1,89\n"
+                                                 "  Fenster (3 m²)\n"
+                                                 "    2,00*1,50 = 3,00\n"
+                                                 "Gesamtwandfläche: 8,25 m²\n"
+                                                 "Fensterfläche: 3 m²\n"
+                                                 "Türfläche: 0 m²\n"));
+    // Openings measured over still select what they stand for.
+    const AufmassKnoten& klein = (*baum)[0].Kinder[1].Kinder[0];
+    EXPECT_EQ(klein.Art, KnotenArt::Oeffnung);
+    EXPECT_EQ(klein.Index, 0);
+    EXPECT_EQ((*baum)[0].Kinder[3].Kinder[0].Index, 2);
+
+    // Without the rule the same wall deducts all three as before.
+    EXPECT_EQ(text(z).section(u'\n', 0, 0), QStringLiteral("Wand 1 (5,68 m²)"));
+}
+
+TEST(Aufmass, VobGrenzeVergleichtDieUngerundeteFlaeche) {
+    const struct {
+        double art, breite, hoehe, leibung;
+        const char* wand; // room height 2, wall 5 long: 10 m² before openings
+    } faelle[] = {
+        {ArtTuer, 1, 2.5, 0, "Wand 1 (10 m²)"},       // exactly 2,5: measured over
+        {ArtFenster, 0.4, 6.25, 0, "Wand 1 (10 m²)"}, // 2,5 from decimals
+        {ArtFenster, 1, 2.501, 0, "Wand 1 (7,5 m²)"}, // shown as 2,50, deducted as 2,50
+        {ArtTuer, 1, 2.501, 0, "Wand 1 (7,5 m²)"},    // 7,499 rounded for display
+        {ArtFenster, 1.5, 2, 0.2, "Wand 1 (8,1 m²)"}, // 10 + (1,5 + 4) * 0,2 - 3
+    };
+    for (const auto& f : faelle) {
+        TZazore z = raum(QStringLiteral("2"));
+        wand(z, 5);
+        oeffnung(z, 0, f.art, f.breite, f.hoehe, f.leibung);
+        EXPECT_EQ(text(z, 2, Abrechnung::VobC).section(u'\n', 0, 0), QString::fromUtf8(f.wand))
+            << f.breite << " x " << f.hoehe;
+    }
 }
 
 TEST(Aufmass, KnotenTragenWasSieAuswaehlen) {
