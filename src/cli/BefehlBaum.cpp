@@ -1,3 +1,5 @@
+// aufmass baum DATEI [--nachkomma N] [--vob]: the measurement tree of one sketch.
+
 #include "cli/Befehle.h"
 
 #include <cstdio>
@@ -6,9 +8,11 @@
 #include "sketch/ZazoreDatei.h"
 
 int befehlBaum(const QStringList& argumente) {
+    QStringList optionen = argumente;
+    const Abrechnung abrechnung = abrechnungLesen(optionen);
     int nachKomma = 2;
     QStringList rest;
-    if (!nachKommaLesen(argumente, nachKomma, rest) || rest.size() != 1)
+    if (!nachKommaLesen(optionen, nachKomma, rest) || rest.size() != 1)
         return nutzungZeigen();
     const QString& pfad = rest.first();
     TZazore zazore;
@@ -22,7 +26,7 @@ int befehlBaum(const QStringList& argumente) {
         std::fprintf(stderr, "%s\n", fehler.what());
         return 1;
     }
-    if (const auto baum = AufmassBerechnen(zazore, nachKomma))
+    if (const auto baum = AufmassBerechnen(zazore, nachKomma, abrechnung))
         std::fputs(AufmassText(*baum).toUtf8().constData(), stdout);
     return 0;
 }

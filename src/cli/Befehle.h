@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include "quantities/Aufmass.h"
+
 int befehlFormel(const QStringList& argumente);
 int befehlBaum(const QStringList& argumente);
 
@@ -12,4 +14,7 @@ int nutzungZeigen();
 
 // Reads "--nachkomma N" out of the arguments (N 0 … 20). Leaves the rest in
 // `rest`. Returns false on a usage error.
+// Takes "--vob" out of the arguments: billing by VOB/C when it was there.
+Abrechnung abrechnungLesen(QStringList& argumente);
+
 bool nachKommaLesen(const QStringList& argumente, int& nachKomma, QStringList& rest);

@@ -10,8 +10,10 @@
 int nutzungZeigen() {
     std::fputs("Aufruf:\n"
                "  aufmass formel TEXT [--nachkomma N]   Wert einer Formel ausgeben\n"
-               "  aufmass baum DATEI [--nachkomma N]    Aufmaßbaum einer Zazore ausgeben\n"
-               "N: Nachkommastellen, 0 bis 20 (Vorgabe 2)\n",
+               "  aufmass baum DATEI [--nachkomma N] [--vob]\n"
+               "                                        Aufmaßbaum einer Zazore ausgeben\n"
+               "N: Nachkommastellen, 0 bis 20 (Vorgabe 2)\n"
+               "--vob: Abrechnung nach VOB/C (DIN 18363), Öffnungen bis 2,5 m² übermessen\n",
                stderr);
     return 2;
 }
@@ -32,6 +34,11 @@ bool nachKommaLesen(const QStringList& argumente, int& nachKomma, QStringList& r
         }
     }
     return true;
+}
+
+Abrechnung abrechnungLesen(QStringList& argumente) {
+    return argumente.removeAll(QStringLiteral("--vob")) > 0 ? Abrechnung::VobC
+                                                            : Abrechnung::Standard;
 }
 
 int main(int argc, char* argv[]) {

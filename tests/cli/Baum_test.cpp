@@ -28,6 +28,20 @@ TEST(AufmassBaum, RechenbeispielWieImBaum) {
                                        "Türfläche: 1,89 m²\n"));
 }
 
+TEST(AufmassBaum, VobUebermisstKleineOeffnungen) {
+    const Lauf lauf = aufmass({"baum", "--vob", daten("rechenbeispiel.skz")});
+    EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
+    EXPECT_EQ(lauf.aus, QStringLiteral("Wand 1 (10 m²)\n"
+                                       "  4,00 * 2,50\n"
+                                       "  Fenster (1,68 m², übermessen)\n"
+                                       "    1,20*1,40 = 1,68\n"
+                                       "  Tür (1,89 m², übermessen)\n"
+                                       "    0,90 * 2,10 = 1,89\n"
+                                       "Gesamtwandfläche: 10 m²\n"
+                                       "Fensterfläche: 0 m²\n"
+                                       "Türfläche: 0 m²\n"));
+}
+
 TEST(AufmassBaum, BeispielMitFormelfeldUndNachkomma) {
     const Lauf lauf = aufmass({"baum", daten("beispiel.skz"), "--nachkomma", "1"});
     EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
