@@ -238,11 +238,18 @@ int main(int argc, char** argv) {
                 return it->second * faktor;
             return std::nullopt;
         };
-        reihen.push_back({"Start-up until the window is mapped", start("zeit_produkt_ms", ms),
-                          "bare Qt Widgets window", start("zeit_boden_ms", ms), Art::Zeit, 1.3});
-        reihen.push_back({"Start-up peak resident memory", start("speicher_produkt_kib", 1),
-                          "bare Qt Widgets window", start("speicher_boden_kib", 1), Art::Speicher,
-                          1.3});
+        const char* boden = "bare Qt Widgets window";
+        reihen.push_back({"Start-up, worst-case sketch, until mapped", start("zeit_produkt_ms", ms),
+                          boden, start("zeit_boden_ms", ms), Art::Zeit, 1.6});
+        reihen.push_back({"Start-up, worst-case sketch, peak memory",
+                          start("speicher_produkt_kib", 1), boden, start("speicher_boden_kib", 1),
+                          Art::Speicher, 1.5});
+        reihen.push_back({"Start-up, project selection, until mapped",
+                          start("leer_zeit_produkt_ms", ms), boden, start("leer_zeit_boden_ms", ms),
+                          Art::Zeit, 1.3});
+        reihen.push_back({"Start-up, project selection, peak memory",
+                          start("leer_speicher_produkt_kib", 1), boden,
+                          start("leer_speicher_boden_kib", 1), Art::Speicher, 1.5});
     }
 
     tabelleDrucken(reihen);
