@@ -7,7 +7,7 @@ ZR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ZR_BUILD="${ZR_BUILD:-$ZR_ROOT/build}"
 
 ZR_PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev googletest
     fonts-dejavu-core
@@ -33,9 +33,17 @@ zr_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# ccache makes a rebuild in a fresh clone cheap: paths are hashed relative to
+# the clone, so every checkout of the same sources shares one cache.
+export CCACHE_BASEDIR="$ZR_ROOT" CCACHE_NOHASHDIR=1
+ZR_LAUNCHER=()
+
 zr_build() {
     local type="${1:-RelWithDebInfo}"
     shift || true
-    cmake -S "$ZR_ROOT" -B "$ZR_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+    if command -v ccache >/dev/null 2>&1; then
+        ZR_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S "$ZR_ROOT" -B "$ZR_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${ZR_LAUNCHER[@]}" "$@" >/dev/null
     cmake --build "$ZR_BUILD" -j "$(nproc)"
 }
