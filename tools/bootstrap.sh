@@ -13,6 +13,7 @@ ZR_PACKAGES=(
     fonts-dejavu-core
     libcurl4-openssl-dev libsodium-dev qtkeychain-qt6-dev libxcb1-dev
     python3-pyftpdlib python3-openssl
+    file desktop-file-utils appstream shared-mime-info
 )
 
 zr_install_missing() {

@@ -21,10 +21,8 @@ inline const QString UpdateVerzeichnis = QStringLiteral("UpdateVerzeichnis");
 // "1": the update server must speak TLS; otherwise TLS is used when it is offered.
 inline const QString UpdateTlsPflicht = QStringLiteral("UpdateTlsPflicht");
 // The Ed25519 public key (64 hex digits) update programs must be signed with;
-// empty or missing: the built-in key below.
+// empty or missing: the key built in, if the build has one.
 inline const QString UpdateSchluessel = QStringLiteral("UpdateSchluessel");
-inline const QString UpdateSchluesselVorgabe =
-    QStringLiteral("389d1409e87696d67cc9a2fb455bec538bcd076982229d84b72316ce9f7115d1");
 
 // A value that does not exist reads as the empty text.
 QString lesen(const QString& name);

@@ -1,14 +1,61 @@
 // Zimmerriss: room surveys on a touch screen.
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <cstdio>
+#include <cstring>
 
+#include "app/Einstellungen.h"
 #include "editor/FormRaumAufmass.h"
+#include "update/UpdateSignatur.h"
+
+namespace {
+
+void ausgeben(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+}
+
+// Answers without a window, so it works without a display.
+int versionZeigen(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    ausgeben(QStringLiteral("Zimmerriss %1\n").arg(QStringLiteral(ZR_VERSION)));
+    const QString eingebaut = EingebauterUpdateSchluessel();
+    ausgeben(eingebaut.isEmpty()
+                 ? QStringLiteral("Kein Update-Schlüssel eingebaut: Update-Programme werden nicht "
+                                  "gestartet.\n")
+                 : QStringLiteral("Update-Schlüssel: %1\n").arg(eingebaut));
+    const QString gespeichert = Einstellungen::lesen(Einstellungen::UpdateSchluessel);
+    if (!gespeichert.isEmpty())
+        ausgeben(QStringLiteral("Die Einstellung „%1“ setzt stattdessen den Update-Schlüssel: %2\n")
+                     .arg(Einstellungen::UpdateSchluessel, gespeichert));
+    return 0;
+}
+
+int hilfeZeigen() {
+    ausgeben(QStringLiteral("Zimmerriss: Aufmaß von Räumen.\n"
+                            "\n"
+                            "Aufruf:\n"
+                            "  zimmerriss               Projektauswahl zeigen\n"
+                            "  zimmerriss DATEI.skz     diese Zazore öffnen\n"
+                            "  zimmerriss --help        diese Hilfe ausgeben\n"
+                            "  zimmerriss --version     Version und Update-Schlüssel ausgeben\n"));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return versionZeigen(argc, argv);
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+        return hilfeZeigen();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zimmerriss"));
     QApplication::setApplicationVersion(QStringLiteral(ZR_VERSION));
+    // The installed desktop entry and icon; nothing when run from the build folder.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zimmerriss"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zimmerriss")));
     const QStringList argumente = QApplication::arguments().mid(1);
     if (argumente.size() > 1) {
         QMessageBox::critical(nullptr, QStringLiteral("Fehler"),

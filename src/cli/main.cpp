@@ -7,14 +7,41 @@
 
 #include "quantities/Zahlentext.h"
 
+namespace {
+
+// One line per subcommand, shared by the usage and the help.
+constexpr const char* BefehlZeilen =
+    "  aufmass formel TEXT [--nachkomma N]   Wert einer Formel ausgeben\n"
+    "  aufmass baum DATEI [--nachkomma N] [--vob]\n"
+    "                                        Aufmaßbaum einer Zazore ausgeben\n";
+
+constexpr const char* OptionZeilen =
+    "N: Nachkommastellen, 0 bis 20 (Vorgabe 2)\n"
+    "--vob: Abrechnung nach VOB/C (DIN 18363), Öffnungen bis 2,5 m² übermessen\n";
+
+int hilfeZeigen() {
+    std::printf("aufmass liest Zazoren (.skz) und Formeln ohne die Oberfläche von Zimmerriss.\n"
+                "\n"
+                "Aufruf:\n"
+                "%s"
+                "  aufmass --help                        diese Hilfe ausgeben\n"
+                "  aufmass --version                     Version ausgeben\n"
+                "\n"
+                "%s"
+                "Rückgabe: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf.\n",
+                BefehlZeilen, OptionZeilen);
+    return 0;
+}
+
+int versionZeigen() {
+    std::printf("aufmass (Zimmerriss) %s\n", ZR_VERSION);
+    return 0;
+}
+
+} // namespace
+
 int nutzungZeigen() {
-    std::fputs("Aufruf:\n"
-               "  aufmass formel TEXT [--nachkomma N]   Wert einer Formel ausgeben\n"
-               "  aufmass baum DATEI [--nachkomma N] [--vob]\n"
-               "                                        Aufmaßbaum einer Zazore ausgeben\n"
-               "N: Nachkommastellen, 0 bis 20 (Vorgabe 2)\n"
-               "--vob: Abrechnung nach VOB/C (DIN 18363), Öffnungen bis 2,5 m² übermessen\n",
-               stderr);
+    std::fprintf(stderr, "Aufruf:\n%s%s", BefehlZeilen, OptionZeilen);
     return 2;
 }
 
@@ -47,6 +74,10 @@ int main(int argc, char* argv[]) {
     if (argumente.isEmpty())
         return nutzungZeigen();
     const QString befehl = argumente.takeFirst();
+    if (befehl == QLatin1String("--help") || befehl == QLatin1String("-h"))
+        return argumente.isEmpty() ? hilfeZeigen() : nutzungZeigen();
+    if (befehl == QLatin1String("--version"))
+        return argumente.isEmpty() ? versionZeigen() : nutzungZeigen();
     if (befehl == QLatin1String("formel"))
         return befehlFormel(argumente);
     if (befehl == QLatin1String("baum"))

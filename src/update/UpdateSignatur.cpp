@@ -82,9 +82,17 @@ private:
 
 } // namespace
 
+QString EingebauterUpdateSchluessel() {
+#ifdef ZR_UPDATE_SCHLUESSEL
+    return QStringLiteral(ZR_UPDATE_SCHLUESSEL);
+#else
+    return QString();
+#endif
+}
+
 QString UpdateSchluesselHex() {
     const QString gespeichert = Einstellungen::lesen(Einstellungen::UpdateSchluessel);
-    return gespeichert.isEmpty() ? Einstellungen::UpdateSchluesselVorgabe : gespeichert;
+    return gespeichert.isEmpty() ? EingebauterUpdateSchluessel() : gespeichert;
 }
 
 bool SignaturGueltig(const QByteArray& daten, const QByteArray& signatur,

@@ -6,8 +6,13 @@
 #include <QByteArray>
 #include <QString>
 
-// The public key of the settings as 64 hex digits: the stored one, or the
-// built-in one when none is stored.
+// The public key set when the program was built (-DZR_UPDATE_SCHLUESSEL), as
+// 64 hex digits; empty in a build without one.
+QString EingebauterUpdateSchluessel();
+
+// The public key updaters are checked with, as 64 hex digits: the one stored
+// in the settings, or the built-in one when none is stored. Empty when there
+// is neither, and then every updater is refused.
 QString UpdateSchluesselHex();
 
 // True when signatur (64 bytes) is a valid signature of daten under the key

@@ -26,6 +26,9 @@ namespace {
 const QString Benutzer = u"zazore"_s;
 const QString Passwort = u"geheim"_s;
 const QString Ordner = u"pub/BraloZazore//"_s;
+// A valid public key whose secret half nobody holds.
+const QString AndererSchluessel =
+    u"389d1409e87696d67cc9a2fb455bec538bcd076982229d84b72316ce9f7115d1"_s;
 
 // The files the walk over the standard tree finds, in its order.
 const QStringList BaumDateien = {
@@ -350,8 +353,7 @@ private Q_SLOTS:
         if (fall == 2 || fall == 4)
             sig = QByteArray();
         if (fall == 3)
-            Einstellungen::schreiben(Einstellungen::UpdateSchluessel,
-                                     Einstellungen::UpdateSchluesselVorgabe);
+            Einstellungen::schreiben(Einstellungen::UpdateSchluessel, AndererSchluessel);
         QVERIFY(QDir().mkpath(u"Update"_s));
         updaterLegen(u"Update"_s, inhalt, sig);
         if (fall == 4) {
