@@ -50,11 +50,11 @@ set(CPACK_PACKAGE_VENDOR "Zimmerriss-Team")
 set(CPACK_PACKAGE_CONTACT "Zimmerriss-Team <team@zimmerriss.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Aufmaß von Räumen am Touchscreen")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Zimmerriss ist ein Programm für das Aufmaß von Räumen am Touchscreen: Grundriss "
-    "skizzieren, gemessene Wandlängen auf dem großen Ziffernblock eingeben, Fenster und "
-    "Türen setzen und Wand-, Fenster- und Türflächen mit ihrer Herleitung im Aufmaßbaum "
-    "ablesen. Dazu das Kommandozeilenwerkzeug aufmass, das Zazoren (.skz) ohne "
-    "Oberfläche auswertet.")
+    "Zimmerriss ist ein Programm für das Aufmaß von Räumen am Touchscreen:\n"
+    "Grundriss skizzieren, gemessene Wandlängen auf dem großen Ziffernblock\n"
+    "eingeben, Fenster und Türen setzen und Wand-, Fenster- und Türflächen mit\n"
+    "ihrer Herleitung im Aufmaßbaum ablesen. Dazu das Kommandozeilenwerkzeug\n"
+    "aufmass, das Zazoren (.skz) ohne Oberfläche auswertet.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -15,7 +15,10 @@ fehler() {
 
 cd "$ZR_BUILD"
 rm -f zimmerriss_*.deb
-cpack -G DEB >/dev/null
+if ! ausgabe="$(cpack -G DEB 2>&1)"; then
+    echo "$ausgabe" >&2
+    fehler "cpack"
+fi
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' CMakeCache.txt)"
 deb="zimmerriss_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fehler "$deb fehlt"
@@ -55,7 +58,7 @@ share="$wurzel/usr/share"
 desktop-file-validate "$share/applications/zimmerriss.desktop"
 appstreamcli validate --no-net "$share/metainfo/de.zimmerriss.Zimmerriss.metainfo.xml" >/dev/null ||
     appstreamcli validate --no-net "$share/metainfo/de.zimmerriss.Zimmerriss.metainfo.xml"
-update-mime-database "$share/mime"
+update-mime-database "$share/mime" 2>/dev/null
 [ -f "$share/mime/application/x-zimmerriss-skizze.xml" ] || fehler "MIME-Typ nicht erkannt"
 
 "$wurzel/usr/bin/aufmass" --version | grep -qx "aufmass (Zimmerriss) $version" ||
