@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -126,3 +127,13 @@ public:
 private:
     QTimer m_takt;
 };
+
+// Notes a message box's text and answers it with OK; false for any other window.
+inline bool meldungBestaetigen(QWidget* w, QStringList& meldungen) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box)
+        return false;
+    meldungen << box->text();
+    ModalRegie::klicken(box->button(QMessageBox::Ok));
+    return true;
+}

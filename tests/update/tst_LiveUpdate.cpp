@@ -366,12 +366,7 @@ private Q_SLOTS:
         d.ButtonUpdateStarten->setEnabled(true);
         QStringList meldungen;
         ModalRegie regie;
-        regie.handeln = [&](QWidget* w) {
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                meldungen << box->text();
-                ModalRegie::klicken(box->button(QMessageBox::Ok));
-            }
-        };
+        regie.handeln = [&](QWidget* w) { meldungBestaetigen(w, meldungen); };
         d.ButtonUpdateStartenClick();
 
         if (meldung.isEmpty()) {

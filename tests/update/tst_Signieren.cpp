@@ -171,10 +171,9 @@ private Q_SLOTS:
         QStringList meldungen;
         ModalRegie regie;
         regie.handeln = [&](QWidget* w) {
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                meldungen << box->text();
-                ModalRegie::klicken(box->button(QMessageBox::Ok));
-            } else if (auto* d = qobject_cast<TLiveUpdate*>(w)) {
+            if (meldungBestaetigen(w, meldungen))
+                return;
+            if (auto* d = qobject_cast<TLiveUpdate*>(w)) {
                 QTimer::singleShot(0, d, [d] {
                     d->ButtonDownLoadStartenClick();
                     QVERIFY(d->ButtonUpdateStarten->isEnabled());
