@@ -98,6 +98,34 @@ Ziffern zerlegen(Extended wert, int stellen) {
     return z;
 }
 
+// Keeps the first `behalten` digits, rounding halves away from zero; fewer
+// than one keeps the digit a carry gives, or 0.
+void zifferRunden(Ziffern& z, int behalten) {
+    if (behalten >= int(z.ziffern.size()))
+        return;
+    if (behalten < 0) {
+        z = Ziffern{std::string(1, '0'), 0};
+        return;
+    }
+    const bool aufrunden = z.ziffern[std::size_t(behalten)] >= '5';
+    z.ziffern.resize(std::size_t(behalten));
+    if (aufrunden) {
+        int i = behalten - 1;
+        while (i >= 0 && z.ziffern[std::size_t(i)] == '9') {
+            z.ziffern[std::size_t(i)] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            ++z.ziffern[std::size_t(i)];
+        } else {
+            z.ziffern.insert(z.ziffern.begin(), '1');
+            ++z.exponent;
+        }
+    }
+    if (z.ziffern.empty())
+        z = Ziffern{std::string(1, '0'), 0};
+}
+
 // Clinger's fast path for a text in the form normalisieren gives: when the
 // digits fit the mantissa and the power of ten is exact as well, a single
 // correctly rounded multiplication or division yields the very value of the
@@ -239,46 +267,22 @@ QString FestText(Extended wert, int nachKomma) {
     if (!std::isfinite(wert))
         return nichtEndlich(wert);
     nachKomma = std::max(0, nachKomma);
-    // Enough digits to see the exact value, then one decimal rounding (halves
-    // away from zero) at 10 significant digits or at the last decimal,
-    // whichever comes first.
+    // Two decimal roundings, halves away from zero: first to 10 significant
+    // digits, which brings a typed 2,675 back from the binary value just
+    // below it, then to the last decimal shown.
     Ziffern z{std::string(1, '0'), 0};
-    if (wert != 0)
+    if (wert != 0) {
         z = zerlegen(wert, 24);
-    const int behalten = std::min(10, z.exponent + 1 + nachKomma);
-    std::string ziffern;
-    int exponent = z.exponent;
-    if (behalten < 0 || wert == 0) {
-        ziffern = "0";
-        exponent = 0;
-    } else {
-        ziffern = z.ziffern.substr(0, std::size_t(behalten));
-        const bool aufrunden = z.ziffern[std::size_t(behalten)] >= '5';
-        if (aufrunden) {
-            int i = int(ziffern.size()) - 1;
-            while (i >= 0 && ziffern[std::size_t(i)] == '9') {
-                ziffern[std::size_t(i)] = '0';
-                --i;
-            }
-            if (i >= 0) {
-                ++ziffern[std::size_t(i)];
-            } else {
-                ziffern.insert(ziffern.begin(), '1');
-                ++exponent;
-            }
-        }
-        if (ziffern.empty()) {
-            ziffern = "0";
-            exponent = 0;
-        }
+        zifferRunden(z, 10);
+        zifferRunden(z, z.exponent + 1 + nachKomma);
     }
     // Digits d0 d1 … with d0 at 10^exponent: write integer part and decimals.
     std::string ganz;
     std::string bruch;
-    const int n = int(ziffern.size());
-    for (int stelle = std::max(exponent, 0); stelle >= -nachKomma; --stelle) {
-        const int index = exponent - stelle;
-        const char c = (index >= 0 && index < n) ? ziffern[std::size_t(index)] : '0';
+    const int n = int(z.ziffern.size());
+    for (int stelle = std::max(z.exponent, 0); stelle >= -nachKomma; --stelle) {
+        const int index = z.exponent - stelle;
+        const char c = (index >= 0 && index < n) ? z.ziffern[std::size_t(index)] : '0';
         (stelle >= 0 ? ganz : bruch) += c;
     }
     const bool null = ganz.find_first_not_of('0') == std::string::npos &&
@@ -300,14 +304,13 @@ Extended RundenAuf(Extended wert, int stellen) {
     static constexpr std::array<Extended, 21> zehnHoch = {
         1E0L,  1E1L,  1E2L,  1E3L,  1E4L,  1E5L,  1E6L,  1E7L,  1E8L,  1E9L, 1E10L,
         1E11L, 1E12L, 1E13L, 1E14L, 1E15L, 1E16L, 1E17L, 1E18L, 1E19L, 1E20L};
-    static constexpr std::array<Extended, 21> zehnHochMinus = {
-        1E0L,   1E-1L,  1E-2L,  1E-3L,  1E-4L,  1E-5L,  1E-6L,  1E-7L,  1E-8L,  1E-9L, 1E-10L,
-        1E-11L, 1E-12L, 1E-13L, 1E-14L, 1E-15L, 1E-16L, 1E-17L, 1E-18L, 1E-19L, 1E-20L};
     if (stellen < -20 || stellen > 20)
         throw std::invalid_argument("RundenAuf: Stellen außerhalb von -20 bis 20");
-    const std::size_t k = std::size_t(std::abs(stellen));
-    const Extended mal = stellen >= 0 ? zehnHoch[k] : zehnHochMinus[k];
-    const Extended zurueck = stellen >= 0 ? zehnHochMinus[k] : zehnHoch[k];
-    // nearbyintl rounds halves to even in the default rounding mode.
-    return std::nearbyintl(wert * mal) * zurueck;
+    const Extended p = zehnHoch[std::size_t(std::abs(stellen))];
+    // Only the powers of ten themselves are exact, 10^-3 is not: multiplying
+    // by it would turn 3000 into 2,999…, so the way back divides. nearbyintl
+    // rounds halves to even in the default rounding mode.
+    if (stellen >= 0)
+        return std::nearbyintl(wert * p) / p;
+    return std::nearbyintl(wert / p) * p;
 }

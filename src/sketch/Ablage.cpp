@@ -197,10 +197,21 @@ std::vector<ZazorenZeile> ZazorenListe(const QString& projektOrdner) {
             .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                            QDir::Unsorted);
     for (const QFileInfo& info : eintraege) {
-        if (!info.isDir() || istLink(info))
+        if ((!info.isDir() || istLink(info)) && !SpeicherRest(info.fileName()))
             namen << info.fileName();
     }
     return ZazorenZeilen(namen);
+}
+
+bool SpeicherRest(const QString& datei) {
+    constexpr qsizetype Zufall = 6;
+    const qsizetype punkt = datei.size() - Zufall - 1;
+    if (punkt <= Endung.size() || datei[punkt] != u'.' ||
+        !QStringView(datei).first(punkt).endsWith(Endung, Qt::CaseInsensitive))
+        return false;
+    return std::all_of(datei.begin() + punkt + 1, datei.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    });
 }
 
 QString NaechsteRaumNummer(const std::vector<ZazorenZeile>& zeilen) {

@@ -57,7 +57,12 @@ std::vector<ZazorenZeile> ZazorenZeilen(const QStringList& dateinamen);
 // may lead anywhere.
 QString ZazorenOrdner(const QString& wurzel, const QString& projektName);
 
-// The rows of a project folder: every entry that is not a folder.
+// True for the temporary file a save leaves when it is killed midway:
+// a sketch's file name + "." + six letters or digits (0010#Bad.skz.AbC123).
+bool SpeicherRest(const QString& datei);
+
+// The rows of a project folder: every entry that is not a folder, save the
+// leftovers of killed saves.
 std::vector<ZazorenZeile> ZazorenListe(const QString& projektOrdner);
 
 // The number of a new sketch: the number of the last row that has one, as a

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace {
 
@@ -46,7 +47,12 @@ QString zahl(double wert) {
 
 QString feldSatz(int tag, const TFormelFeld& feld) {
     QStringList felder{SatzFeld, GanzzahlZuText(tag)};
-    felder += feld.Zeilen;
+    // A box's text that ends in a line break holds no further line: "Notiz"
+    // and a line break is the one line "Notiz", as the box shows it.
+    qsizetype zeilen = feld.Zeilen.size();
+    if (zeilen > 0 && feld.Zeilen.last().isEmpty())
+        --zeilen;
+    felder += feld.Zeilen.first(zeilen);
     felder << FeldPosition << GanzzahlZuText(feld.Links) << GanzzahlZuText(feld.Oben)
            << GanzzahlZuText(feld.Breite) << GanzzahlZuText(feld.Hoehe);
     return felder.join(Trenner);
@@ -82,7 +88,13 @@ public:
         const auto wert = TextZuGanzzahl(feld);
         if (!wert)
             fehler(QStringLiteral("„%1“ ist keine ganze Zahl.").arg(kurz(feld)));
-        return *wert;
+        // Cut to 32 bits, 4294967297 would become the tag of wall 1.
+        if (*wert < std::numeric_limits<int>::min() || *wert > std::numeric_limits<int>::max()) {
+            fehler(QStringLiteral("„%1“ liegt außerhalb von %2 bis %3.")
+                       .arg(kurz(feld), QString::number(std::numeric_limits<int>::min()),
+                            QString::number(std::numeric_limits<int>::max())));
+        }
+        return int(*wert);
     }
 
     // The fields of a record of `anzahl` fields; the last one is the rest of
@@ -133,11 +145,14 @@ public:
         // A line with a "|" has at least two fields, so the tag is there.
         TFormelFeld feld;
         feld.Tag = ganzzahl(alle[1]);
-        const qsizetype position = alle.indexOf(FeldPosition, 2);
-        if (position < 0)
+        // The rectangle is the last four fields and "Position" stands before
+        // it, so a text line may read "Position" too. A file whose first
+        // "Position" is followed by exactly four fields reads as before.
+        const qsizetype position = alle.lastIndexOf(FeldPosition);
+        if (position < 2)
             fehler(QStringLiteral("Dem Formelfeld fehlt das Feld „Position“."));
         const qsizetype danach = alle.size() - position - 1;
-        if (danach < 4) {
+        if (danach != 4) {
             fehler(QStringLiteral("Nach „Position“ stehen %1 Felder statt 4.")
                        .arg(QString::number(danach)));
         }
@@ -145,7 +160,7 @@ public:
         feld.Links = ganzzahl(alle[position + 1]);
         feld.Oben = ganzzahl(alle[position + 2]);
         feld.Breite = ganzzahl(alle[position + 3]);
-        feld.Hoehe = ganzzahl(alle.sliced(position + 4).join(Trenner));
+        feld.Hoehe = ganzzahl(alle[position + 4]);
 
         if (feld.Tag == TagDecke) {
             z.Decke = feld;

@@ -62,6 +62,30 @@ TEST(AufmassBaum, BeispielMitFormelfeldUndNachkomma) {
                                        "Türfläche: 0 m²\n"));
 }
 
+// Typed decimals come back as typed, and whole results at three decimals are
+// not one too low.
+TEST(AufmassBaum, GetippteZahlenUndGanzeErgebnisse) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const QString pfad = ordner.filePath(QStringLiteral("0010#Bad.skz"));
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2,675\r\n200\r\nRechteck\r\nWand|0|0|1000|0|5|0|0\r\n"
+            "RichEdit|0|1,5*2=|Position|1|2|250|100\r\n");
+    f.close();
+    const Lauf drei = aufmass({"baum", pfad, "--nachkomma", "3"});
+    EXPECT_EQ(drei.code, 0) << drei.fehler.toStdString();
+    EXPECT_EQ(drei.aus, QStringLiteral("Wand 1 (16,375 m²)\n"
+                                       "  5,000 * 2,675\n"
+                                       "  Zusatz Wand 1\n"
+                                       "    1,5*2=3\n"
+                                       "Gesamtwandfläche: 16,375 m²\n"
+                                       "Fensterfläche: 0 m²\n"
+                                       "Türfläche: 0 m²\n"));
+    const Lauf zwei = aufmass({"baum", pfad});
+    EXPECT_TRUE(zwei.aus.contains(QStringLiteral("\n  5,00 * 2,68\n"))) << zwei.aus.toStdString();
+}
+
 TEST(AufmassBaum, LeereRaumhoeheUndFehler) {
     QTemporaryDir ordner;
     ASSERT_TRUE(ordner.isValid());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "QtDrucken.h"
 #include "quantities/Zahlentext.h"
 
@@ -76,6 +79,16 @@ TEST(Zahlentext, FesteFormRundetAufZehnStellenUndNachKomma) {
         {0, 3, "0,000"},
         {1.2, 5, "1,20000"},
         {123456789012.0, 2, "123456789000,00"},
+        // Typed values lie just below their decimal text in binary; the first
+        // rounding to 10 digits brings them back before the decimals are cut.
+        {2.675, 2, "2,68"},
+        {2.675L, 2, "2,68"},
+        {1.005, 2, "1,01"},
+        {0.285, 2, "0,29"},
+        {-2.675, 2, "-2,68"},
+        {2.674999, 2, "2,67"},
+        {0.045, 2, "0,05"},
+        {9.9999999996, 2, "10,00"},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(FestText(f.wert, f.nachKomma), QString::fromUtf8(f.text)) << f.text;
@@ -89,8 +102,36 @@ TEST(Zahlentext, RundenAufHalbeZurGeradenZahl) {
     EXPECT_EQ(GerundetText(10, 2), QStringLiteral("10"));
     EXPECT_EQ(GerundetText(1.5, 2), QStringLiteral("1,5"));
     EXPECT_EQ(GerundetText(1234.5, -2), QStringLiteral("1200"));
+    EXPECT_EQ(GerundetText(8.625, 2), QStringLiteral("8,62"));
+    EXPECT_EQ(GerundetText(1.5 * 2, 3), QStringLiteral("3"));
     EXPECT_THROW(RundenAuf(1, 21), std::invalid_argument);
     EXPECT_THROW(RundenAuf(1, -21), std::invalid_argument);
+}
+
+// Multiplying back by 10^-digits, which no binary number holds, made about
+// seven of ten whole numbers at three decimals one too low once cut.
+TEST(Zahlentext, RundenAufGibtWasSchonGerundetIstExaktZurueck) {
+    constexpr std::array<Extended, 7> zehnHoch = {1, 1E1L, 1E2L, 1E3L, 1E4L, 1E5L, 1E6L};
+    for (int stellen = 0; stellen <= 6; ++stellen) {
+        for (int ganz = 1; ganz <= 1000; ++ganz) {
+            ASSERT_EQ(RundenAuf(ganz, stellen), Extended(ganz)) << ganz << " bei " << stellen;
+            ASSERT_EQ(RundenAuf(-ganz, stellen), Extended(-ganz)) << -ganz << " bei " << stellen;
+        }
+        // Every value with up to `stellen` decimals, as typed text gives it
+        // (the nearest extended) and as a double holds it.
+        for (int dezimalen = 1; dezimalen <= stellen; ++dezimalen) {
+            for (long long n = 1; n <= 20000; ++n) {
+                const Extended wert = Extended(n) / zehnHoch[std::size_t(dezimalen)];
+                ASSERT_EQ(RundenAuf(wert, stellen), wert) << n << "E-" << dezimalen;
+                const double d = double(wert);
+                ASSERT_EQ(double(RundenAuf(d, stellen)), d) << n << "E-" << dezimalen;
+            }
+        }
+    }
+    EXPECT_EQ(std::trunc(RundenAuf(3, 3)), 3);
+    EXPECT_EQ(RundenAuf(1.0L / 3, 3), 333 / 1E3L);
+    EXPECT_EQ(RundenAuf(25, -1), 20);
+    EXPECT_EQ(RundenAuf(35, -1), 40);
 }
 
 TEST(Zahlentext, GanzzahlText) {

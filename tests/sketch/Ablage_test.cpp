@@ -39,6 +39,13 @@ void schreiben(const QString& pfad, const QByteArray& inhalt = "x") {
     f.write(inhalt);
 }
 
+QStringList utf8Liste(std::initializer_list<const char*> texte) {
+    QStringList liste;
+    for (const char* t : texte)
+        liste << QString::fromUtf8(t);
+    return liste;
+}
+
 QByteArray lesen(const QString& pfad) {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
@@ -277,12 +284,19 @@ TEST_F(AblageOrdner, ZazorenAuflistenUndLoeschen) {
     schreiben(ordner + QStringLiteral("Notizen"));
     ASSERT_TRUE(QFile::link(m_draussen + QStringLiteral("/wichtig.txt"),
                             ordner + QStringLiteral("0020#Link.skz")));
+    // What killed saves leave is no room; names merely like it are listed.
+    for (const char* rest : {"0010#Küche.skz.AbC123", "0030#Kind.SKZ.xyzXYZ"})
+        schreiben(ordner + QString::fromUtf8(rest));
+    for (const char* name : {"0030#Kind.SKZ", "0040#A.skz.AbC12", "0040#B.skz.AbC1234",
+                             "0040#C.skz.AbC-12", "0040#D.skz_AbC123", "Notiz.txt.AbC123"})
+        schreiben(ordner + QString::fromUtf8(name));
     const auto z = ZazorenListe(ordner);
     QStringList dateien;
     for (const auto& r : z)
         dateien << r.Datei;
-    EXPECT_EQ(dateien, (QStringList{QStringLiteral("5#Flur.skz"), QStringLiteral("0010#Küche.skz"),
-                                    QStringLiteral("0020#Link.skz"), QStringLiteral("Notizen")}));
+    EXPECT_EQ(dateien, utf8Liste({"5#Flur.skz", "0010#Küche.skz", "0020#Link.skz", "0030#Kind.SKZ",
+                                  "0040#A.skz.AbC12", "0040#B.skz.AbC1234", "0040#C.skz.AbC-12",
+                                  "0040#D.skz_AbC123", "Notiz.txt.AbC123", "Notizen"}));
 
     // The real file names, whatever their padding.
     EXPECT_TRUE(ZazoreLoeschen(ordner, QStringLiteral("5#Flur.skz")));

@@ -324,7 +324,14 @@ TEST(ZazoreDatei, KaputteDateienNennenDieZeile) {
         {mit({"Wand|0|0|1|0|1|0|0", "RichEdit|0|a|Position|1|2|3|4,5"}), 5,
          u("„4,5“ ist keine ganze Zahl.")},
         {mit({"Wand|0|0|1|0|1|0|0", "RichEdit|0|a|Position|1|2|3|4|5"}), 5,
-         u("„4|5“ ist keine ganze Zahl.")},
+         u("Nach „Position“ stehen 5 Felder statt 4.")},
+        // Whole numbers beyond 32 bits do not wrap: 4294967297 would be wall 1.
+        {mit({"Wand|0|0|1|0|1|0|0", "Wand|1|0|1|1|1|0|0", "RichEdit|4294967297|Position|1|2|3|4"}),
+         6, u("„4294967297“ liegt außerhalb von -2147483648 bis 2147483647.")},
+        {mit({"RichEdit|1001|Position|1|2|3|-2147483649"}), 4,
+         u("„-2147483649“ liegt außerhalb von -2147483648 bis 2147483647.")},
+        {mit({"RichEdit|1001|Position|2147483648|2|3|4"}), 4,
+         u("„2147483648“ liegt außerhalb von -2147483648 bis 2147483647.")},
         {mit({"Wand|0|0|1|0|1|0|0", "RichEdit|x|a|Position|1|2|3|4"}), 5,
          u("„x“ ist keine ganze Zahl.")},
         {mit({"Wand|0|0|1|0|1|0|0", "RichEdit|"}), 5, u("„“ ist keine ganze Zahl.")},
@@ -334,9 +341,6 @@ TEST(ZazoreDatei, KaputteDateienNennenDieZeile) {
          u("Das Formelfeld mit der Nummer 1 gehört zu keiner davor gelesenen Wand.")},
         {mit({"RichEdit|0|Position|1|2|3|4", "Wand|0|0|1|0|1|0|0"}), 4,
          u("Das Formelfeld mit der Nummer 0 gehört zu keiner davor gelesenen Wand.")},
-        // A text line "Position" ends the text early and shifts the rectangle.
-        {mit({"Wand|0|0|1|0|1|0|0", "RichEdit|0|a|Position|Position|1|2|3|4"}), 5,
-         u("„Position“ ist keine ganze Zahl.")},
         // A box of no known kind is dropped, but only once it reads.
         {mit({"RichEdit|999|a|Position|1|2|3"}), 4, u("Nach „Position“ stehen 3 Felder statt 4.")},
         // Lines that are skipped still count.
@@ -382,10 +386,31 @@ TEST(ZazoreDatei, FormelFeldTexteMitTrennerLeerzeileUndPosition) {
     EXPECT_EQ(zurueck(utf8Zeilen({"a", "", "b"})), utf8Zeilen({"a", "", "b"}));
     EXPECT_EQ(ZazoreZeilen(z).last(), QStringLiteral("RichEdit|0|a||b|Position|1|2|3|4"));
     EXPECT_EQ(zurueck({}), QStringList{});
-    EXPECT_EQ(zurueck({QString()}), QStringList{QString()});
+    // The marker is found from the end, so any text line reads back.
+    for (const QStringList& texte :
+         {utf8Zeilen({"Position", "links"}), utf8Zeilen({"a", "Position"}),
+          utf8Zeilen({"Position"}), utf8Zeilen({"Position", "1", "2", "3", "4"})})
+        EXPECT_EQ(zurueck(texte), texte) << texte.join(u'/').toStdString();
+    EXPECT_EQ(ZazoreAusZeilen(utf8Zeilen({"2,5", "0", "Freihand",
+                                          "RichEdit|1001|Position|links|Position|30|40|250|100"}),
+                              Datei)
+                  .Notiz,
+              feld(TagNotiz, utf8Zeilen({"Position", "links"}), 30, 40, 250, 100));
+}
 
-    z.FormelFelder = {feld(0, utf8Zeilen({"a", "Position"}), 1, 2, 3, 4)};
-    EXPECT_FALSE(lesefehler(ZazoreZeilen(z)).isEmpty());
+// A box whose text ends in a line break holds no further line, and its
+// record has no empty field before "Position".
+TEST(ZazoreDatei, FormelFeldOhneLeereSchlusszeile) {
+    TZazore z;
+    z.RaumHoehe = QStringLiteral("2,5");
+    z.Notiz = feld(TagNotiz, utf8Zeilen({"Notiz", ""}), 30, 40, 250, 100);
+    z.Decke = feld(TagDecke, utf8Zeilen({"Decke", "", ""}), 10, 20, 250, 100);
+    const QStringList zeilen = ZazoreZeilen(z);
+    EXPECT_EQ(zeilen.last(), QStringLiteral("RichEdit|1001|Notiz|Position|30|40|250|100"));
+    EXPECT_EQ(zeilen.at(zeilen.size() - 2),
+              QStringLiteral("RichEdit|1000|Decke||Position|10|20|250|100"));
+    z.Notiz->Zeilen = {QString()};
+    EXPECT_EQ(ZazoreZeilen(z).last(), QStringLiteral("RichEdit|1001|Position|30|40|250|100"));
 }
 
 TEST(ZazoreDatei, DatensaetzeInBeliebigerReihenfolge) {
