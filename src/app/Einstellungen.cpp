@@ -1,5 +1,7 @@
 #include "app/Einstellungen.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QSettings>
 #include <memory>
 
@@ -21,15 +23,32 @@ QString lesen(const QString& name) {
     return oeffnen()->value(name).toString();
 }
 
-void schreiben(const QString& name, const QString& wert) {
-    schreiben({{name, wert}});
+bool schreiben(const QString& name, const QString& wert) {
+    return schreiben({{name, wert}});
 }
 
-void schreiben(const QList<QPair<QString, QString>>& werte) {
+bool schreiben(const QList<QPair<QString, QString>>& werte) {
     const auto s = oeffnen();
     for (const auto& [name, wert] : werte)
         s->setValue(name, wert);
     s->sync();
+    if (s->status() == QSettings::NoError)
+        return true;
+    // Once per run: every later change would fail the same way.
+    static bool gemeldet = false;
+    if (!gemeldet && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        gemeldet = true;
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Warnung"),
+                             SchreibFehlerText(s->fileName()));
+    }
+    return false;
+}
+
+QString SchreibFehlerText(const QString& ort) {
+    return QStringLiteral("Die Einstellungen lassen sich nicht speichern (%1). Der Ordner ist "
+                          "schreibgeschützt oder der Datenträger voll; Änderungen an den "
+                          "Einstellungen gehen verloren.")
+        .arg(ort);
 }
 
 int nachKommaAusText(const QString& text) {

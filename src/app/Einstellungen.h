@@ -26,9 +26,13 @@ inline const QString UpdateSchluessel = QStringLiteral("UpdateSchluessel");
 
 // A value that does not exist reads as the empty text.
 QString lesen(const QString& name);
-void schreiben(const QString& name, const QString& wert);
+// False when the store cannot be written (read-only home, full disk); the
+// first such failure of a run is shown in a message box.
+bool schreiben(const QString& name, const QString& wert);
 // Several values through one opening of the store.
-void schreiben(const QList<QPair<QString, QString>>& werte);
+bool schreiben(const QList<QPair<QString, QString>>& werte);
+// The message of that failure, naming the store's file (on Windows its key).
+QString SchreibFehlerText(const QString& ort);
 
 // The number of decimals a stored text stands for: 2 when it is empty, not a
 // whole number, or outside 0 … 20.

@@ -156,7 +156,9 @@ bool TRaumAufmass::ZazoreOeffnen() {
     const QString dateiname = QFileInfo(ZazorenPfad).fileName();
     const qsizetype raute = dateiname.indexOf(u'#');
     ZazorenName = raute >= 0 ? dateiname.mid(raute + 1) : QString();
-    const QString pfad = ZazorenPfad + QStringLiteral(".skz");
+    const QString pfad =
+        ZazorenDatei.isEmpty() ? ZazorenPfad + QStringLiteral(".skz") : ZazorenDatei;
+    ZazorenDatei.clear();
 
     TZazore geladen;
     geladen.RaumHoehe = Zazore.RaumHoehe;
@@ -198,8 +200,12 @@ bool TRaumAufmass::ZazoreOeffnen() {
 
 bool TRaumAufmass::DateiOeffnen(const QString& pfad) {
     QString ohneEndung = QFileInfo(pfad).absoluteFilePath();
-    if (ohneEndung.endsWith(QStringLiteral(".skz"), Qt::CaseInsensitive))
+    ZazorenDatei.clear();
+    if (ohneEndung.endsWith(QStringLiteral(".skz"), Qt::CaseInsensitive)) {
+        // The file as named, "0030#Kind.SKZ" too.
+        ZazorenDatei = ohneEndung;
         ohneEndung.chop(4);
+    }
     ZazorenPfad = ohneEndung;
     ProjektName = QFileInfo(ohneEndung).dir().dirName();
     m_dateiModus = true;
@@ -254,6 +260,7 @@ bool TRaumAufmass::Eroeffnen() {
         if (auswahl.ZazorenPfad.isEmpty() || auswahl.ProjektName.isEmpty())
             continue;
         ZazorenPfad = auswahl.ZazorenPfad;
+        ZazorenDatei = auswahl.ZazorenDatei;
         ProjektName = projekt = auswahl.ProjektName;
         NachKomma = Einstellungen::nachKommaAusText(auswahl.edKomma->text());
         if (ZazoreOeffnen())
@@ -271,6 +278,7 @@ bool TRaumAufmass::NaechsteZazoreWaehlen() {
     TAuswahlRaumAufmass zazoren(this, ProjektName);
     if (zazoren.exec() != Modal::Abort) {
         ZazorenPfad = zazoren.ZazorenPfad;
+        ZazorenDatei = zazoren.ZazorenDatei;
         ProjektName = zazoren.ProjektName;
         return true;
     }
@@ -287,6 +295,7 @@ bool TRaumAufmass::NaechsteZazoreWaehlen() {
         return false;
     }
     ZazorenPfad = projekte.ZazorenPfad;
+    ZazorenDatei = projekte.ZazorenDatei;
     if (!projekte.ProjektName.isEmpty())
         ProjektName = projekte.ProjektName;
     return true;

@@ -65,8 +65,9 @@ public:
     explicit TRaumAufmass(QWidget* parent = nullptr);
     ~TRaumAufmass() override;
 
-    // Opens the sketch whose path without ".skz" stands in ZazorenPfad. Returns
-    // false (after a message box) when its file is broken; nothing is opened then.
+    // Opens the sketch whose path without ".skz" stands in ZazorenPfad, or the
+    // file named in ZazorenDatei. Returns false (after a message box) when its
+    // file is broken; nothing is opened then.
     bool ZazoreOeffnen();
 
     // Opens one sketch file given on the command line: "Speichern/Ende" then
@@ -129,6 +130,9 @@ public:
     // Run state.
     TZazore Zazore;
     QString ZazorenPfad;
+    // The listed file the next ZazoreOeffnen opens, whatever the case of its
+    // ".skz"; empty: ZazorenPfad + ".skz".
+    QString ZazorenDatei;
     QString ProjektName;
     QString ZazorenName;
     int NachKomma = 2;

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "dialogs/Ziffernblock.h"
+#include "editor/FormelFeldBox.h"
 #include "render/Zeichnen.h"
 
 namespace {
@@ -174,10 +175,10 @@ void TRaumAufmass::ControlsAnlegen() {
     Button3->hide();
     Button4->hide();
 
-    richEditDecke = new QPlainTextEdit(QStringLiteral("Decke"), this);
+    richEditDecke = new FormelFeldBox(QStringLiteral("Decke"), this);
     richEditDecke->setGeometry(287, 180, 185, 89);
     richEditDecke->hide();
-    richEditNotiz = new QPlainTextEdit(QStringLiteral("Notiz"), this);
+    richEditNotiz = new FormelFeldBox(QStringLiteral("Notiz"), this);
     richEditNotiz->setGeometry(287, 275, 185, 89);
     richEditNotiz->hide();
     BoxEinrichten(richEditDecke, TagDecke);

@@ -12,6 +12,7 @@
 
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
+#include "editor/FormelFeldBox.h"
 #include "geometry/Formelfelder.h"
 #include "quantities/Zahlentext.h"
 
@@ -46,7 +47,7 @@ FeldSichtbar TRaumAufmass::BoxSichtbar() const {
 }
 
 QPlainTextEdit* TRaumAufmass::BoxAnlegen(int tag) {
-    auto* box = new QPlainTextEdit(this);
+    auto* box = new FormelFeldBox(this);
     BoxEinrichten(box, tag);
     return box;
 }
@@ -208,7 +209,7 @@ void TRaumAufmass::FormelFeldTaste(QPlainTextEdit* box, QPushButton* taste) {
         // Right after a line break this joins the two lines.
         cursor.deletePreviousChar();
     } else {
-        cursor.insertText(taste->text());
+        cursor.insertText(OhneFeldTrenner(taste->text()));
     }
     box->setTextCursor(cursor);
     box->setFocus();

@@ -47,3 +47,8 @@ std::optional<QString> ZeileBeimVerlassen(const QString& zeile) {
         return zeile + u'=';
     return std::nullopt;
 }
+
+QString OhneFeldTrenner(QString text) {
+    text.remove(u'|');
+    return text;
+}

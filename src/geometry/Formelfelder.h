@@ -23,3 +23,7 @@ std::optional<QString> ZeileBeiEnter(const QString& zeile);
 // Leaving a box: a non-empty line of formula characters only that ends with a
 // digit or a closing bracket gets an "=".
 std::optional<QString> ZeileBeimVerlassen(const QString& zeile);
+
+// A box's text without "|", which separates the fields of a sketch file: a
+// "|" in a line would come back as a line break.
+QString OhneFeldTrenner(QString text);

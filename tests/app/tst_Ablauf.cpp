@@ -15,6 +15,7 @@
 #include "dialogs/FormTastatur.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
+#include "sketch/Ablage.h"
 
 // The whole way through a room: start, project, sketch, template, lengths, a
 // window, "Speichern/Ende", and out through "Programm Beenden".
@@ -104,6 +105,43 @@ private Q_SLOTS:
             QVERIFY(zeilen[i].startsWith("Wand|"));
         QVERIFY(zeilen[7].startsWith("Fenster|"));
         QVERIFY(zeilen[7].contains("|1,2|1,4|0|1"));
+    }
+
+    // A row listed from "0030#Kind.SKZ" opens that file's content and
+    // "Speichern/Ende" writes back into it, with no second file beside it.
+    void zeileMitGrossGeschriebenerEndung() {
+        const QString ordner = ProjektOrdner(QStringLiteral("Kinder"));
+        QVERIFY(QDir().mkpath(ordner));
+        QFile datei(ordner + QStringLiteral("0030#Kind.SKZ"));
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write("2,5\r\n0\r\nRechteck\r\nWand|100|100|900|100|4|0|0\r\n");
+        datei.close();
+
+        TRaumAufmass f;
+        f.ProjektName = QStringLiteral("Kinder");
+        auto nichtGetippt = BeiModal<TTastatur>([](TTastatur* t) { t->btCancel->click(); });
+        auto gewaehlt = BeiModal<TAuswahlRaumAufmass>([](TAuswahlRaumAufmass* s) {
+            s->StringGrid->selectRow(0);
+            s->StringGridDblClick();
+        });
+        f.Button8->click(); // nothing open yet: straight to the sketch selection
+        QVERIFY(*gewaehlt);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Zimmerriss Kind"));
+        QCOMPARE(f.Zazore.AnzahlWaende, 1);
+        QCOMPARE(f.edHoeheRaumInZazore->text(), QStringLiteral("2,5"));
+
+        f.edHoeheRaumInZazore->setText(QStringLiteral("2,60"));
+        Q_EMIT f.edHoeheRaumInZazore->editingFinished();
+        auto ende =
+            BeiModal<TAuswahlRaumAufmass>([](TAuswahlRaumAufmass* s) { s->Button2->click(); });
+        auto beendet = BeiModal<TAuswahlProjekt>([](TAuswahlProjekt* p) { p->btEnde->click(); });
+        f.Button8->click();
+        QVERIFY(*ende);
+        QVERIFY(*beendet);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(datei.readAll(),
+                 QByteArray("2,60\r\n0\r\nRechteck\r\nWand|100|100|900|100|4|0|0\r\n"));
+        QCOMPARE(QDir(ordner).entryList(QDir::Files), QStringList{QStringLiteral("0030#Kind.SKZ")});
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "app/Einstellungen.h"
+#include "dialogs/Modalhelfer.h"
 
 class TestEinstellungen : public QObject {
     Q_OBJECT
@@ -70,7 +71,29 @@ private Q_SLOTS:
         QCOMPARE(Einstellungen::lesen(Einstellungen::NachKomma), text);
         QCOMPARE(Einstellungen::nachKommaStellen(), stellen);
     }
+
+    // Last: the message comes once per run.
+    void nichtSchreibbarMeldetEinmal() {
+        // A file where the store's folder would go stops root as well.
+        const QString datei = m_ordner.filePath(QStringLiteral("datei"));
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           datei + QStringLiteral("/innen"));
+        const auto erste = MeldungBeantworten(QMessageBox::Ok);
+        QVERIFY(!Einstellungen::schreiben(Einstellungen::NachKomma, QStringLiteral("3")));
+        QVERIFY(erste->gesehen);
+        QCOMPARE(erste->titel, QStringLiteral("Warnung"));
+        QVERIFY2(erste->text.startsWith(QStringLiteral("Die Einstellungen lassen sich nicht "
+                                                       "speichern (") +
+                                        datei),
+                 qPrintable(erste->text));
+        const auto zweite = MeldungBeantworten(QMessageBox::Ok);
+        QVERIFY(!Einstellungen::schreiben(Einstellungen::AutoUpdate, QStringLiteral("0")));
+        QVERIFY(!zweite->gesehen);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestEinstellungen)
+QTEST_MAIN(TestEinstellungen)
 #include "tst_Einstellungen.moc"

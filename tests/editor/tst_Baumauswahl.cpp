@@ -136,7 +136,8 @@ private Q_SLOTS:
         QVERIFY(f.DateiOeffnen(pfad));
         QPlainTextEdit* box = f.FormelFeldBoxen.at(0);
         QVERIFY(box);
-        QCOMPARE(box->toPlainText(), QStringLiteral("2,5*3=\n"));
+        // The line break after the last line makes no line of its own.
+        QCOMPARE(box->toPlainText(), QStringLiteral("2,5*3="));
         QCOMPARE(box->geometry(), rechteck);
         QCOMPARE(f.TreeView->topLevelItem(0)->text(0), QStringLiteral("Wand 1 (17 m²)"));
     }

@@ -1,8 +1,12 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -226,6 +230,74 @@ private Q_SLOTS:
         QFile datei(pfad);
         QVERIFY(datei.open(QIODevice::ReadOnly));
         QCOMPARE(datei.readAll(), QByteArray("2,60\r\n0\r\nRechteck\r\n"));
+    }
+
+    // "|" separates the fields of the file: typing, pasting (dropping alike) and
+    // input methods cannot put it into a box.
+    void boxNimmtKeinenTrenner() {
+        TRaumAufmass f;
+        f.show();
+        f.ZazorenPfad = sketch("0070#Trenner", "2,5\r\n0\r\nFreihand\r\n"
+                                               "RichEdit|1001|Notiz|Position|300|300|250|100\r\n");
+        QVERIFY(f.ZazoreOeffnen());
+        QPlainTextEdit* box = f.richEditNotiz;
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, QStringLiteral("a|b"));
+        QApplication::clipboard()->setText(QStringLiteral("c|d"));
+        box->paste();
+        QInputMethodEvent eingabe;
+        eingabe.setCommitString(QStringLiteral("e|f"));
+        QCoreApplication::sendEvent(box, &eingabe);
+        QCOMPARE(box->toPlainText(), QStringLiteral("Notizabcdef"));
+        // A refused key alone leaves a selection standing.
+        box->selectAll();
+        QTest::keyClick(box, '|');
+        QCOMPARE(box->toPlainText(), QStringLiteral("Notizabcdef"));
+    }
+
+    void notizMitZeilePositionKommtZurueck() {
+        const QString pfad =
+            sketch("0071#Notiz",
+                   "2,5\r\n0\r\nFreihand\r\nRichEdit|1001|Notiz|Position|300|300|250|100\r\n") +
+            QStringLiteral(".skz");
+        {
+            TRaumAufmass f;
+            f.show();
+            QVERIFY(f.DateiOeffnen(pfad));
+            f.richEditNotiz->setPlainText(QStringLiteral("Position\nlinks\n"));
+            f.close();
+        }
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QVERIFY(datei.readAll().endsWith(
+            "\r\nRichEdit|1001|Position|links|Position|300|300|250|100\r\n"));
+        TRaumAufmass f;
+        f.show();
+        QVERIFY(f.DateiOeffnen(pfad));
+        QCOMPARE(f.richEditNotiz->toPlainText(), QStringLiteral("Position\nlinks"));
+    }
+
+    // A file copied from another system may say ".SKZ"; it is opened and
+    // saved as it is named, with no second file beside it.
+    void grossGeschriebeneEndungBleibtDieDatei() {
+        const QString pfad = m_ordner.filePath(QStringLiteral("0030#Kind.SKZ"));
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write("2,5\r\n0\r\nRechteck\r\nWand|100|100|900|100|4|0|0\r\n");
+        datei.close();
+        TRaumAufmass f;
+        f.show();
+        QVERIFY(f.DateiOeffnen(pfad));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Zimmerriss Kind"));
+        QCOMPARE(f.Zazore.AnzahlWaende, 1);
+        f.edHoeheRaumInZazore->setText(QStringLiteral("2,60"));
+        Q_EMIT f.edHoeheRaumInZazore->editingFinished();
+        f.close();
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(datei.readAll(),
+                 QByteArray("2,60\r\n0\r\nRechteck\r\nWand|100|100|900|100|4|0|0\r\n"));
+        QVERIFY(!QFileInfo::exists(m_ordner.filePath(QStringLiteral("0030#Kind.skz"))));
     }
 
     void fensterWaechstMitSeinenAnkern() {
