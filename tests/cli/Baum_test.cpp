@@ -12,6 +12,14 @@ QString daten(const char* name) {
     return QStringLiteral(ZR_TESTDATA "/") + QString::fromUtf8(name);
 }
 
+QString dateiSchreiben(const QTemporaryDir& ordner, const char* name, const QByteArray& inhalt) {
+    const QString pfad = ordner.filePath(QString::fromUtf8(name));
+    QFile f(pfad);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+    return pfad;
+}
+
 } // namespace
 
 TEST(AufmassBaum, RechenbeispielWieImBaum) {
@@ -67,12 +75,9 @@ TEST(AufmassBaum, BeispielMitFormelfeldUndNachkomma) {
 TEST(AufmassBaum, GetippteZahlenUndGanzeErgebnisse) {
     QTemporaryDir ordner;
     ASSERT_TRUE(ordner.isValid());
-    const QString pfad = ordner.filePath(QStringLiteral("0010#Bad.skz"));
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("2,675\r\n200\r\nRechteck\r\nWand|0|0|1000|0|5|0|0\r\n"
-            "RichEdit|0|1,5*2=|Position|1|2|250|100\r\n");
-    f.close();
+    const QString pfad = dateiSchreiben(ordner, "0010#Bad.skz",
+                                        "2,675\r\n200\r\nRechteck\r\nWand|0|0|1000|0|5|0|0\r\n"
+                                        "RichEdit|0|1,5*2=|Position|1|2|250|100\r\n");
     const Lauf drei = aufmass({"baum", pfad, "--nachkomma", "3"});
     EXPECT_EQ(drei.code, 0) << drei.fehler.toStdString();
     EXPECT_EQ(drei.aus, QStringLiteral("Wand 1 (16,375 m²)\n"
@@ -90,11 +95,7 @@ TEST(AufmassBaum, LeereRaumhoeheUndFehler) {
     QTemporaryDir ordner;
     ASSERT_TRUE(ordner.isValid());
     const auto datei = [&](const char* name, const QByteArray& inhalt) {
-        const QString pfad = ordner.filePath(QString::fromUtf8(name));
-        QFile f(pfad);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(inhalt);
-        return pfad;
+        return dateiSchreiben(ordner, name, inhalt);
     };
     const Lauf leer =
         aufmass({"baum", datei("leer.skz", "\r\n0\r\nRechteck\r\nWand|0|0|1|0|4|0|0\r\n")});
