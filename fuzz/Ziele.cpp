@@ -74,8 +74,7 @@ void AufmassPruefen(const std::uint8_t* daten, std::size_t groesse) {
     TZazore zazore;
     if (!lesen(bytes(daten + 1, groesse - 1), zazore))
         return;
-    if (const auto baum = AufmassBerechnen(zazore, nachKomma))
-        (void)AufmassText(*baum);
+    (void)AufmassText(AufmassBerechnen(zazore, nachKomma));
     const auto feldPruefen = [nachKomma](const std::optional<TFormelFeld>& feld) {
         if (feld)
             pruefe(!FormelFeldAuswerten(*feld, nachKomma).isEmpty(), "Formelfeld ohne Summe");

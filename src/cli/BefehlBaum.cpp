@@ -26,7 +26,7 @@ int befehlBaum(const QStringList& argumente) {
         std::fprintf(stderr, "%s\n", fehler.what());
         return 1;
     }
-    if (const auto baum = AufmassBerechnen(zazore, nachKomma, abrechnung))
-        std::fputs(AufmassText(*baum).toUtf8().constData(), stdout);
+    std::fputs(AufmassText(AufmassBerechnen(zazore, nachKomma, abrechnung)).toUtf8().constData(),
+               stdout);
     return 0;
 }

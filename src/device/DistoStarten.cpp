@@ -44,11 +44,12 @@ void DistoDateiDialogEinrichten(QFileDialog& dialog, DistoDateiFilter filter) {
 #ifdef Q_OS_WIN
     dialog.setNameFilter(QStringLiteral("Anwendung (*.exe)"));
 #else
-    // Programs carry no extension here; the execute permission marks them. Only
-    // Qt's own dialog honours that filter.
+    // Programs carry no extension here. Filtering on the execute permission
+    // hides the folders as well, so the user could not browse to the program:
+    // every folder and file is offered.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(QStringLiteral("Anwendung (*)"));
-    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDot);
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDot);
 #endif
 }
 

@@ -31,7 +31,7 @@ enum class DistoDateiFilter {
 DistoUmgebung DistoUmgebungFuer(QWidget* besitzer, DistoDateiFilter filter);
 
 // Sets up a file dialog for choosing the program file. Programs are "*.exe" on
-// Windows and every executable file elsewhere.
+// Windows; elsewhere every folder and file is offered.
 void DistoDateiDialogEinrichten(QFileDialog& dialog, DistoDateiFilter filter);
 
 // True when a file (not a folder) exists at pfad, following links.

@@ -52,8 +52,7 @@ void TRaumAufmass::LaengenFeldEntfernen() {
 void TRaumAufmass::AufmassBerechnen() {
     RaumHoeheInsModell();
     BoxenInsModell();
-    if (const auto baum = ::AufmassBerechnen(Zazore, NachKomma))
-        BaumFuellen(*baum);
+    BaumFuellen(::AufmassBerechnen(Zazore, NachKomma));
 }
 
 void TRaumAufmass::BaumFuellen(const AufmassBaum& baum) {
@@ -236,7 +235,10 @@ void TRaumAufmass::VorlageWaehlen(Vorlage vorlage) {
     }
     Zazore.RaumHoehe = edRaumHoehe->text();
     Panel1->hide();
-    NeuerSkizzeStand();
+    // "Werte löschen" belongs to a stored template sketch: a template chosen
+    // just now may still be thrown away with "Neu Beginnen".
+    Button2->setVisible(vorlage == Vorlage::FreiHand);
+    AufmassBerechnen();
     if (vorlage == Vorlage::FreiHand) {
         ZazoreZeichnen(-1, -1, false);
         return;

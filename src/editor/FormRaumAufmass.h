@@ -14,6 +14,7 @@
 #include "device/DistoStarten.h"
 #include "geometry/Geometrie.h"
 #include "quantities/Aufmass.h"
+#include "quantities/Wertebereich.h"
 #include "sketch/Vorlagen.h"
 #include "sketch/Zazore.h"
 
@@ -113,7 +114,7 @@ public:
 
     // Length entry and keypad.
     void EditEnter();
-    void EditExit();
+    bool EditExit(); // false: the value was refused with a message
     void EditChange();
     bool EditKeyPress(int taste); // true: the key is taken (dropped)
     void edEnter(QLineEdit* feld);
@@ -237,13 +238,15 @@ private:
     void TastaturVerstecken();
     void TastaturZeigen();
     bool TastaturVersteckt() const;
-    std::optional<double> ZahlAusFeld(QLineEdit* feld, const QString& name);
+    std::optional<double> ZahlAusFeld(QLineEdit* feld, const QString& name, Messgroesse art);
+    void FeldAusModell(QLineEdit* feld);
     void RaumHoeheInsModell();
     void LaengeUebernehmen(int index, double wert, bool linie);
-    void OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl);
+    bool OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl);
     bool ModusPruefen();
     void ModusSetzen(bool& modus);
     void SeitenleisteVerstecken();
+    void OeffnungsleisteVerstecken();
     void NeuBeginnenFenster();
     void FelderBoxenEntfernen(const std::vector<int>& slots);
     void OeffnungPlatzieren(int X, int Y);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -133,8 +134,12 @@ void TRaumAufmass::ControlsAnlegen() {
     Panelnb->hide();
     Disto = DistoUmgebungFuer(this, DistoDateiFilter::Anwendung);
     connect(btDisto, &QPushButton::clicked, this, [this] {
+        // The transfer program types into the focused field: that stays the
+        // field the user was in, also after a message box or file dialog.
+        const QPointer<QWidget> feld = focusWidget();
         DistoPfad = DistoStarten(Disto);
-        setFocus();
+        if (feld && feld->isVisible())
+            feld->setFocus();
     });
 
     Button5 = knopf(QStringLiteral("Fenster"), QRect(10, 432, 97, 33));

@@ -100,23 +100,26 @@ void TRaumAufmass::FormelFeldPlatzieren(int X, int Y) {
 void TRaumAufmass::DeckeNotizPlatzieren(int X, int Y) {
     const bool decke = ModusDecke;
     QPlainTextEdit* box = decke ? richEditDecke : richEditNotiz;
-    int oben = Y;
-    if (oben < PaintBox1->height() / 2)
-        oben -= 100;
+    const QRect r = DeckeNotizRechteck(QPoint(X, Y), QSize(FormelFeldBreite, FormelFeldHoehe),
+                                       PaintBox1->geometry());
     TFormelFeld feld;
     feld.Tag = decke ? TagDecke : TagNotiz;
-    feld.Links = X;
-    feld.Oben = oben;
-    feld.Breite = FormelFeldBreite;
-    feld.Hoehe = FormelFeldHoehe;
+    feld.Links = r.left();
+    feld.Oben = r.top();
+    feld.Breite = r.width();
+    feld.Hoehe = r.height();
     feld.Zeilen = {decke ? QStringLiteral("Decke") : QStringLiteral("Notiz"), QString()};
     (decke ? Zazore.Decke : Zazore.Notiz) = feld;
-    (decke ? btFreieFormelDecke : btNotiz)->setEnabled(false);
     (decke ? ModusDecke : ModusNotiz) = false;
-    box->setGeometry(feld.Links, feld.Oben, feld.Breite, feld.Hoehe);
+    box->setGeometry(r);
     box->setPlainText(feld.Zeilen.join(u'\n'));
     box->show();
     box->raise();
+    // The new box takes the focus before its button is disabled: a disabled
+    // button would hand the focus on, into the other box.
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    (decke ? btFreieFormelDecke : btNotiz)->setEnabled(false);
 }
 
 void TRaumAufmass::BoxEnter(QPlainTextEdit* box) {
@@ -195,6 +198,7 @@ void TRaumAufmass::FormelFeldLoeschen() {
     Button7->hide();
     btFensterKopieren->hide();
     ZazoreZeichnen(-1, -1, false);
+    AufmassBerechnen();
 }
 
 void TRaumAufmass::FormelFeldTaste(QPlainTextEdit* box, QPushButton* taste) {

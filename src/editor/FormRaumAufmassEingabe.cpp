@@ -18,6 +18,7 @@
 #include "editor/FormRaumAufmass.h"
 #include "geometry/Laengengeometrie.h"
 #include "input/Tastenregeln.h"
+#include "quantities/Wertebereich.h"
 #include "quantities/Zahlentext.h"
 
 namespace {
@@ -61,18 +62,22 @@ void TRaumAufmass::RaumHoeheInsModell() {
     Zazore.RaumHoehe = edHoeheRaumInZazore->text();
 }
 
-std::optional<double> TRaumAufmass::ZahlAusFeld(QLineEdit* feld, const QString& name) {
+std::optional<double> TRaumAufmass::ZahlAusFeld(QLineEdit* feld, const QString& name,
+                                                Messgroesse art) {
     // A point from a keyboard or the transfer program counts as the comma.
     QString text = feld->text();
     text.replace(u'.', u',');
-    if (const auto zahl = TextZuZahlOpt(text))
+    const auto zahl = TextZuZahlOpt(text);
+    // 0 is what an unmeasured field shows: it is passed on, and never taken.
+    if (zahl && (*zahl == 0 || WertPlausibel(double(*zahl), art)))
         return double(*zahl);
+    const QString meldung =
+        zahl ? *WertbereichMeldung(double(*zahl), art, name)
+             : QStringLiteral("„%1“ im Feld %2 ist keine Zahl. Es wurde nichts übernommen.")
+                   .arg(feld->text(), name);
     // The box takes the focus: the field's leave handler must not run into it again.
     const QScopedValueRollback sperre(m_meldungOffen, true);
-    QMessageBox::warning(
-        this, QStringLiteral("Eingabefehler"),
-        QStringLiteral("„%1“ im Feld %2 ist keine Zahl. Es wurde nichts übernommen.")
-            .arg(feld->text(), name));
+    QMessageBox::warning(this, QStringLiteral("Eingabefehler"), meldung);
     return std::nullopt;
 }
 
@@ -178,27 +183,35 @@ void TRaumAufmass::EditEnter() {
     EingabeFeld = edLaenge;
 }
 
-void TRaumAufmass::EditExit() {
+bool TRaumAufmass::EditExit() {
     if (!edLaenge || !TastaturVersteckt())
-        return; // while the keypad shows, leaving the field commits nothing
+        return true; // while the keypad shows, leaving the field commits nothing
     QLineEdit* feld = edLaenge;
     const int wand = feld->property("tag").toInt();
+    bool genommen = true;
     if (!feld->text().isEmpty()) {
-        const auto zahl = ZahlAusFeld(feld, QStringLiteral("Länge"));
-        if (zahl && *zahl != 0) {
+        const auto zahl = ZahlAusFeld(feld, QStringLiteral("Länge"), Messgroesse::Laenge);
+        genommen = zahl.has_value();
+        if (zahl && *zahl != 0)
             LaengeUebernehmen(wand, *zahl, false);
-        }
     }
     chbNichtBerechnen->hide();
     if (EingabeFeld == edLaenge)
         EingabeFeld = nullptr;
     LaengenFeldEntfernen();
+    return genommen;
 }
 
 void TRaumAufmass::WeiterNachEingabe(int wand, bool trapezSprung) {
     const bool letzte = wand >= Zazore.AnzahlWaende - 1;
     TastaturVerstecken();
-    EditExit();
+    if (!EditExit()) {
+        // A refused value: the same wall once more, showing what it had.
+        ZazoreZeichnen(wand, -1, false);
+        if (edLaenge)
+            edLaenge->setFocus();
+        return;
+    }
     if (letzte && !(trapezSprung && Zazore.VorlageTrapez)) {
         ZazoreZeichnen(-1, -1, false);
         return;
@@ -299,8 +312,13 @@ void TRaumAufmass::edExit(QLineEdit* feld) {
     const QString name = feld == edBreite  ? lbBreite->text()
                          : feld == edHoehe ? lbHoehe->text()
                                            : lbLeibung->text();
-    const auto zahl = ZahlAusFeld(feld, name);
-    if (!zahl || *zahl == 0)
+    const Messgroesse art = ZwischenlinieAktiv ? Messgroesse::Laenge : Messgroesse::Oeffnungsmass;
+    const auto zahl = ZahlAusFeld(feld, name, art);
+    if (!zahl) {
+        FeldAusModell(feld); // what was refused is not left standing as if taken
+        return;
+    }
+    if (*zahl == 0)
         return;
     if (TastaturVersteckt() && EingabeFeld == feld)
         EingabeFeld = nullptr;
@@ -316,17 +334,38 @@ void TRaumAufmass::edExit(QLineEdit* feld) {
             if (*zahl > 0)
                 LaengeUebernehmen(tag, *zahl, true);
             if (!edHoehe->text().isEmpty()) {
-                if (const auto hoehe = ZahlAusFeld(edHoehe, lbHoehe->text()))
+                const auto hoehe = ZahlAusFeld(edHoehe, lbHoehe->text(), art);
+                if (!hoehe)
+                    FeldAusModell(edHoehe);
+                else if (*hoehe != 0)
                     linie.Hoehe = *hoehe;
             }
             ZazoreZeichnen(tag, -1, false);
         } else if (feld == edHoehe) {
             linie.Hoehe = *zahl;
         }
-    } else {
-        OeffnungsFeldUebernehmen(feld, *zahl);
+    } else if (!OeffnungsFeldUebernehmen(feld, *zahl)) {
+        FeldAusModell(feld);
+        return;
     }
     AufmassBerechnen();
+}
+
+void TRaumAufmass::FeldAusModell(QLineEdit* feld) {
+    const int tag = feld->property("tag").toInt();
+    std::optional<double> wert;
+    if (ZwischenlinieAktiv && tag >= 0 && tag < Zazore.AnzahlZwischenlinien) {
+        const TZwischenlinie& linie = Zazore.Zwischenlinien[std::size_t(tag)];
+        if (feld == edBreite)
+            wert = linie.Laenge;
+        else if (feld == edHoehe && linie.Hoehe != -1)
+            wert = linie.Hoehe;
+    } else if (!ZwischenlinieAktiv && tag >= 0 && tag < Zazore.AnzahlOeffnungen) {
+        const TFenster& o = Zazore.Oeffnungen[std::size_t(tag)];
+        wert = feld == edBreite ? o.Breite : feld == edHoehe ? o.Hoehe : o.Leibung;
+    }
+    const QSignalBlocker sperre(feld);
+    feld->setText(wert ? FestText(*wert, NachKomma) : QString());
 }
 
 // --- room height -------------------------------------------------------------
@@ -411,12 +450,19 @@ void TRaumAufmass::nb0Click(QPushButton* taste) {
         FormelFeldTaste(AktivesFormelFeld, taste);
 }
 
-void TRaumAufmass::OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl) {
+bool TRaumAufmass::OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl) {
     const int tag = feld->property("tag").toInt();
     if (tag >= Zazore.AnzahlOeffnungen)
-        return;
+        return true;
     TFenster& o = Zazore.Oeffnungen[std::size_t(tag)];
     if (feld == edBreite) {
+        if (const auto frage = BreiterAlsWandFrage(Zazore, tag, zahl, NachKomma)) {
+            // Possible (a door across a corner), so the user decides.
+            const QScopedValueRollback sperre(m_meldungOffen, true);
+            if (QMessageBox::question(this, QStringLiteral("Hinweis"), *frage,
+                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                return false;
+        }
         OeffnungsbreiteSetzen(Zazore, tag, zahl);
         o.Breite = zahl;
         AuswahlIndex = -1;
@@ -426,6 +472,7 @@ void TRaumAufmass::OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl) {
     } else if (feld == edLeibung) {
         o.Leibung = zahl;
     }
+    return true;
 }
 
 void TRaumAufmass::chbNichtBerechnenClick() {
@@ -436,4 +483,5 @@ void TRaumAufmass::chbNichtBerechnenClick() {
     } else if (AuswahlIndex >= 0 && AuswahlIndex < Zazore.AnzahlWaende) {
         Zazore.Waende[std::size_t(AuswahlIndex)].NichtBerechnen = wert;
     }
+    AufmassBerechnen();
 }

@@ -126,6 +126,7 @@ void TRaumAufmass::Button7Click() {
               static_cast<QWidget*>(lbHoehe), static_cast<QWidget*>(chbNichtBerechnen)})
             w->hide();
         ZazoreZeichnen(-1, -1, true);
+        AufmassBerechnen();
         return;
     }
     const int j = Button7->property("tag").toInt();

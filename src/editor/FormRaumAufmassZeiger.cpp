@@ -91,6 +91,10 @@ void TRaumAufmass::btNotizClick() {
 
 void TRaumAufmass::SeitenleisteVerstecken() {
     TastaturVerstecken();
+    OeffnungsleisteVerstecken();
+}
+
+void TRaumAufmass::OeffnungsleisteVerstecken() {
     for (QWidget* w : {static_cast<QWidget*>(lbBreite), static_cast<QWidget*>(lbHoehe),
                        static_cast<QWidget*>(lbLeibung), static_cast<QWidget*>(edBreite),
                        static_cast<QWidget*>(edHoehe), static_cast<QWidget*>(edLeibung),
@@ -410,9 +414,10 @@ void TRaumAufmass::ZwischenlinieAnzeigen(int k) {
     edBreite->setProperty("tag", k);
     edBreite->setFocus();
     edHoehe->show();
-    if (linie.Hoehe != -1) {
+    {
+        // Empty, not the last opening's height, for a line that has none.
         const QSignalBlocker sperre(edHoehe);
-        edHoehe->setText(FestText(linie.Hoehe, NachKomma));
+        edHoehe->setText(linie.Hoehe == -1 ? QString() : FestText(linie.Hoehe, NachKomma));
     }
     edHoehe->setProperty("tag", k);
     NichtBerechnenZeigen(linie.NichtBerechnen);
@@ -446,6 +451,7 @@ int TRaumAufmass::WandWaehlen(int X, int Y) {
         const int i = treffer.Index;
         if (edLaenge && (ZwischenlinieAktiv || edLaenge->property("tag").toInt() != i))
             EditExit();
+        OeffnungsleisteVerstecken(); // the wall's own controls only
         ZwischenlinieAktiv = false;
         ZazoreZeichnen(i, -1, false);
         if (edLaenge)
@@ -502,10 +508,11 @@ void TRaumAufmass::Button1Click() {
     if (Button1->text() == QStringLiteral("Werte löschen")) {
         WerteLoeschen(Zazore);
         ZazoreZeichnen(-1, -1, true);
-        return;
+    } else {
+        NeuBeginnenFenster();
+        ZazoreZeichnen(-1, -1, false);
     }
-    NeuBeginnenFenster();
-    ZazoreZeichnen(-1, -1, false);
+    AufmassBerechnen();
 }
 
 void TRaumAufmass::Button2Click() {
@@ -522,4 +529,5 @@ void TRaumAufmass::Button2Click() {
         Zeichnen.ZeichnenAktiv = true;
     }
     ZazoreZeichnen(-1, -1, false);
+    AufmassBerechnen();
 }

@@ -1,5 +1,7 @@
 #include "geometry/Formelfelder.h"
 
+#include <algorithm>
+
 #include "quantities/Formel.h"
 
 QRect FormelFeldRechteck(const TWand& w, QSize groesse, const QRect& flaeche) {
@@ -23,6 +25,13 @@ QRect FormelFeldRechteck(const TWand& w, QSize groesse, const QRect& flaeche) {
             oben -= hoehe;
     }
     return QRect(links, oben, breite, hoehe);
+}
+
+QRect DeckeNotizRechteck(QPoint druck, QSize groesse, const QRect& flaeche) {
+    // A box larger than the area keeps its top left corner on the area's.
+    const int links = std::max(0, std::min(druck.x(), flaeche.width() - groesse.width()));
+    const int oben = std::max(0, std::min(druck.y(), flaeche.height() - groesse.height()));
+    return QRect(QPoint(flaeche.left() + links, flaeche.top() + oben), groesse);
 }
 
 std::optional<QString> ZeileBeiEnter(const QString& zeile) {

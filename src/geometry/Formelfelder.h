@@ -17,6 +17,12 @@ inline constexpr int FormelFeldHoehe = 100;
 // or below any other, on the side towards the middle of the drawing.
 QRect FormelFeldRechteck(const TWand& wand, QSize groesse, const QRect& flaeche);
 
+// The window rectangle of the ceiling or note box of size `groesse` placed by
+// a press at `druck` (drawing-area pixels): its top left corner at the press,
+// moved back just as far as it takes to lie wholly inside the drawing area at
+// `flaeche` (window coordinates).
+QRect DeckeNotizRechteck(QPoint druck, QSize groesse, const QRect& flaeche);
+
 // Enter in a box: a line with a formula character and no "=" gets one.
 std::optional<QString> ZeileBeiEnter(const QString& zeile);
 

@@ -54,12 +54,22 @@ int deckeNotizFinden(const TZazore& z, QPoint paintBoxPos, const FeldSichtbar& f
     return -1;
 }
 
-// A new intermediate line takes the room height when it is a whole number.
+// A new intermediate line stands as high as the room; -1 (no height) while
+// the room height is empty or no number.
 double linienHoehe(const QString& raumHoehe) {
-    const auto wert = TextZuGanzzahl(raumHoehe);
-    if (!wert || *wert < std::numeric_limits<int>::min() || *wert > std::numeric_limits<int>::max())
+    const auto wert = TextZuZahlOpt(raumHoehe);
+    if (!wert || !std::isfinite(double(*wert)))
         return -1;
     return double(*wert);
+}
+
+// Distance from the point to the segment (not to its endless line).
+double abstandZurStrecke(double x1, double y1, double x2, double y2, double x, double y) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double laenge2 = dx * dx + dy * dy;
+    double t = laenge2 > 0 ? ((x - x1) * dx + (y - y1) * dy) / laenge2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (x1 + t * dx), y - (y1 + t * dy));
 }
 
 } // namespace
@@ -96,13 +106,22 @@ WandTreffer WandSuchen(const TZazore& z, int x, int y, bool linieAusgewaehlt) {
     }
     if (linieAusgewaehlt)
         return {};
+    // Near a corner several walls lie within the tolerance, and a short wall
+    // would lose to its longer neighbour: the nearest takes the press.
+    WandTreffer treffer;
+    double naechster = std::numeric_limits<double>::infinity();
     const int waende = inGrenzen(z.AnzahlWaende, MaxWaende);
     for (int i = 0; i < waende; ++i) {
         const TWand& w = z.Waende[std::size_t(i)];
-        if (AufGerade(w.X1, w.Y1, w.X2, w.Y2, x, y, FangRadius))
-            return {TrefferArt::Wand, i, Steigung(w.X1, w.Y1, w.X2, w.Y2) == 0};
+        if (!AufGerade(w.X1, w.Y1, w.X2, w.Y2, x, y, FangRadius))
+            continue;
+        const double abstand = abstandZurStrecke(w.X1, w.Y1, w.X2, w.Y2, x, y);
+        if (abstand < naechster) {
+            naechster = abstand;
+            treffer = {TrefferArt::Wand, i, Steigung(w.X1, w.Y1, w.X2, w.Y2) == 0};
+        }
     }
-    return {};
+    return treffer;
 }
 
 int OeffnungSuchen(const TZazore& z, int x, int y) {

@@ -52,8 +52,10 @@ struct WandTreffer {
     bool Achsparallel = false;
 };
 
-// The intermediate line (tolerance LinienToleranz) or, failing that, the wall
-// (tolerance FangRadius) under the point; the lowest index wins. While an
+// The intermediate line (tolerance LinienToleranz; the lowest index wins) or,
+// failing that, the wall (tolerance FangRadius) under the point; of several
+// walls the one nearest to the point (distance to the segment) wins, the lower
+// index on a tie. While an
 // intermediate line is selected (`linieAusgewaehlt`: ZwischenlinieAktiv with a
 // selection), a press that hits no line is a miss even on a wall, so that the
 // first press beside the line only ends its selection.
@@ -133,8 +135,8 @@ struct SegmentErgebnis {
 // Appends a wall from the last corner to the snapped end point of a press at
 // `p`, with an empty formula slot; the stroke then continues from its end
 // (cut to whole pixels), and closing ends the stroke. With `zwischenlinie` an
-// unmeasured intermediate line is appended instead, with the room height read
-// as a whole number (or -1) as its height, and the last point stays.
+// unmeasured intermediate line is appended instead, as high as the room (-1
+// while the room height is empty or no number), and the last point stays.
 // A full array refuses the segment and changes nothing.
 SegmentErgebnis SegmentAnfuegen(TZazore& z, Strich& strich, QPoint p, bool rechtwinklig,
                                 bool zwischenlinie);

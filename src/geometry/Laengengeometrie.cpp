@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "quantities/Wertebereich.h"
 #include "quantities/Zahlentext.h"
 
 namespace {
@@ -255,7 +256,7 @@ bool LaengeSetzen(TZazore& z, int index, double wert, bool istLinie, QSize bildG
                   int nachKomma) {
     const int anzahl =
         istLinie ? inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien) : wandAnzahl(z);
-    if (index < 0 || index >= anzahl || !std::isfinite(wert) || !(wert > 0))
+    if (index < 0 || index >= anzahl || !WertPlausibel(wert, Messgroesse::Laenge))
         return false;
     // Every refusal is decided before anything changes.
     if (!z.MassstabOffen && !z.VorlageFreiHand) {

@@ -29,7 +29,7 @@ inline constexpr int MaxEinpassDurchlaeufe = 1000;
 // the drawing (not freehand), implied lengths filled in, sketch fitted into
 // `bildGroesse`, openings put back onto their walls.
 // Returns false and leaves the model untouched for an index not in use, a value
-// that is not a finite number above 0, a pixel length that would overflow, and
+// outside the plausible lengths (WertPlausibel), a pixel length that would overflow, and
 // a trapezoid height that is larger than the sloped side or entered before
 // walls 0, 1 and 2 are measured. The caller runs AufmassBerechnen and redraws
 // after it in every case.

@@ -1,6 +1,7 @@
 #include "quantities/Aufmass.h"
 
 #include <cmath>
+#include <optional>
 
 #include "quantities/Formel.h"
 #include "quantities/Zahlentext.h"
@@ -81,11 +82,12 @@ bool OeffnungUebermessen(const TFenster& o, Abrechnung abrechnung) {
     return abrechnung == Abrechnung::VobC && o.Breite * o.Hoehe <= VobUebermessenBis;
 }
 
-std::optional<AufmassBaum> AufmassBerechnen(const TZazore& z, int nachKomma,
-                                            Abrechnung abrechnung) {
-    if (z.RaumHoehe.isEmpty())
-        return std::nullopt;
+AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechnung) {
     AufmassBaum baum;
+    if (z.RaumHoehe.isEmpty()) {
+        baum.push_back(blatt(KeineRaumhoehe));
+        return baum;
+    }
     const auto raumHoehe = TextZuZahlOpt(z.RaumHoehe);
     if (!raumHoehe) {
         baum.push_back(blatt(QStringLiteral("Raum Höhe ist keine Zahl")));

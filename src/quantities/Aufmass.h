@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 #include "sketch/Zazore.h"
@@ -32,10 +31,13 @@ enum class Abrechnung {
 // reveal is not added, and it counts in no window or door total.
 bool OeffnungUebermessen(const TFenster& oeffnung, Abrechnung abrechnung);
 
-// The tree for the sketch, or nothing when its room height is empty (the view
-// then keeps what it shows).
-std::optional<AufmassBaum> AufmassBerechnen(const TZazore& zazore, int nachKomma,
-                                            Abrechnung abrechnung = Abrechnung::Standard);
+// Shown instead of areas while the room height is empty.
+inline const QString KeineRaumhoehe = QStringLiteral("Keine Raumhöhe eingetragen");
+
+// The tree for the sketch. Without a room height it is the one line
+// KeineRaumhoehe: areas from an earlier height would be wrong.
+AufmassBaum AufmassBerechnen(const TZazore& zazore, int nachKomma,
+                             Abrechnung abrechnung = Abrechnung::Standard);
 
 // Evaluates a wall's formula box: one entry per evaluated line, with its
 // whole-number result appended, then the sum of the results as the last entry.

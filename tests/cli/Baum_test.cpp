@@ -100,7 +100,7 @@ TEST(AufmassBaum, LeereRaumhoeheUndFehler) {
     const Lauf leer =
         aufmass({"baum", datei("leer.skz", "\r\n0\r\nRechteck\r\nWand|0|0|1|0|4|0|0\r\n")});
     EXPECT_EQ(leer.code, 0);
-    EXPECT_TRUE(leer.aus.isEmpty());
+    EXPECT_EQ(leer.aus, QStringLiteral("Keine Raumhöhe eingetragen\n"));
 
     const struct {
         const char* inhalt;

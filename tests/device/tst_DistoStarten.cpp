@@ -204,9 +204,16 @@ private Q_SLOTS:
 #ifdef Q_OS_WIN
         QCOMPARE(programme.nameFilters(), QStringList{QStringLiteral("Anwendung (*.exe)")});
 #else
-        // Programs without ".exe": every executable file is offered.
-        QVERIFY(programme.filter() & QDir::Executable);
+        // Programs without ".exe": the user browses through folders to any file.
         QCOMPARE(programme.nameFilters(), QStringList{QStringLiteral("Anwendung (*)")});
+        QTemporaryDir ordner;
+        QVERIFY(QDir(ordner.path()).mkdir(QStringLiteral("Programme")));
+        QFile datei(ordner.filePath(QStringLiteral("DistoTransfer.sh")));
+        QVERIFY(datei.open(QIODevice::WriteOnly)); // not executable yet
+        datei.close();
+        QCOMPARE(QDir(ordner.path()).entryList(programme.filter(), QDir::Name),
+                 (QStringList{QStringLiteral(".."), QStringLiteral("DistoTransfer.sh"),
+                              QStringLiteral("Programme")}));
 #endif
     }
 };

@@ -227,7 +227,7 @@ private Q_SLOTS:
         f.PaintBox1MouseDown(500, 200);
         f.PaintBox1MouseDown(500, 600);
         QCOMPARE(f.Zazore.AnzahlZwischenlinien, 1);
-        QCOMPARE(f.Zazore.Zwischenlinien[0].Hoehe, -1.0); // 2,50 is no whole number
+        QCOMPARE(f.Zazore.Zwischenlinien[0].Hoehe, 2.5); // as high as the room
         QVERIFY(f.ZwischenlinieAktiv);
         QCOMPARE(f.Button7->text(), QStringLiteral("Zwischenlinie löschen"));
         QCOMPARE(f.lbBreite->text(), QStringLiteral("Länge"));

@@ -46,3 +46,25 @@ TEST(Formelfelder, LageNebenDerWand) {
     EXPECT_EQ(FormelFeldRechteck(TWand{900, 100, 900, 525, 3, 0, 0}, groesse, flaeche),
               QRect(900, 312 - 50, 250, 100));
 }
+
+TEST(Formelfelder, DeckeNotizAmDruckpunktImmerInDerFlaeche) {
+    const QRect flaeche(287, 0, 1022, 625);
+    const QSize box(250, 100);
+    const struct {
+        QPoint druck;
+        QPoint ecke; // window coordinates
+    } faelle[] = {
+        {{100, 40}, {387, 40}},     // upper half: at the press, not above the area
+        {{400, 400}, {687, 400}},   // lower half: at the press too
+        {{1010, 610}, {1059, 525}}, // lower right: pulled back inside
+        {{0, 0}, {287, 0}},         {{-20, -5}, {287, 0}},
+    };
+    for (const auto& f : faelle) {
+        const QRect r = DeckeNotizRechteck(f.druck, box, flaeche);
+        EXPECT_EQ(r, QRect(f.ecke, box)) << f.druck.x() << "," << f.druck.y();
+        EXPECT_TRUE(flaeche.contains(r)) << f.druck.x() << "," << f.druck.y();
+    }
+    // An area smaller than the box: the box starts at the area's corner.
+    EXPECT_EQ(DeckeNotizRechteck({50, 50}, box, QRect(10, 20, 200, 80)),
+              QRect(QPoint(10, 20), box));
+}

@@ -116,6 +116,22 @@ TEST(Geometrie, WandSuchenSchraegeWand) {
     EXPECT_EQ(WandSuchen(z, 300, 240, false).Art, TrefferArt::Keiner); // 60 off
 }
 
+TEST(Geometrie, WandSuchenNaechsteWandGewinnt) {
+    // A short slanted wall 1 cuts the corner between two long straight walls.
+    const TZazore z = umriss({{100, 100}, {500, 100}, {540, 140}, {540, 400}, {100, 400}});
+    const struct {
+        int x, y, wand;
+    } faelle[] = {
+        {530, 120, 1}, // 7 from the short wall, 36 from the end of wall 0
+        {525, 140, 1}, // 11 from it, 15 from wall 2
+        {480, 110, 0}, // 10 from wall 0, 21 from the short wall
+        {538, 180, 2}, // 2 from wall 2, 40 from the short wall's end
+        {500, 100, 0}, // the corner itself: equally near, the lower index
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(WandSuchen(z, f.x, f.y, false).Index, f.wand) << f.x << "," << f.y;
+}
+
 TEST(Geometrie, OeffnungSuchenErsteInIndexfolge) {
     TZazore z = rechteck();
     oeffnung(z, 150, 100, 250, 100, 0);
@@ -262,11 +278,11 @@ TEST(Geometrie, FreihandUmrissWirdGeschlossen) {
     EXPECT_EQ(z.FormelFelder, std::vector<std::optional<TFormelFeld>>(4));
 }
 
-TEST(Geometrie, ZwischenlinieNimmtGanzzahligeRaumhoehe) {
+TEST(Geometrie, ZwischenlinieNimmtDieRaumhoehe) {
     const struct {
         const char* raumHoehe;
         double hoehe;
-    } faelle[] = {{"3", 3}, {"2,50", -1}, {"", -1}, {"99999999999", -1}};
+    } faelle[] = {{"3", 3}, {"2,50", 2.5}, {"", -1}, {"2.50", -1}, {"zwei", -1}};
     for (const auto& f : faelle) {
         TZazore z = rechteck();
         z.RaumHoehe = QString::fromUtf8(f.raumHoehe);

@@ -265,7 +265,9 @@ TEST(Laengengeometrie, UngueltigeEingabenAendernNichts) {
         {1, -2, false},
         {1, std::numeric_limits<double>::quiet_NaN(), false},
         {1, std::numeric_limits<double>::infinity(), false},
-        {1, 1e308, false}, // the pixel length would overflow
+        {1, 1e308, false},    // the pixel length would overflow
+        {1, 99999999, false}, // a typo would shrink the outline into a point
+        {1, 1000.01, false},
     };
     for (const auto& f : faelle) {
         EXPECT_FALSE(LaengeSetzen(z, f.index, f.wert, f.linie, Flaeche, 2)) << f.index << f.wert;

@@ -30,8 +30,7 @@ void formel(TZazore& z, int wandIndex, QStringList zeilen) {
 }
 
 QString text(const TZazore& z, int nachKomma = 2, Abrechnung abrechnung = Abrechnung::Standard) {
-    const auto baum = AufmassBerechnen(z, nachKomma, abrechnung);
-    return baum ? AufmassText(*baum) : QStringLiteral("<nichts>");
+    return AufmassText(AufmassBerechnen(z, nachKomma, abrechnung));
 }
 
 } // namespace
@@ -69,23 +68,22 @@ TEST(Aufmass, VobKleineOeffnungenUebermessenGrosseMitLeibungAbgezogen) {
     // 10 - 3 + (2 + 2 * 1,5) * 0,25
     oeffnung(z, 0, ArtFenster, 2, 1.5, 0.25);
     const auto baum = AufmassBerechnen(z, 2, Abrechnung::VobC);
-    ASSERT_TRUE(baum);
-    EXPECT_EQ(AufmassText(*baum), QStringLiteral("Wand 1 (8,25 m²)\n"
-                                                 "  4,00 * 2,50\n"
-                                                 "  Fenster (1,68 m², übermessen)\n"
-                                                 "    1,20*1,40 = 1,68\n"
-                                                 "  Tür (1,89 m², übermessen)\n"
-                                                 "    0,90 * 2,10 = 1,89\n"
-                                                 "  Fenster (3 m²)\n"
-                                                 "    2,00*1,50 = 3,00\n"
-                                                 "Gesamtwandfläche: 8,25 m²\n"
-                                                 "Fensterfläche: 3 m²\n"
-                                                 "Türfläche: 0 m²\n"));
+    EXPECT_EQ(AufmassText(baum), QStringLiteral("Wand 1 (8,25 m²)\n"
+                                                "  4,00 * 2,50\n"
+                                                "  Fenster (1,68 m², übermessen)\n"
+                                                "    1,20*1,40 = 1,68\n"
+                                                "  Tür (1,89 m², übermessen)\n"
+                                                "    0,90 * 2,10 = 1,89\n"
+                                                "  Fenster (3 m²)\n"
+                                                "    2,00*1,50 = 3,00\n"
+                                                "Gesamtwandfläche: 8,25 m²\n"
+                                                "Fensterfläche: 3 m²\n"
+                                                "Türfläche: 0 m²\n"));
     // Openings measured over still select what they stand for.
-    const AufmassKnoten& klein = (*baum)[0].Kinder[1].Kinder[0];
+    const AufmassKnoten& klein = baum[0].Kinder[1].Kinder[0];
     EXPECT_EQ(klein.Art, KnotenArt::Oeffnung);
     EXPECT_EQ(klein.Index, 0);
-    EXPECT_EQ((*baum)[0].Kinder[3].Kinder[0].Index, 2);
+    EXPECT_EQ(baum[0].Kinder[3].Kinder[0].Index, 2);
 
     // Without the rule the same wall deducts all three as before.
     EXPECT_EQ(text(z).section(u'\n', 0, 0), QStringLiteral("Wand 1 (5,68 m²)"));
@@ -120,9 +118,8 @@ TEST(Aufmass, KnotenTragenWasSieAuswaehlen) {
     z.Zwischenlinien[0] = TZwischenlinie{0, 0, 0, 100, 2, -1, 2};
     z.AnzahlZwischenlinien = 1;
     const auto baum = AufmassBerechnen(z, 2);
-    ASSERT_TRUE(baum);
-    ASSERT_EQ(baum->size(), 5u);
-    const AufmassKnoten& w = (*baum)[0];
+    ASSERT_EQ(baum.size(), 5u);
+    const AufmassKnoten& w = baum[0];
     EXPECT_EQ(w.Art, KnotenArt::Wand);
     EXPECT_EQ(w.Index, 1);
     EXPECT_TRUE(w.Aufgeklappt);
@@ -134,11 +131,11 @@ TEST(Aufmass, KnotenTragenWasSieAuswaehlen) {
     const AufmassKnoten& zusatz = w.Kinder[2];
     EXPECT_EQ(zusatz.Art, KnotenArt::Nichts);
     EXPECT_EQ(zusatz.Kinder[0].Art, KnotenArt::Nichts);
-    const AufmassKnoten& linie = (*baum)[1];
+    const AufmassKnoten& linie = baum[1];
     EXPECT_EQ(linie.Art, KnotenArt::Zwischenlinie);
     EXPECT_EQ(linie.Index, 0);
     for (std::size_t i = 2; i < 5; ++i)
-        EXPECT_EQ((*baum)[i].Art, KnotenArt::Nichts);
+        EXPECT_EQ(baum[i].Art, KnotenArt::Nichts);
 }
 
 TEST(Aufmass, AusgelasseneWaendeUndTrapezHoehe) {
@@ -226,7 +223,11 @@ TEST(Aufmass, ZusatzflaecheImBaum) {
 TEST(Aufmass, RaumhoeheUndZwischenwaende) {
     TZazore z = raum(QString());
     wand(z, 4);
-    EXPECT_EQ(text(z), QStringLiteral("<nichts>"));
+    // No old numbers: one line says what is missing.
+    const AufmassBaum ohne = AufmassBerechnen(z, 2);
+    ASSERT_EQ(ohne.size(), 1u);
+    EXPECT_EQ(ohne[0].Text, QStringLiteral("Keine Raumhöhe eingetragen"));
+    EXPECT_EQ(ohne[0].Art, KnotenArt::Nichts);
     z.RaumHoehe = QStringLiteral("2.5");
     EXPECT_EQ(text(z), QStringLiteral("Raum Höhe ist keine Zahl\n"));
 

@@ -1,0 +1,305 @@
+// The editor used as a user does: boxes where the finger was, the right wall
+// for a press, values from the transfer program, typos and fresh totals.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/Einstellungen.h"
+#include "dialogs/Ziffernblock.h"
+#include "editor/FormRaumAufmass.h"
+
+namespace {
+
+// A measured 4 × 2 m rectangle at 200 pixels per metre, inside the drawing
+// area of the window's design size.
+const QByteArray Rechteck = "2,50\r\n200\r\nRechteck\r\n"
+                            "Wand|100|100|900|100|4|0|0\r\nWand|900|100|900|500|2|0|0\r\n"
+                            "Wand|900|500|100|500|4|0|0\r\nWand|100|500|100|100|2|0|0\r\n";
+
+// Answers the next message box with `knopf` and keeps its text.
+void antworten(QString& text, QMessageBox::StandardButton knopf = QMessageBox::Ok) {
+    QTimer::singleShot(0, [&text, knopf] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        box->button(knopf)->click();
+    });
+}
+
+QStringList baumTexte(const QTreeWidget* baum) {
+    QStringList texte;
+    for (int i = 0; i < baum->topLevelItemCount(); ++i)
+        texte << baum->topLevelItem(i)->text(0);
+    return texte;
+}
+
+} // namespace
+
+class TestBedienung : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_ordner;
+    int m_nummer = 0;
+
+    // Opens a sketch in a new file; without content the template panel shows.
+    void oeffnen(TRaumAufmass& f, const QByteArray& inhalt = {}) {
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.ZazorenPfad =
+            m_ordner.filePath(QStringLiteral("01%1#Raum").arg(++m_nummer, 2, 10, QLatin1Char('0')));
+        if (!inhalt.isEmpty()) {
+            QFile d(f.ZazorenPfad + QStringLiteral(".skz"));
+            QVERIFY(d.open(QIODevice::WriteOnly));
+            d.write(inhalt);
+        }
+        QVERIFY(f.ZazoreOeffnen());
+    }
+
+    // A new "Rechteck" sketch with room height 2,50 and wall 0's field focused.
+    void neuesRechteck(TRaumAufmass& f) {
+        oeffnen(f);
+        f.edRaumHoehe->setText(QStringLiteral("2,50"));
+        f.btRechteck->click();
+        QVERIFY(f.edLaenge);
+        QTRY_VERIFY(f.edLaenge->hasFocus());
+    }
+
+    void tippen(TRaumAufmass& f, const QString& tasten) {
+        for (const QChar c : tasten) {
+            QPushButton* taste = nullptr;
+            for (QPushButton* t : f.Panelnb->tasten())
+                if (t->text() == QString(c))
+                    taste = t;
+            QVERIFY2(taste, qPrintable(QString(c)));
+            taste->click();
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_ordner.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_ordner.path());
+    }
+
+    void deckeUndNotizAmFingerMitFokus() {
+        TRaumAufmass f;
+        oeffnen(f, Rechteck);
+        const QRect flaeche = f.PaintBox1->geometry();
+        f.btFreieFormelDecke->click();
+        QTest::mouseClick(f.PaintBox1, Qt::LeftButton, {}, QPoint(300, 40));
+        // At the press, also in the upper half, and not over the tree.
+        QCOMPARE(f.richEditDecke->geometry(),
+                 QRect(flaeche.topLeft() + QPoint(300, 40), QSize(250, 100)));
+        QTRY_COMPARE(QApplication::focusWidget(), f.richEditDecke);
+
+        // "Notiz" pressed with the finger keeps the focus until it is disabled.
+        f.btNotiz->setFocus();
+        f.btNotiz->click();
+        QTest::mouseClick(f.PaintBox1, Qt::LeftButton, {},
+                          QPoint(flaeche.width() - 10, flaeche.height() - 10));
+        const QRect notiz = f.richEditNotiz->geometry();
+        QVERIFY(flaeche.contains(notiz));
+        QCOMPARE(notiz.bottomRight(), flaeche.bottomRight());
+        QTRY_COMPARE(QApplication::focusWidget(), f.richEditNotiz);
+        QCOMPARE(f.AktivesFormelFeld, f.richEditNotiz);
+        f.Panelnb->nb7->click();
+        QCOMPARE(f.richEditNotiz->toPlainText(), QStringLiteral("Notiz\n7"));
+        QCOMPARE(f.richEditDecke->toPlainText(), QStringLiteral("Decke\n"));
+        f.Button7->click(); // "Freieformel löschen" takes the note, not the ceiling box
+        QVERIFY(f.richEditNotiz->isHidden());
+        QVERIFY(!f.richEditDecke->isHidden());
+        QVERIFY(f.btNotiz->isEnabled());
+    }
+
+    void zwischenwandStehtSoHochWieDerRaum() {
+        TRaumAufmass f;
+        oeffnen(f, Rechteck);
+        f.Button5->click();
+        f.PaintBox1MouseDown(300, 110);
+        QTRY_VERIFY(f.edBreite->hasFocus());
+        tippen(f, QStringLiteral("1,00"));
+        QTRY_VERIFY(f.edHoehe->hasFocus());
+        tippen(f, QStringLiteral("1,00")); // the opening edits now show 1,00
+        QCOMPARE(f.Zazore.Oeffnungen[0].Hoehe, 1.0);
+
+        f.btZwischenlinie->click();
+        f.PaintBox1MouseDown(500, 150);
+        f.PaintBox1MouseDown(500, 450);
+        QVERIFY(f.ZwischenlinieAktiv);
+        QCOMPARE(f.edHoehe->text(), QStringLiteral("2,50"));
+        QTRY_VERIFY(f.edBreite->hasFocus());
+        tippen(f, QStringLiteral("2,00"));
+        QCOMPARE(f.Zazore.Zwischenlinien[0].Laenge, 2.0);
+        QCOMPARE(f.Zazore.Zwischenlinien[0].Hoehe, 2.5);
+        const QStringList baum = baumTexte(f.TreeView);
+        const int linie = int(baum.indexOf(QStringLiteral("Zwischenwand 1 (5 m²)")));
+        QVERIFY2(linie >= 0, qPrintable(baum.join(u'|')));
+        QCOMPARE(f.TreeView->topLevelItem(linie)->child(0)->text(0), QStringLiteral("2,00 * 2,50"));
+    }
+
+    void fensterAufDieNaechsteWand() {
+        TRaumAufmass f;
+        // Wall 1 is a short slant across the corner of two long walls.
+        oeffnen(f, "2,50\r\n100\r\nFreihand\r\n"
+                   "Wand|100|100|500|100|4|0|0\r\nWand|500|100|540|140|0,57|0|0\r\n"
+                   "Wand|540|140|540|400|2,6|0|0\r\nWand|540|400|100|400|4,4|0|0\r\n"
+                   "Wand|100|400|100|100|3|0|0\r\n");
+        f.Button5->click();
+        f.PaintBox1MouseDown(525, 140); // 11 from the slant, 15 from wall 2, 47 from wall 0
+        QCOMPARE(f.Zazore.AnzahlOeffnungen, 1);
+        const TFenster& o = f.Zazore.Oeffnungen[0];
+        QCOMPARE(o.WandIndex, 1.0);
+        QCOMPARE(QPointF(o.X1, o.Y1), QPointF(525, 125)); // on the slant's own line
+    }
+
+    void distoWerteGehenInsFeld() {
+        TRaumAufmass f;
+        neuesRechteck(f);
+        QStringList gestartet;
+        f.Disto.programmStarten = [&gestartet](const QString& p) { gestartet << p; };
+        f.Disto.hinweisZeigen = [] {};
+        f.Disto.programmWaehlen = [] { return QStringLiteral(ZR_TESTDATA "/beispiel.skz"); };
+        f.btDisto->click();
+        QCOMPARE(gestartet.size(), 1);
+        QCOMPARE(QApplication::focusWidget(), f.edLaenge);
+        // What the transfer program types reaches the wall's field.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4,00"));
+        QCOMPARE(f.Zazore.Waende[0].Laenge, 4.0);
+    }
+
+    void unplausibleWerteWerdenAbgelehnt() {
+        TRaumAufmass f;
+        neuesRechteck(f);
+        tippen(f, QStringLiteral("4,00"));
+        QCOMPARE(f.edLaenge->property("tag").toInt(), 1);
+        const TZazore vorher = f.Zazore;
+        tippen(f, QStringLiteral("99999999"));
+        QString meldung;
+        antworten(meldung);
+        f.Panelnb->nbEnter->click();
+        QVERIFY2(meldung.contains(QStringLiteral("Länge")), qPrintable(meldung));
+        QVERIFY(meldung.contains(QStringLiteral("99999999")));
+        QCOMPARE(f.Zazore, vorher); // the outline is untouched
+        QVERIFY(f.edLaenge);        // and the same wall waits for its value
+        QCOMPARE(f.edLaenge->property("tag").toInt(), 1);
+        QCOMPARE(f.focusWidget(), f.edLaenge);
+        f.activateWindow(); // as the window manager does once the message is gone
+        QTRY_VERIFY(f.edLaenge->hasFocus());
+        tippen(f, QStringLiteral("3,00"));
+        QCOMPARE(f.Zazore.Waende[1].Laenge, 3.0);
+        QCOMPARE(f.Zazore.Waende[2].Laenge, 4.0);
+
+        // Opening sizes: more than 100 m is refused, wider than the wall is asked.
+        f.Button5->click();
+        const TWand& w0 = f.Zazore.Waende[0];
+        f.PaintBox1MouseDown(int(w0.X1) + 20, int(w0.Y1) + 10);
+        QCOMPARE(f.Zazore.AnzahlOeffnungen, 1);
+        const TFenster& o = f.Zazore.Oeffnungen[0];
+        antworten(meldung, QMessageBox::No);
+        QTest::keyClicks(f.edBreite, QStringLiteral("5,00"));
+        QVERIFY2(meldung.contains(QStringLiteral("breiter als Wand 1")), qPrintable(meldung));
+        QCOMPARE(o.Breite, 0.0);
+        QCOMPARE(f.edBreite->text(), QStringLiteral("0,00"));
+        antworten(meldung, QMessageBox::Yes);
+        f.edBreite->selectAll();
+        QTest::keyClicks(f.edBreite, QStringLiteral("5,00"));
+        QCOMPARE(o.Breite, 5.0); // a door across a corner may be wider
+        antworten(meldung);
+        f.edHoehe->selectAll();
+        QTest::keyClicks(f.edHoehe, QStringLiteral("150,00"));
+        QVERIFY2(meldung.contains(QStringLiteral("Höhe")), qPrintable(meldung));
+        QCOMPARE(o.Hoehe, 0.0);
+        QCOMPARE(f.edHoehe->text(), QStringLiteral("0,00"));
+    }
+
+    void baumZeigtImmerDieAktuelleSkizze() {
+        TRaumAufmass f;
+        oeffnen(f, Rechteck);
+        QCOMPARE(baumTexte(f.TreeView).at(4), QStringLiteral("Gesamtwandfläche: 30 m²"));
+        f.Button1->click(); // "Werte löschen"
+        QCOMPARE(baumTexte(f.TreeView), (QStringList{QStringLiteral("Gesamtwandfläche: 0 m²"),
+                                                     QStringLiteral("Fensterfläche: 0 m²"),
+                                                     QStringLiteral("Türfläche: 0 m²")}));
+
+        oeffnen(f, QByteArray(Rechteck).replace("Rechteck", "Freihand"));
+        f.Button5->click();
+        f.PaintBox1MouseDown(300, 110);
+        QTest::keyClicks(f.edBreite, QStringLiteral("1,00"));
+        QTest::keyClicks(f.edHoehe, QStringLiteral("1,00"));
+        QCOMPARE(baumTexte(f.TreeView).at(5), QStringLiteral("Fensterfläche: 1 m²"));
+        f.PaintBox1MouseDown(320, 100);
+        f.Button7->click(); // "Fenster löschen"
+        QCOMPARE(baumTexte(f.TreeView).at(5), QStringLiteral("Fensterfläche: 0 m²"));
+
+        f.btZwischenlinie->click();
+        f.PaintBox1MouseDown(500, 150);
+        f.PaintBox1MouseDown(500, 450);
+        QTest::keyClicks(f.edBreite, QStringLiteral("2,00"));
+        QCOMPARE(baumTexte(f.TreeView).at(4), QStringLiteral("Zwischenwand 1 (5 m²)"));
+        f.PaintBox1MouseDown(500, 300);
+        QCOMPARE(f.Button7->text(), QStringLiteral("Zwischenlinie löschen"));
+        f.Button7->click();
+        QCOMPARE(baumTexte(f.TreeView).at(4), QStringLiteral("Gesamtwandfläche: 30 m²"));
+
+        f.Button2->click(); // "Zurück": wall 4 goes
+        QCOMPARE(baumTexte(f.TreeView).at(3), QStringLiteral("Gesamtwandfläche: 25 m²"));
+        f.edHoeheRaumInZazore->setFocus();
+        QTRY_VERIFY(f.edHoeheRaumInZazore->hasFocus());
+        f.edHoeheRaumInZazore->clear();
+        f.Button8->setFocus(); // leaving the cleared room height
+        QTRY_COMPARE(baumTexte(f.TreeView),
+                     QStringList{QStringLiteral("Keine Raumhöhe eingetragen")});
+        f.edHoeheRaumInZazore->setText(QStringLiteral("2,50"));
+        f.Button1->click(); // "Neu Beginnen"
+        QCOMPARE(baumTexte(f.TreeView).at(0), QStringLiteral("Gesamtwandfläche: 0 m²"));
+    }
+
+    void neueVorlageLaesstSichNeuBeginnen() {
+        TRaumAufmass f;
+        oeffnen(f, Rechteck);
+        QCOMPARE(f.Button1->text(), QStringLiteral("Werte löschen")); // a stored template
+        oeffnen(f);
+        f.edRaumHoehe->setText(QStringLiteral("2,50"));
+        f.btLForm->click();
+        QCOMPARE(f.Button1->text(), QStringLiteral("Neu Beginnen"));
+        QVERIFY(f.Button2->isHidden());
+        f.Button1->click();
+        QCOMPARE(f.Zazore.AnzahlWaende, 0);
+    }
+
+    void wandZeigtNurIhreEigenenFelder() {
+        TRaumAufmass f;
+        oeffnen(f, Rechteck);
+        f.Button6->click();
+        f.PaintBox1MouseDown(300, 110);
+        QCOMPARE(f.Button7->text(), QStringLiteral("Tür löschen"));
+        QVERIFY(!f.edBreite->isHidden());
+        // Placing a wall's formula box selects the wall without a plain press.
+        f.btFreieFormel->click();
+        f.PaintBox1MouseDown(910, 300);
+        QVERIFY(f.FormelFeldBoxen.at(1));
+        QCOMPARE(f.AuswahlIndex, 1);
+        QVERIFY(f.edLaenge);
+        QVERIFY(!f.chbNichtBerechnen->isHidden());
+        for (const QWidget* w : std::initializer_list<const QWidget*>{
+                 f.lbBreite, f.lbHoehe, f.lbLeibung, f.edBreite, f.edHoehe, f.edLeibung, f.Button7,
+                 f.btFensterKopieren})
+            QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
+        QCOMPARE(f.Button7->property("tag").toInt(), -1);
+    }
+};
+
+QTEST_MAIN(TestBedienung)
+#include "tst_Bedienung.moc"
