@@ -16,9 +16,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "app/Einstellungen.h"
+#include "dialogs/Modalhelfer.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
+#include "editor/Tastenhelfer.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ namespace {
 const QByteArray Rechteck = "2,50\r\n200\r\nRechteck\r\n"
                             "Wand|100|100|900|100|4|0|0\r\nWand|900|100|900|500|2|0|0\r\n"
                             "Wand|900|500|100|500|4|0|0\r\nWand|100|500|100|100|2|0|0\r\n";
-
-// Answers the next message box with `knopf` and keeps its text.
-void antworten(QString& text, QMessageBox::StandardButton knopf = QMessageBox::Ok) {
-    QTimer::singleShot(0, [&text, knopf] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        text = box->text();
-        box->button(knopf)->click();
-    });
-}
 
 QStringList baumTexte(const QTreeWidget* baum) {
     QStringList texte;
@@ -76,16 +67,7 @@ class TestBedienung : public QObject {
         QTRY_VERIFY(f.edLaenge->hasFocus());
     }
 
-    void tippen(TRaumAufmass& f, const QString& tasten) {
-        for (const QChar c : tasten) {
-            QPushButton* taste = nullptr;
-            for (QPushButton* t : f.Panelnb->tasten())
-                if (t->text() == QString(c))
-                    taste = t;
-            QVERIFY2(taste, qPrintable(QString(c)));
-            taste->click();
-        }
-    }
+    void tippen(TRaumAufmass& f, const QString& tasten) { ZiffernTippen(f.Panelnb, tasten); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -186,11 +168,10 @@ private Q_SLOTS:
         QCOMPARE(f.edLaenge->property("tag").toInt(), 1);
         const TZazore vorher = f.Zazore;
         tippen(f, QStringLiteral("99999999"));
-        QString meldung;
-        antworten(meldung);
+        auto meldung = MeldungBeantworten(QMessageBox::Ok);
         f.Panelnb->nbEnter->click();
-        QVERIFY2(meldung.contains(QStringLiteral("Länge")), qPrintable(meldung));
-        QVERIFY(meldung.contains(QStringLiteral("99999999")));
+        QVERIFY2(meldung->text.contains(QStringLiteral("Länge")), qPrintable(meldung->text));
+        QVERIFY(meldung->text.contains(QStringLiteral("99999999")));
         QCOMPARE(f.Zazore, vorher); // the outline is untouched
         QVERIFY(f.edLaenge);        // and the same wall waits for its value
         QCOMPARE(f.edLaenge->property("tag").toInt(), 1);
@@ -207,19 +188,20 @@ private Q_SLOTS:
         f.PaintBox1MouseDown(int(w0.X1) + 20, int(w0.Y1) + 10);
         QCOMPARE(f.Zazore.AnzahlOeffnungen, 1);
         const TFenster& o = f.Zazore.Oeffnungen[0];
-        antworten(meldung, QMessageBox::No);
+        meldung = MeldungBeantworten(QMessageBox::No);
         QTest::keyClicks(f.edBreite, QStringLiteral("5,00"));
-        QVERIFY2(meldung.contains(QStringLiteral("breiter als Wand 1")), qPrintable(meldung));
+        QVERIFY2(meldung->text.contains(QStringLiteral("breiter als Wand 1")),
+                 qPrintable(meldung->text));
         QCOMPARE(o.Breite, 0.0);
         QCOMPARE(f.edBreite->text(), QStringLiteral("0,00"));
-        antworten(meldung, QMessageBox::Yes);
+        meldung = MeldungBeantworten(QMessageBox::Yes);
         f.edBreite->selectAll();
         QTest::keyClicks(f.edBreite, QStringLiteral("5,00"));
         QCOMPARE(o.Breite, 5.0); // a door across a corner may be wider
-        antworten(meldung);
+        meldung = MeldungBeantworten(QMessageBox::Ok);
         f.edHoehe->selectAll();
         QTest::keyClicks(f.edHoehe, QStringLiteral("150,00"));
-        QVERIFY2(meldung.contains(QStringLiteral("Höhe")), qPrintable(meldung));
+        QVERIFY2(meldung->text.contains(QStringLiteral("Höhe")), qPrintable(meldung->text));
         QCOMPARE(o.Hoehe, 0.0);
         QCOMPARE(f.edHoehe->text(), QStringLiteral("0,00"));
     }

@@ -11,6 +11,7 @@
 
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
+#include "editor/Tastenhelfer.h"
 
 class TestLaengeneingabe : public QObject {
     Q_OBJECT
@@ -31,16 +32,7 @@ class TestLaengeneingabe : public QObject {
         QVERIFY(!f.Panelnb->isHidden());
     }
 
-    void tippen(TRaumAufmass& f, const QString& tasten) {
-        for (const QChar c : tasten) {
-            QPushButton* taste = nullptr;
-            for (QPushButton* t : f.Panelnb->tasten())
-                if (t->text() == QString(c))
-                    taste = t;
-            QVERIFY2(taste, qPrintable(QString(c)));
-            taste->click();
-        }
-    }
+    void tippen(TRaumAufmass& f, const QString& tasten) { ZiffernTippen(f.Panelnb, tasten); }
 
     int feldWand(const TRaumAufmass& f) {
         return f.edLaenge ? f.edLaenge->property("tag").toInt() : -1;
