@@ -3,11 +3,21 @@
 // returns the exit code: 0 done, 1 failed, 2 usage error.
 
 #include <QStringList>
+#include <optional>
+
+#include "report/Projektsumme.h"
 
 #include "quantities/Aufmass.h"
 
 int befehlFormel(const QStringList& argumente);
 int befehlBaum(const QStringList& argumente);
+int befehlSumme(const QStringList& argumente);
+int befehlBericht(const QStringList& argumente); // needs a QGuiApplication
+
+// Reads a project folder for summe and bericht. Names every room that could
+// not be read on standard error; nothing, with the message there, when the
+// folder cannot be read.
+std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma);
 
 // Prints the usage to standard error and returns 2.
 int nutzungZeigen();

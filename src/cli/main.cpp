@@ -3,7 +3,10 @@
 #include "cli/Befehle.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "quantities/Zahlentext.h"
 
@@ -13,7 +16,13 @@ namespace {
 constexpr const char* BefehlZeilen =
     "  aufmass formel TEXT [--nachkomma N]   Wert einer Formel ausgeben\n"
     "  aufmass baum DATEI [--nachkomma N] [--vob]\n"
-    "                                        Aufmaßbaum einer Zazore ausgeben\n";
+    "                                        Aufmaßbaum einer Zazore ausgeben\n"
+    "  aufmass summe PROJEKTORDNER [--nachkomma N] [--csv] [--vob]\n"
+    "                                        Flächen aller Räume eines Projekts\n"
+    "                                        (mit --csv als Tabellendatei)\n"
+    "  aufmass bericht PROJEKTORDNER [-o DATEI.pdf] [--nachkomma N] [--vob]\n"
+    "                                        Bericht eines Projekts als PDF\n"
+    "                                        (Vorgabe: <Projekt>.pdf hier)\n";
 
 constexpr const char* OptionZeilen =
     "N: Nachkommastellen, 0 bis 20 (Vorgabe 2)\n"
@@ -68,9 +77,30 @@ Abrechnung abrechnungLesen(QStringList& argumente) {
                                                             : Abrechnung::Standard;
 }
 
+std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma) {
+    std::optional<ProjektSumme> projekt;
+    try {
+        projekt = ProjektSummeLesen(ordner, nachKomma);
+    } catch (const ProjektFehler& fehler) {
+        std::fprintf(stderr, "%s\n", fehler.what());
+        return std::nullopt;
+    }
+    for (const QString& zeile : NichtGeleseneRaeume(*projekt))
+        std::fprintf(stderr, "Nicht gelesen: %s\n", qUtf8Printable(zeile));
+    return projekt;
+}
+
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QStringList argumente = app.arguments().mid(1);
+    // The report needs fonts, hence a GUI application, but never a screen.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && std::strcmp(argv[1], "bericht") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList argumente = QCoreApplication::arguments().mid(1);
     if (argumente.isEmpty())
         return nutzungZeigen();
     const QString befehl = argumente.takeFirst();
@@ -82,5 +112,9 @@ int main(int argc, char* argv[]) {
         return befehlFormel(argumente);
     if (befehl == QLatin1String("baum"))
         return befehlBaum(argumente);
+    if (befehl == QLatin1String("summe"))
+        return befehlSumme(argumente);
+    if (befehl == QLatin1String("bericht"))
+        return befehlBericht(argumente);
     return nutzungZeigen();
 }

@@ -82,7 +82,8 @@ bool OeffnungUebermessen(const TFenster& o, Abrechnung abrechnung) {
     return abrechnung == Abrechnung::VobC && o.Breite * o.Hoehe <= VobUebermessenBis;
 }
 
-AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechnung) {
+AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechnung,
+                             AufmassSummen* summen) {
     AufmassBaum baum;
     if (z.RaumHoehe.isEmpty()) {
         baum.push_back(blatt(KeineRaumhoehe));
@@ -206,6 +207,8 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         baum.push_back(std::move(l));
     }
 
+    if (summen)
+        *summen = {gesamtWand, gesamtFenster, gesamtTuer};
     baum.push_back(blatt(QStringLiteral("Gesamtwandfläche: ") +
                          GerundetText(gesamtWand, nachKomma) + QStringLiteral(" m²")));
     baum.push_back(blatt(QStringLiteral("Fensterfläche: ") +

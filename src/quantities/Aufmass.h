@@ -34,10 +34,20 @@ bool OeffnungUebermessen(const TFenster& oeffnung, Abrechnung abrechnung);
 // Shown instead of areas while the room height is empty.
 inline const QString KeineRaumhoehe = QStringLiteral("Keine Raumhöhe eingetragen");
 
+// The exact totals behind the tree's last three nodes, rounded only for display.
+struct AufmassSummen {
+    double Wand = 0;
+    double Fenster = 0;
+    double Tuer = 0;
+};
+
 // The tree for the sketch. Without a room height it is the one line
-// KeineRaumhoehe: areas from an earlier height would be wrong.
+// KeineRaumhoehe: areas from an earlier height would be wrong. `summen`, when
+// given, receives the totals when the room height is a number and is left
+// alone otherwise.
 AufmassBaum AufmassBerechnen(const TZazore& zazore, int nachKomma,
-                             Abrechnung abrechnung = Abrechnung::Standard);
+                             Abrechnung abrechnung = Abrechnung::Standard,
+                             AufmassSummen* summen = nullptr);
 
 // Evaluates a wall's formula box: one entry per evaluated line, with its
 // whole-number result appended, then the sum of the results as the last entry.

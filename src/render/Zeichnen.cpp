@@ -111,9 +111,9 @@ enum class Masstyp { Wand, Zwischenlinie, Oeffnung };
 
 class Maler {
 public:
-    Maler(QPainter& p, Vorrat& v, QSize groesse, int nachKomma, bool mitText)
+    Maler(QPainter& p, Vorrat& v, QSize groesse, int nachKomma, bool mitText, double oberlaenge)
         : m_p(p), m_v(v), m_hw(groesse.width() / 2), m_hh(groesse.height() / 2),
-          m_nachKomma(nachKomma), m_mitText(mitText) {}
+          m_nachKomma(nachKomma), m_mitText(mitText), m_oberlaenge(oberlaenge) {}
 
     void stift(const QPen& s) {
         m_p.setPen(s);
@@ -131,7 +131,7 @@ public:
             return;
         // Opaque only here: dashed lines in opaque mode leave Qt's fast path.
         m_p.setBackgroundMode(Qt::OpaqueMode);
-        m_p.drawText(QPoint(px(x), px(y) + m_v.oberlaenge), FestText(wert, m_nachKomma));
+        m_p.drawText(QPointF(px(x), px(y) + m_oberlaenge), FestText(wert, m_nachKomma));
         m_p.setBackgroundMode(Qt::TransparentMode);
     }
 
@@ -179,16 +179,18 @@ private:
     const int m_hw, m_hh;
     const int m_nachKomma;
     const bool m_mitText;
+    const double m_oberlaenge;
     QColor m_farbe = QColor(192, 192, 192); // the grid pen was the last one
 };
 
+// `schrift` null: no labels.
 void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const ZeichenAuswahl& a,
-              QPoint paintBoxPos, int nachKomma, bool mitText) {
+              QPoint paintBoxPos, int nachKomma, const QFont* schrift, double oberlaenge) {
     p.setBrush(Qt::white);
     p.setBackground(Qt::white); // behind the labels
-    if (mitText)
-        p.setFont(*v.schrift);
-    Maler m(p, v, groesse, nachKomma, mitText);
+    if (schrift)
+        p.setFont(*schrift);
+    Maler m(p, v, groesse, nachKomma, schrift != nullptr, oberlaenge);
 
     const int waende = inGrenzen(z.AnzahlWaende, MaxWaende);
     for (int i = 0; i < waende; ++i) {
@@ -296,6 +298,26 @@ void RasterZeichnen(QImage& bild) {
     }
 }
 
+void ZazoreMalen(QPainter& painter, const TZazore& z, QPoint mitte, int nachKomma,
+                 double schriftPixel) {
+    Vorrat& v = vorrat();
+    painter.save();
+    // The sides of the dimension figures follow the half size of the picture.
+    const QSize groesse(2 * mitte.x(), 2 * mitte.y());
+    if (v.schriftHolen()) {
+        QFont schrift = *v.schrift;
+        schrift.setPixelSize(std::max(1, qRound(schriftPixel)));
+        // The painter's device decides the metrics: a PDF has its own resolution.
+        painter.setFont(schrift);
+        const double oberlaenge = painter.fontMetrics().ascent();
+        zeichnen(painter, v, groesse, z, ZeichenAuswahl{}, QPoint(), nachKomma, &schrift,
+                 oberlaenge);
+    } else {
+        zeichnen(painter, v, groesse, z, ZeichenAuswahl{}, QPoint(), nachKomma, nullptr, 0);
+    }
+    painter.restore();
+}
+
 ZeichenErgebnis ZazoreZeichnen(QImage& bild, const TZazore& z, const ZeichenAuswahl& a,
                                bool feldNachfuehren, bool laengenFeldVorhanden, QPoint paintBoxPos,
                                int nachKomma) {
@@ -325,6 +347,8 @@ ZeichenErgebnis ZazoreZeichnen(QImage& bild, const TZazore& z, const ZeichenAusw
     QPainter p(&bild);
     if (!p.isActive())
         return ergebnis;
-    zeichnen(p, v, groesse, z, a, paintBoxPos, nachKomma, v.schriftHolen());
+    const bool mitText = v.schriftHolen();
+    zeichnen(p, v, groesse, z, a, paintBoxPos, nachKomma, mitText ? &*v.schrift : nullptr,
+             v.oberlaenge);
     return ergebnis;
 }

@@ -4,6 +4,7 @@
 // length field from what ZazoreZeichnen returns.
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QPointF>
 #include <QSize>
@@ -59,6 +60,15 @@ void RasterZeichnen(QImage& bild);
 // The background with its grid is kept per picture size and copied, so a
 // redraw only strokes the sketch itself. Labels need a QGuiApplication; without
 // one the picture is drawn without them.
+// Strokes the sketch onto any painter, e.g. a PDF page, as lines and text:
+// walls, openings and intermediate lines with their dimension figures, as in
+// ZazoreZeichnen with nothing current, but without background, grid or box
+// frame. Dimension figures of walls face away from `mitte`, those of openings
+// and lines towards it; the painter's transform places the sketch. Labels
+// are `schriftPixel` high in sketch pixels (the screen uses 12).
+void ZazoreMalen(QPainter& painter, const TZazore& z, QPoint mitte, int nachKomma,
+                 double schriftPixel);
+
 ZeichenErgebnis ZazoreZeichnen(QImage& bild, const TZazore& z, const ZeichenAuswahl& a,
                                bool feldNachfuehren, bool laengenFeldVorhanden, QPoint paintBoxPos,
                                int nachKomma);

@@ -1,0 +1,44 @@
+// aufmass bericht PROJEKTORDNER [-o DATEI.pdf] [--nachkomma N]: the project's
+// report as a PDF, by default <Projekt>.pdf in the current folder.
+
+#include "cli/Befehle.h"
+
+#include <QDate>
+#include <QDir>
+#include <cstdio>
+
+#include "report/Bericht.h"
+
+int befehlBericht(const QStringList& argumente) {
+    int nachKomma = 2;
+    QStringList rest;
+    if (!nachKommaLesen(argumente, nachKomma, rest))
+        return nutzungZeigen();
+    QString ziel;
+    QStringList ordner;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] == QLatin1String("-o")) {
+            if (i + 1 >= rest.size() || !ziel.isEmpty() || rest[i + 1].isEmpty())
+                return nutzungZeigen();
+            ziel = rest[++i];
+        } else if (rest[i].startsWith(u'-')) {
+            return nutzungZeigen();
+        } else {
+            ordner << rest[i];
+        }
+    }
+    if (ordner.size() != 1)
+        return nutzungZeigen();
+    const auto projekt = projektLesen(ordner.first(), nachKomma);
+    if (!projekt)
+        return 1;
+    if (ziel.isEmpty())
+        ziel = QDir::current().filePath(projekt->Name + QStringLiteral(".pdf"));
+    try {
+        BerichtSchreiben(*projekt, ziel, nachKomma, QDate::currentDate());
+    } catch (const BerichtFehler& fehler) {
+        std::fprintf(stderr, "%s\n", fehler.what());
+        return 1;
+    }
+    return 0;
+}

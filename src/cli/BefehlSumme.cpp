@@ -1,0 +1,30 @@
+// aufmass summe PROJEKTORDNER [--nachkomma N] [--csv]: the project's table of
+// rooms as aligned text or as a spreadsheet file.
+
+#include "cli/Befehle.h"
+
+#include <cstdio>
+
+#include "report/Projektsumme.h"
+
+int befehlSumme(const QStringList& argumente) {
+    int nachKomma = 2;
+    QStringList rest;
+    if (!nachKommaLesen(argumente, nachKomma, rest))
+        return nutzungZeigen();
+    const bool csv = rest.removeAll(QStringLiteral("--csv")) > 0;
+    if (rest.size() != 1 || rest.first().startsWith(u'-'))
+        return nutzungZeigen();
+    const auto projekt = projektLesen(rest.first(), nachKomma);
+    if (!projekt)
+        return 1;
+    const QByteArray aus =
+        csv ? ProjektCsv(*projekt, nachKomma) : ProjektTabelle(*projekt, nachKomma).toUtf8();
+    if (std::fwrite(aus.constData(), 1, std::size_t(aus.size()), stdout) !=
+            std::size_t(aus.size()) ||
+        std::fflush(stdout) != 0) {
+        std::fputs("Die Ausgabe lässt sich nicht schreiben.\n", stderr);
+        return 1;
+    }
+    return 0;
+}

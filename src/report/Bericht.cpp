@@ -1,0 +1,354 @@
+#include "report/Bericht.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+#include "quantities/Zahlentext.h"
+#include "render/Zeichnen.h"
+#include "report/Berichtsatz.h"
+
+BerichtFehler::BerichtFehler(const QString& meldung) : std::runtime_error(meldung.toStdString()) {}
+
+QString BerichtFehler::meldung() const {
+    return QString::fromUtf8(what());
+}
+
+namespace {
+
+using S = Berichtsatz::Schrift;
+
+const QColor Grau(90, 90, 90);
+const QColor Hellgrau(235, 235, 235);
+const QColor Linie(150, 150, 150);
+const QColor Warnrot(170, 0, 0);
+
+// The resolution of the page's coordinates; text and lines stay vectors.
+constexpr int Aufloesung = 720;
+
+// Room the dimension figures need around the outline, in sketch pixels:
+// labels stand up to 80 pixels beside a wall and are about 40 wide.
+constexpr double RandLinks = 95, RandRechts = 130, RandOben = 85, RandUnten = 95;
+// A small sketch is not blown up beyond what a screen of this width shows.
+constexpr double KleinsteSkizzenBreite = 650;
+
+QString datumText(const QDate& datum) {
+    return datum.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString raumTitel(const ProjektRaum& raum) {
+    const QString& nr = raum.Zeile.Nummer;
+    return nr.isEmpty() ? raum.Zeile.Bezeichnung
+                        : QStringLiteral("Raum %1 – %2").arg(nr, raum.Zeile.Bezeichnung);
+}
+
+class Seiten {
+public:
+    Seiten(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const QDate& datum)
+        : m_s(satz), m_projekt(projekt), m_nachKomma(nachKomma), m_datum(datum) {}
+
+    void uebersicht() {
+        m_s.neueSeite();
+        m_s.y += m_s.text(S::Titel, QStringLiteral("Aufmaß"), 0, m_s.breite());
+        m_s.y +=
+            m_s.text(S::Untertitel, QStringLiteral("Projekt: ") + m_projekt.Name, 0, m_s.breite());
+        m_s.y += m_s.mm(1);
+        m_s.y += m_s.text(S::Text, QStringLiteral("Datum: ") + datumText(m_datum), 0, m_s.breite(),
+                          false, Grau);
+        m_s.y += m_s.mm(2);
+        m_s.linie(0, m_s.breite(), Linie, 0.4);
+        m_s.y += m_s.mm(6);
+        raumTabelle();
+
+        if (m_projekt.BodenUngefaehr)
+            absatz(S::Klein,
+                   QStringLiteral("≈ Bodenfläche aus der Zeichnung nach ihrem Maßstab ermittelt "
+                                  "(schräge Wände)."),
+                   Grau);
+        const QStringList hinweise = UmrissHinweise(m_projekt);
+        if (!hinweise.isEmpty()) {
+            ueberschrift(QStringLiteral("Hinweise"));
+            for (const QString& h : hinweise)
+                absatz(S::Text, h, Warnrot);
+        }
+        const QStringList fehler = NichtGeleseneRaeume(m_projekt);
+        if (!fehler.isEmpty()) {
+            ueberschrift(QStringLiteral("Nicht gelesene Dateien"));
+            for (const QString& f : fehler)
+                absatz(S::Text, f, Warnrot);
+        }
+    }
+
+    void raum(const ProjektRaum& raum) {
+        const RaumSumme& s = *raum.Summe;
+        m_s.neueSeite();
+        m_fortsetzung = raumTitel(raum) + QStringLiteral(" (Fortsetzung)");
+        m_s.y += m_s.text(S::Klein, QStringLiteral("Projekt: ") + m_projekt.Name, 0, m_s.breite(),
+                          false, Grau);
+        m_s.y += m_s.text(S::Titel, raumTitel(raum), 0, m_s.breite());
+        const QString hoehe = raum.Zazore.RaumHoehe.isEmpty()
+                                  ? QStringLiteral("–")
+                                  : raum.Zazore.RaumHoehe + QStringLiteral(" m");
+        m_s.text(S::Text, QStringLiteral("Raumhöhe: ") + hoehe, 0, m_s.breite() / 2);
+        m_s.y += m_s.text(S::Text, QStringLiteral("Datum: ") + datumText(m_datum), m_s.breite() / 2,
+                          m_s.breite() / 2, true, Grau);
+        m_s.y += m_s.mm(2);
+        m_s.linie(0, m_s.breite(), Linie, 0.4);
+        m_s.y += m_s.mm(4);
+
+        skizze(raum.Zazore);
+
+        ueberschrift(QStringLiteral("Aufmaß"));
+        if (s.Baum.empty())
+            absatz(S::Text, QStringLiteral("Ohne Raumhöhe sind die Wandflächen nicht berechnet."),
+                   Grau);
+        bool summenLinie = false;
+        for (const AufmassKnoten& k : s.Baum) {
+            const bool summe = k.Kinder.empty() && k.Index < 0;
+            if (summe && !summenLinie) {
+                m_s.y += m_s.mm(1);
+                m_s.linie(0, m_s.breite(), Linie);
+                m_s.y += m_s.mm(1);
+                summenLinie = true;
+            }
+            knoten(k, 0, summe);
+        }
+
+        ueberschrift(QStringLiteral("Boden und Umfang"));
+        QString boden = QStringLiteral("–");
+        if (s.Boden)
+            boden = (s.BodenUngefaehr ? QStringLiteral("≈ ") : QString()) +
+                    FestText(*s.Boden, m_nachKomma) + QStringLiteral(" m²");
+        wertZeile(QStringLiteral("Bodenfläche"), boden, S::Text, 0);
+        if (!s.BodenHinweis.isEmpty())
+            absatz(S::Text, s.BodenHinweis, Warnrot);
+        else if (s.Boden && s.BodenUngefaehr)
+            absatz(S::Klein, QStringLiteral("aus der Zeichnung nach ihrem Maßstab ermittelt"),
+                   Grau);
+        wertZeile(QStringLiteral("Umfang"),
+                  s.Umfang ? FestText(*s.Umfang, m_nachKomma) + QStringLiteral(" m")
+                           : QStringLiteral("–"),
+                  S::Text, 0);
+        if (!s.Umfang || (!s.Boden && s.BodenHinweis.isEmpty()))
+            absatz(S::Klein, QStringLiteral("Nicht alle Wände des Umrisses sind gemessen."), Grau);
+
+        if (s.DeckeSumme) {
+            ueberschrift(QStringLiteral("Decke"), int(std::min<qsizetype>(s.Decke.size() + 1, 3)));
+            for (const QString& zeile : s.Decke)
+                absatz(S::Text, zeile, Qt::black, m_s.mm(6));
+            wertZeile(QStringLiteral("Summe Decke"),
+                      GanzzahlZuText(*s.DeckeSumme) + QStringLiteral(" m²"), S::TextFett, 0);
+        }
+        if (!s.Notiz.isEmpty()) {
+            ueberschrift(QStringLiteral("Notiz"), int(std::min<qsizetype>(s.Notiz.size(), 3)));
+            for (const QString& zeile : s.Notiz)
+                absatz(S::Text, zeile, Qt::black);
+        }
+    }
+
+private:
+    // Breaks the page when needed; a continued room page says whose it is.
+    void platz(double hoehe) {
+        if (!m_s.platz(hoehe) || m_fortsetzung.isEmpty())
+            return;
+        m_s.y += m_s.text(S::Klein, m_fortsetzung, 0, m_s.breite(), false, Grau);
+        m_s.y += m_s.mm(2);
+    }
+
+    // A heading stays on the page with the first `folgend` lines after it.
+    void ueberschrift(const QString& text, int folgend = 2) {
+        const double h = m_s.zeilenHoehe(S::Ueberschrift);
+        platz(m_s.mm(5) + h + folgend * m_s.zeilenHoehe(S::Text));
+        m_s.y += m_s.mm(5);
+        m_s.y += m_s.text(S::Ueberschrift, text, 0, m_s.breite());
+        m_s.y += m_s.mm(1);
+    }
+
+    void absatz(S schrift, const QString& text, QColor farbe, double einzug = 0) {
+        const double h = m_s.textHoehe(schrift, text, m_s.breite() - einzug);
+        platz(h);
+        m_s.y += m_s.text(schrift, text, einzug, m_s.breite() - einzug, false, farbe);
+    }
+
+    // A label on the left, its value right-aligned.
+    void wertZeile(const QString& text, const QString& wert, S schrift, double einzug) {
+        const double wertBreite = std::max(m_s.mm(30), m_s.textBreite(schrift, wert));
+        const double breite = m_s.breite() - einzug - wertBreite - m_s.mm(3);
+        const double h = m_s.textHoehe(schrift, text, breite);
+        platz(h);
+        m_s.text(schrift, text, einzug, breite);
+        m_s.text(schrift, wert, m_s.breite() - wertBreite, wertBreite, true);
+        m_s.y += h;
+    }
+
+    // A node of the measurement tree: a group's or total's area stands on
+    // the right; lines of the derivation stay as the tree shows them.
+    void knoten(const AufmassKnoten& k, int tiefe, bool summe) {
+        static const QRegularExpression gruppe(QStringLiteral("^(.*) \\(([^()]*) m²\\)$"));
+        static const QRegularExpression gesamt(QStringLiteral("^(.*): (.*) m²$"));
+        const double einzug = tiefe * m_s.mm(6);
+        const S schrift = (tiefe == 0) ? S::TextFett : S::Text;
+        if (const auto g = (summe ? gesamt : gruppe).match(k.Text); g.hasMatch())
+            wertZeile(g.captured(1), g.captured(2) + QStringLiteral(" m²"), schrift, einzug);
+        else
+            absatz(tiefe == 0 ? S::TextFett : S::Text, k.Text, Qt::black, einzug);
+        for (const AufmassKnoten& kind : k.Kinder)
+            knoten(kind, tiefe + 1, false);
+    }
+
+    // Column widths as parts of the page width: number, designation, then
+    // the five figures.
+    static constexpr double Anteile[] = {0.08, 0.20, 0.144, 0.144, 0.144, 0.144, 0.144};
+
+    void raumTabelle() {
+        const std::vector<QStringList> zeilen = TabellenZeilen(m_projekt, m_nachKomma, true);
+        tabellenKopf();
+        for (std::size_t i = 0; i + 1 < zeilen.size(); ++i)
+            tabellenZeile(zeilen[i], S::Text, i % 2 ? QColor(246, 246, 246) : QColor());
+        m_s.linie(0, m_s.breite(), Qt::black, 0.3);
+        tabellenZeile(zeilen.back(), S::TextFett, QColor());
+        m_s.linie(0, m_s.breite(), Qt::black, 0.3);
+    }
+
+    void tabellenKopf() {
+        // Units go to a second line, so the narrow columns keep their width.
+        QStringList zellen;
+        for (const QString& k : TabellenKopf())
+            zellen << QString(k).replace(QStringLiteral(" ("), QStringLiteral("\n("));
+        tabellenZeile(zellen, S::Kopf, Hellgrau, true);
+    }
+
+    // A row; on a new page the header comes first.
+    void tabellenZeile(const QStringList& zellen, S schrift, QColor hintergrund,
+                       bool kopf = false) {
+        const double b = m_s.breite();
+        const double luft = m_s.mm(1);
+        double h = 0;
+        for (qsizetype i = 0; i < zellen.size(); ++i)
+            h = std::max(h, m_s.textHoehe(schrift, zellen[i], Anteile[i] * b - 2 * luft));
+        h += m_s.mm(1.6);
+        if (m_s.platz(h) && !kopf)
+            tabellenKopf();
+        if (hintergrund.isValid())
+            m_s.band(0, b, h, hintergrund);
+        const double oben = m_s.y;
+        m_s.y += m_s.mm(0.8);
+        double x = 0;
+        for (qsizetype i = 0; i < zellen.size(); ++i) {
+            m_s.text(schrift, zellen[i], x + luft, Anteile[i] * b - 2 * luft, i >= 2);
+            x += Anteile[i] * b;
+        }
+        m_s.y = oben + h;
+    }
+
+    void skizze(const TZazore& z) {
+        QRectF umfang;
+        const auto dazu = [&umfang](double x1, double y1, double x2, double y2) {
+            const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+            umfang = umfang.isNull() ? r : umfang.united(r);
+        };
+        for (int i = 0; i < inGrenzen(z.AnzahlWaende, MaxWaende); ++i) {
+            const TWand& w = z.Waende[std::size_t(i)];
+            dazu(w.X1, w.Y1, w.X2, w.Y2);
+        }
+        for (int k = 0; k < inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien); ++k) {
+            const TZwischenlinie& l = z.Zwischenlinien[std::size_t(k)];
+            dazu(l.X1, l.Y1, l.X2, l.Y2);
+        }
+        if (z.AnzahlWaende <= 0 && z.AnzahlZwischenlinien <= 0) {
+            absatz(S::Text, QStringLiteral("Keine Skizze gezeichnet."), Grau);
+            return;
+        }
+        if (!std::isfinite(umfang.width()) || !std::isfinite(umfang.height()))
+            return;
+        const QPoint mitte(ganzPixel(umfang.center().x()), ganzPixel(umfang.center().y()));
+        const QRectF feld = umfang.adjusted(-RandLinks, -RandOben, RandRechts, RandUnten);
+        const double hoechstHoehe = m_s.mm(105);
+        const double massstab = std::min({m_s.breite() / feld.width(), hoechstHoehe / feld.height(),
+                                          m_s.breite() / KleinsteSkizzenBreite});
+        const double hoehe = feld.height() * massstab;
+        platz(hoehe);
+        if (QPainter* p = m_s.painter()) {
+            const double links = (m_s.breite() - feld.width() * massstab) / 2;
+            p->save();
+            p->setClipRect(QRectF(0, m_s.y, m_s.breite(), hoehe));
+            p->translate(links, m_s.y);
+            p->scale(massstab, massstab);
+            p->translate(-feld.left(), -feld.top());
+            // Figures as large on paper as about 8 points.
+            ZazoreMalen(*p, z, mitte, m_nachKomma, m_s.mm(2.8) / massstab);
+            p->restore();
+        }
+        m_s.y += hoehe;
+    }
+
+    Berichtsatz& m_s;
+    const ProjektSumme& m_projekt;
+    const int m_nachKomma;
+    const QDate m_datum;
+    QString m_fortsetzung;
+};
+
+// Lays out every page; returns false when `fortschritt` stopped it.
+bool setzen(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const QDate& datum,
+            const Fortschritt& fortschritt) {
+    Seiten seiten(satz, projekt, nachKomma, datum);
+    seiten.uebersicht();
+    const int anzahl = projekt.lesbareRaeume();
+    int fertig = 0;
+    for (const ProjektRaum& raum : projekt.Raeume) {
+        if (!raum.Summe)
+            continue;
+        seiten.raum(raum);
+        ++fertig;
+        if (fortschritt && !fortschritt(fertig, anzahl))
+            return false;
+    }
+    satz.abschliessen();
+    return true;
+}
+
+} // namespace
+
+bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nachKomma,
+                      const QDate& datum, const Fortschritt& fortschritt) {
+    const auto fehler = [&pfad](const QString& grund) {
+        return BerichtFehler(
+            QStringLiteral("Der Bericht „%1“ kann nicht geschrieben werden: %2").arg(pfad, grund));
+    };
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly))
+        throw fehler(datei.errorString());
+
+    QPdfWriter writer(&datei);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(18, 15, 15, 12), QPageLayout::Millimeter);
+    writer.setResolution(Aufloesung);
+    writer.setTitle(QStringLiteral("Aufmaß ") + projekt.Name);
+    writer.setCreator(QStringLiteral("Zimmerriss"));
+
+    const QString fuss = QStringLiteral("Aufmaß %1 · %2").arg(projekt.Name, datumText(datum));
+    // First without painting, to count the pages for the footers.
+    Berichtsatz zaehlen(writer, nullptr, fuss, 0);
+    setzen(zaehlen, projekt, nachKomma, datum, {});
+
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw fehler(QStringLiteral("Die PDF-Ausgabe lässt sich nicht beginnen."));
+    painter.setRenderHint(QPainter::Antialiasing);
+    Berichtsatz satz(writer, &painter, fuss, zaehlen.seiten());
+    if (!setzen(satz, projekt, nachKomma, datum, fortschritt)) {
+        painter.end();
+        datei.cancelWriting();
+        return false;
+    }
+    if (!painter.end())
+        throw fehler(QStringLiteral("Die PDF-Ausgabe ist unvollständig."));
+    if (!datei.commit())
+        throw fehler(datei.errorString());
+    return true;
+}

@@ -1,0 +1,143 @@
+#include "report/Berichtsatz.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace {
+
+constexpr double FussAbstandMm = 10; // footer band at the bottom of the printable area
+
+struct SchriftArt {
+    double punkt;
+    bool fett;
+};
+
+SchriftArt art(Berichtsatz::Schrift s) {
+    switch (s) {
+    case Berichtsatz::Schrift::Titel:
+        return {18, true};
+    case Berichtsatz::Schrift::Untertitel:
+        return {13, false};
+    case Berichtsatz::Schrift::Ueberschrift:
+        return {11.5, true};
+    case Berichtsatz::Schrift::Text:
+        return {9.5, false};
+    case Berichtsatz::Schrift::TextFett:
+        return {9.5, true};
+    case Berichtsatz::Schrift::Klein:
+        return {8, false};
+    case Berichtsatz::Schrift::KleinFett:
+        return {8, true};
+    case Berichtsatz::Schrift::Kopf:
+        return {7.5, true};
+    }
+    return {9.5, false};
+}
+
+} // namespace
+
+Berichtsatz::Berichtsatz(QPdfWriter& writer, QPainter* painter, const QString& fussText,
+                         int seitenGesamt)
+    : m_writer(writer), m_p(painter), m_fussText(fussText), m_seitenGesamt(seitenGesamt),
+      m_breite(writer.width()), m_hoehe(writer.height()),
+      m_einheitenJeMm(writer.resolution() / 25.4) {
+    m_unten = m_hoehe - mm(FussAbstandMm);
+    for (int i = 0; i <= int(Schrift::Kopf); ++i) {
+        const SchriftArt a = art(Schrift(i));
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPointSizeF(a.punkt);
+        f.setBold(a.fett);
+        // Any letter spacing turns ligatures off: "fl" in "Wandfläche" stays
+        // two letters, so a search in the PDF finds the word.
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
+        m_schriften.push_back(f);
+        m_masse.emplace_back(f, &writer);
+    }
+}
+
+double Berichtsatz::mm(double millimeter) const {
+    return millimeter * m_einheitenJeMm;
+}
+
+void Berichtsatz::neueSeite() {
+    if (m_seite > 0) {
+        fussZeichnen();
+        if (m_p)
+            m_writer.newPage();
+    }
+    ++m_seite;
+    y = 0;
+}
+
+bool Berichtsatz::platz(double hoehe) {
+    if (y + hoehe <= m_unten || y == 0)
+        return false;
+    neueSeite();
+    return true;
+}
+
+void Berichtsatz::abschliessen() {
+    if (m_seite > 0)
+        fussZeichnen();
+}
+
+const QFont& Berichtsatz::schrift(Schrift s) const {
+    return m_schriften[std::size_t(s)];
+}
+
+double Berichtsatz::zeilenHoehe(Schrift s) const {
+    return m_masse[std::size_t(s)].lineSpacing();
+}
+
+double Berichtsatz::textBreite(Schrift s, const QString& text) const {
+    return m_masse[std::size_t(s)].horizontalAdvance(text);
+}
+
+double Berichtsatz::textHoehe(Schrift s, const QString& text, double breite) const {
+    if (text.isEmpty())
+        return zeilenHoehe(s);
+    const QRectF r =
+        m_masse[std::size_t(s)].boundingRect(QRectF(0, 0, breite, 1e9), Qt::TextWordWrap, text);
+    return std::max(r.height(), zeilenHoehe(s));
+}
+
+double Berichtsatz::text(Schrift s, const QString& text, double x, double breite, bool rechts,
+                         QColor farbe) {
+    const double hoehe = textHoehe(s, text, breite);
+    if (m_p) {
+        m_p->setFont(schrift(s));
+        m_p->setPen(farbe);
+        m_p->drawText(QRectF(x, y, breite, hoehe),
+                      Qt::TextWordWrap | (rechts ? Qt::AlignRight : Qt::AlignLeft), text);
+    }
+    return hoehe;
+}
+
+void Berichtsatz::linie(double x, double breite, QColor farbe, double staerkeMm) {
+    if (!m_p)
+        return;
+    m_p->setPen(QPen(farbe, mm(staerkeMm), Qt::SolidLine, Qt::FlatCap));
+    m_p->drawLine(QPointF(x, y), QPointF(x + breite, y));
+}
+
+void Berichtsatz::band(double x, double breite, double hoehe, QColor farbe) {
+    if (m_p)
+        m_p->fillRect(QRectF(x, y, breite, hoehe), farbe);
+}
+
+void Berichtsatz::fussZeichnen() {
+    if (!m_p)
+        return;
+    const double merk = y;
+    y = m_hoehe - mm(FussAbstandMm) + mm(4);
+    linie(0, m_breite, QColor(160, 160, 160), 0.15);
+    y += mm(1.2);
+    const QColor grau(90, 90, 90);
+    text(Schrift::Klein, m_fussText, 0, m_breite * 0.7, false, grau);
+    text(Schrift::Klein,
+         QStringLiteral("Seite %1 von %2").arg(m_seite).arg(std::max(m_seitenGesamt, m_seite)),
+         m_breite * 0.7, m_breite * 0.3, true, grau);
+    y = merk;
+}

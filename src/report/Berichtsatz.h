@@ -1,0 +1,68 @@
+#pragma once
+// Typesetting of the report's pages: a cursor running down A4 pages, text
+// in the report's fonts, page breaks and the footer. The same layout runs
+// twice, first without a painter to count the pages, then painting, so that
+// every footer can say "Seite 3 von 12".
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <vector>
+
+class QPainter;
+class QPdfWriter;
+
+class Berichtsatz {
+public:
+    enum class Schrift { Titel, Untertitel, Ueberschrift, Text, TextFett, Klein, KleinFett, Kopf };
+
+    // `painter` null: measure only. `seitenGesamt` is shown in the footer.
+    Berichtsatz(QPdfWriter& writer, QPainter* painter, const QString& fussText, int seitenGesamt);
+
+    double mm(double millimeter) const;
+    double breite() const { return m_breite; }
+    // Room left on the page above the footer.
+    double rest() const { return m_unten - y; }
+    bool malt() const { return m_p != nullptr; }
+    QPainter* painter() const { return m_p; }
+    int seiten() const { return m_seite; }
+
+    // Starts a page; the first call starts the first page.
+    void neueSeite();
+    // Breaks the page when `hoehe` does not fit; true when it broke.
+    bool platz(double hoehe);
+    // Closes the last page (its footer).
+    void abschliessen();
+
+    const QFont& schrift(Schrift s) const;
+    double zeilenHoehe(Schrift s) const;
+    double textBreite(Schrift s, const QString& text) const;
+    // Height of `text` wrapped to `breite`.
+    double textHoehe(Schrift s, const QString& text, double breite) const;
+
+    // Draws text at the cursor line: left-aligned from x, or right-aligned
+    // ending at x + breite; wraps within breite. Returns its height; the
+    // cursor does not move.
+    double text(Schrift s, const QString& text, double x, double breite, bool rechts = false,
+                QColor farbe = Qt::black);
+    // A horizontal rule at the cursor.
+    void linie(double x, double breite, QColor farbe, double staerkeMm = 0.2);
+    // A filled band from the cursor down.
+    void band(double x, double breite, double hoehe, QColor farbe);
+
+    double y = 0; // the cursor, from the top of the printable area
+
+private:
+    void fussZeichnen();
+
+    QPdfWriter& m_writer;
+    QPainter* m_p;
+    QString m_fussText;
+    int m_seitenGesamt;
+    int m_seite = 0;
+    double m_breite, m_hoehe, m_unten;
+    double m_einheitenJeMm;
+    std::vector<QFont> m_schriften;     // by Schrift
+    std::vector<QFontMetricsF> m_masse; // by Schrift, on the writer
+};

@@ -1,0 +1,77 @@
+#pragma once
+// A project's rooms in the order of the sketch selection, each with its
+// summary, and the project's totals. Reading a project writes nothing.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "report/Raumsumme.h"
+#include "sketch/Ablage.h"
+#include "sketch/Zazore.h"
+
+struct ProjektRaum {
+    ZazorenZeile Zeile;
+    // Set when the file was read; then Zazore holds the sketch.
+    std::optional<RaumSumme> Summe;
+    TZazore Zazore;
+    // Why the file could not be read; empty when it was.
+    QString Fehler;
+};
+
+struct ProjektSumme {
+    QString Name;
+    std::vector<ProjektRaum> Raeume;
+    // Sums over the rooms where the value is known, exact.
+    double Wand = 0, Fenster = 0, Tuer = 0, Boden = 0, Umfang = 0;
+    // True when a floor area in the sum was taken from a drawing.
+    bool BodenUngefaehr = false;
+
+    int lesbareRaeume() const;
+};
+
+// Called after each room read with (done, all); false stops the reading.
+using Fortschritt = std::function<bool(int, int)>;
+
+// A project folder that cannot be listed. what() is the German message.
+class ProjektFehler : public std::runtime_error {
+public:
+    explicit ProjektFehler(const QString& meldung);
+    QString meldung() const;
+};
+
+// Reads every listed file of the folder. A file that cannot be read is a row
+// with its error and counts nowhere. Throws ProjektFehler when the folder
+// cannot be read; returns nothing when `fortschritt` stopped it.
+std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int nachKomma,
+                                              const Fortschritt& fortschritt = {});
+
+// The project's name: the folder's own name.
+QString ProjektNameAusOrdner(const QString& projektOrdner);
+
+// The columns of the project table, as the spreadsheet's header names them.
+QStringList TabellenKopf();
+
+// The table's rows: one per readable room, then "Summe". Numbers in the fixed
+// form, empty when unknown; with `ungefaehrMarkieren` a floor area taken from
+// a drawing starts with "≈ ".
+std::vector<QStringList> TabellenZeilen(const ProjektSumme& projekt, int nachKomma,
+                                        bool ungefaehrMarkieren);
+
+// Notes on the rooms' outlines, e.g. "0010 Küche: Umriss schließt nicht: 12 cm".
+QStringList UmrissHinweise(const ProjektSumme& projekt);
+
+// The spreadsheet file: UTF-8 with BOM, ";" between fields, CR LF, a header,
+// one line per readable room and a last line "Summe".
+QByteArray ProjektCsv(const ProjektSumme& projekt, int nachKomma);
+
+// The same table as aligned text for a terminal, with the notes on outlines
+// below it.
+QString ProjektTabelle(const ProjektSumme& projekt, int nachKomma);
+
+// One line per room that could not be read: file name and error.
+QStringList NichtGeleseneRaeume(const ProjektSumme& projekt);

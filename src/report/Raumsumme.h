@@ -1,0 +1,42 @@
+#pragma once
+// What a report says about one room: the three area totals of the
+// measurement tree, the perimeter and floor area of the outline, the ceiling
+// box evaluated like a wall box, and the note.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "quantities/Aufmass.h"
+#include "sketch/Zazore.h"
+
+struct RaumSumme {
+    // The measurement tree; empty when the room height is empty.
+    AufmassBaum Baum;
+    // Exact totals; empty when the room height is empty or no number.
+    std::optional<AufmassSummen> Flaechen;
+
+    // Sum of the outline's wall lengths; empty when one is unmeasured.
+    std::optional<double> Umfang;
+    // Floor area in m²; empty when it cannot be known (see BodenHinweis).
+    std::optional<double> Boden;
+    // True when the floor area was taken from the drawing at its scale.
+    bool BodenUngefaehr = false;
+    // Why the floor area is empty, e.g. "Umriss schließt nicht: 12 cm";
+    // empty when there is nothing to say beyond a missing length.
+    QString BodenHinweis;
+
+    // The ceiling box's evaluated lines and their whole-number total; all
+    // empty without a ceiling box.
+    QStringList Decke;
+    std::optional<long long> DeckeSumme;
+    QStringList Notiz;
+};
+
+// The outline: every wall but a "Trapez" sketch's height line.
+bool GehoertZumUmriss(const TZazore& zazore, int wand);
+
+// The outline's perimeter and floor area, as in RaumSumme.
+void UmrissBerechnen(const TZazore& zazore, RaumSumme& summe);
+
+RaumSumme RaumSummeBerechnen(const TZazore& zazore, int nachKomma);
