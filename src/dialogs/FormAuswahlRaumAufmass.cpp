@@ -1,18 +1,25 @@
 #include "dialogs/FormAuswahlRaumAufmass.h"
 #include "dialogs/Auswahlliste.h"
 
+#include <QDate>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <stdexcept>
 
+#include "app/Einstellungen.h"
 #include "dialogs/FormTastatur.h"
 #include "dialogs/FormTextBaustein.h"
 #include "dialogs/Modalergebnis.h"
+#include "report/Berichtablage.h"
 
 TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektName)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -41,10 +48,12 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     btRaumBez = knopf("btRaumBez", QStringLiteral("Textbausteine"));
     btErstellen = knopf("btErstellen", QStringLiteral("Zazore erstellen"));
     btdelete = knopf("btdelete", QStringLiteral("Zazore löschen"));
+    btBericht = knopf("btBericht", QStringLiteral("Bericht"));
     Button2 = knopf("Button2", QStringLiteral("Ende"));
     connect(btRaumBez, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btRaumBezClick);
     connect(btErstellen, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btErstellenClick);
     connect(btdelete, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btdeleteClick);
+    connect(btBericht, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btBerichtClick);
     connect(Button2, &QPushButton::clicked, this, [this] { done(Modal::Abort); });
 
     auto* rechts = new QVBoxLayout;
@@ -53,6 +62,8 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     rechts->addWidget(btErstellen);
     rechts->addSpacing(AuswahlKnopfHoehe / 2);
     rechts->addWidget(btdelete);
+    rechts->addSpacing(AuswahlKnopfHoehe / 2);
+    rechts->addWidget(btBericht);
     rechts->addStretch(1);
     rechts->addWidget(Button2);
     auto* haupt = new QHBoxLayout(this);
@@ -63,7 +74,8 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     setTabOrder(edBez, btRaumBez);
     setTabOrder(btRaumBez, btErstellen);
     setTabOrder(btErstellen, btdelete);
-    setTabOrder(btdelete, Button2);
+    setTabOrder(btdelete, btBericht);
+    setTabOrder(btBericht, Button2);
     // The list first, so that the keyboard does not open on its own.
     StringGrid->setFocus();
 
@@ -152,6 +164,45 @@ void TAuswahlRaumAufmass::btdeleteClick() {
 void TAuswahlRaumAufmass::btRaumBezClick() {
     TTextBaustein bausteine(this, edBez);
     bausteine.exec();
+}
+
+void TAuswahlRaumAufmass::btBerichtClick() {
+    if (m_ordner.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Eingabefehler"),
+                             NameZulaessig(windowTitle()) ? ProjektVerweisAbgelehnt()
+                                                          : ProjektNameAbgelehnt(),
+                             QMessageBox::Ok);
+        return;
+    }
+    // Shows itself only when a big project takes a while.
+    QProgressDialog fortschritt(QStringLiteral("Der Bericht wird erstellt …"),
+                                QStringLiteral("Abbrechen"), 0, 1, this);
+    fortschritt.setWindowTitle(windowTitle());
+    fortschritt.setWindowModality(Qt::WindowModal);
+    fortschritt.setMinimumDuration(500);
+    const auto melden = [&fortschritt](int fertig, int gesamt) {
+        fortschritt.setMaximum(gesamt);
+        fortschritt.setValue(fertig);
+        return !fortschritt.wasCanceled();
+    };
+    std::optional<BerichtDateien> dateien;
+    try {
+        dateien =
+            ProjektBerichtAblegen(m_ordner, windowTitle(), BerichtOrdner(),
+                                  Einstellungen::nachKommaStellen(), QDate::currentDate(), melden);
+    } catch (const std::runtime_error& fehler) {
+        fortschritt.reset();
+        QMessageBox::critical(this, QStringLiteral("Fehler"), QString::fromUtf8(fehler.what()));
+        return;
+    }
+    fortschritt.reset();
+    if (!dateien)
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dateien->Pdf)))
+        QMessageBox::warning(
+            this, QStringLiteral("Fehler"),
+            QStringLiteral("Der Bericht liegt unter „%1“; kein Programm konnte ihn öffnen.")
+                .arg(dateien->Pdf));
 }
 
 void TAuswahlRaumAufmass::edBezEnter() {

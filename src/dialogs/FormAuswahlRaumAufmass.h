@@ -32,6 +32,7 @@ public:
     QPushButton* btRaumBez;
     QPushButton* btErstellen;
     QPushButton* btdelete;
+    QPushButton* btBericht;
     QPushButton* Button2;
 
     // The rows as listed, each with the file it came from.
@@ -42,6 +43,9 @@ public:
     void btErstellenClick();
     void btdeleteClick();
     void btRaumBezClick();
+    // Writes the project's report and table into the reports' folder and
+    // opens the report with the desktop's viewer.
+    void btBerichtClick();
     void edBezEnter();
 
 Q_SIGNALS:

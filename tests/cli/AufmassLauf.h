@@ -11,8 +11,10 @@ struct Lauf {
     QString fehler;
 };
 
-inline Lauf aufmass(const QStringList& argumente) {
+inline Lauf aufmass(const QStringList& argumente, const QString& arbeitsOrdner = {}) {
     QProcess p;
+    if (!arbeitsOrdner.isEmpty())
+        p.setWorkingDirectory(arbeitsOrdner);
     p.start(QStringLiteral(ZR_AUFMASS_EXE), argumente);
     Lauf lauf;
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)

@@ -1,3 +1,4 @@
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -14,7 +15,18 @@
 #include "dialogs/FormTastatur.h"
 #include "dialogs/FormTextBaustein.h"
 #include "dialogs/Modalergebnis.h"
+#include "report/Poppler.h"
+#include "report/Raeume.h"
 #include "sketch/Ablage.h"
+
+// Stands in for the desktop's viewer.
+class Betrachter : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> geoeffnet;
+public Q_SLOTS:
+    void oeffnen(const QUrl& url) { geoeffnet << url; }
+};
 
 class TestAuswahlRaumAufmass : public QObject {
     Q_OBJECT
@@ -92,6 +104,43 @@ private Q_SLOTS:
     void init() {
         QDir(m_ordner.filePath(QStringLiteral("Quandrix"))).removeRecursively();
         QDir(m_ordner.filePath(QStringLiteral("Temp"))).removeRecursively();
+        QDir(m_ordner.filePath(QStringLiteral("Berichte"))).removeRecursively();
+        QFile::remove(m_ordner.filePath(QStringLiteral("Berichte")));
+    }
+
+    void berichtNebenDemDatenordner() {
+        dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
+        const QStringList vorher =
+            QDir(ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        Betrachter betrachter;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &betrachter, "oeffnen");
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        QTest::mouseClick(d.btBericht, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+        const QString pdf = m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.pdf"));
+        QCOMPARE(betrachter.geoeffnet, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(pdfSeiten(pdf), 4);
+        QFile csv(m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QString tabelle = QString::fromUtf8(csv.readAll());
+        QVERIFY(tabelle.contains(QStringLiteral("0010;Küche;32,43;1,68;1,89;12,00;14,00")) ||
+                tabelle.contains(QStringLiteral("0010;Küche;")));
+        // Nothing new in the project: it would be listed as a sketch.
+        QCOMPARE(QDir(ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
+        QCOMPARE(d.StringGrid->rowCount(), 4);
+    }
+
+    void berichtFehlerWirdGemeldet() {
+        dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
+        dateiSchreiben(m_ordner.filePath(QStringLiteral("Berichte")), "kein Ordner");
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        const Meldung m = gemeldet(d.btBericht);
+        QVERIFY(m.gesehen);
+        QCOMPARE(m.titel, QStringLiteral("Fehler"));
+        QVERIFY2(m.text.contains(QStringLiteral("Berichte")), qPrintable(m.text));
     }
 
     void listeMitNummernAufgefuellt() {

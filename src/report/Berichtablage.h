@@ -1,0 +1,29 @@
+#pragma once
+// Where the program files a project's report: "Berichte" beside the data
+// root "Quandrix", never inside it, since every file in a project folder is
+// listed as a sketch and every folder in the data root as a project.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "report/Projektsumme.h"
+
+// The current directory + "Berichte" + separator, taken afresh at every call.
+QString BerichtOrdner();
+
+struct BerichtDateien {
+    QString Pdf;
+    QString Csv;
+};
+
+// Reads the project folder and writes berichtOrdner + projektName + ".pdf"
+// and ".csv", creating the folder. `fortschritt` hears (steps done, steps)
+// over reading and writing and may stop; then the result is empty and old
+// reports stay. Throws ProjektFehler or BerichtFehler with a German message.
+std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner,
+                                                    const QString& projektName,
+                                                    const QString& berichtOrdner, int nachKomma,
+                                                    const QDate& datum,
+                                                    const Fortschritt& fortschritt = {});

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "QtDrucken.h"
+#include "Raeume.h"
+#include "report/Projektsumme.h"
+
+TEST(Projektsumme, RaeumeInListenfolgeMitSummenUndFehlern) {
+    QTemporaryDir wurzel;
+    const QString ordner = dreiRaeume(wurzel.path());
+    dateiSchreiben(ordner + QStringLiteral("0040#Leer.skz"), "");
+    const QStringList vorher = QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const auto p = ProjektSummeLesen(ordner, 2);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Name, QStringLiteral("Haus"));
+    QStringList reihe;
+    for (const ProjektRaum& r : p->Raeume)
+        reihe << r.Zeile.Nummer + (r.Summe ? QStringLiteral("+") : QStringLiteral("-"));
+    EXPECT_EQ(reihe, (QStringList{"0005+", "0010+", "0020+", "0030-", "0040-"}));
+    EXPECT_EQ(p->lesbareRaeume(), 3);
+    EXPECT_NEAR(p->Wand, 36 + 32.43 + 22.5, 1e-9);
+    EXPECT_NEAR(p->Boden, 7.2 + 12 + 5, 1e-9);
+    EXPECT_NEAR(p->Umfang, 14.4 + 14 + 9, 1e-9);
+    const QStringList fehler = NichtGeleseneRaeume(*p);
+    ASSERT_EQ(fehler.size(), 2);
+    EXPECT_TRUE(fehler[0].contains(QStringLiteral("0030#Kaputt.skz"))) << fehler[0].toStdString();
+    EXPECT_TRUE(fehler[0].contains(QStringLiteral("Zeile 2"))) << fehler[0].toStdString();
+    EXPECT_TRUE(fehler[1].contains(QStringLiteral("0040#Leer.skz"))) << fehler[1].toStdString();
+    // Reading leaves the folder as it was.
+    EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
+}
+
+TEST(Projektsumme, CsvUndTabelle) {
+    QTemporaryDir wurzel;
+    const QString ordner = dreiRaeume(wurzel.path());
+    TZazore trapez;
+    trapez.RaumHoehe.clear(); // no areas, but a floor taken from the drawing
+    VorlageAnlegen(trapez, Vorlage::Trapez, 1022, 625);
+    for (int i = 0; i < 4; ++i)
+        trapez.Waende[std::size_t(i)].Laenge = 4;
+    trapez.Massstab = 50; // (422 + 822) / 2 × 425 pixels: 105,74 m²
+    ZazoreSpeichern(ordner + QStringLiteral("0025#Erker; Süd.skz"), trapez);
+    const auto p = ProjektSummeLesen(ordner, 2);
+    ASSERT_TRUE(p);
+
+    const QByteArray csv = ProjektCsv(*p, 2);
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(csv.mid(3)),
+              QStringLiteral("Raum-Nr.;Bezeichnung;Wandfläche (m²);Fensterfläche (m²);"
+                             "Türfläche (m²);Bodenfläche (m²);Umfang (m)\r\n"
+                             "0005;Flur;36,00;0,00;0,00;7,20;14,40\r\n"
+                             "0010;Küche;32,43;1,68;1,89;12,00;14,00\r\n"
+                             "0020;Bad;22,50;0,00;0,00;5,00;9,00\r\n"
+                             "0025;\"Erker; Süd\";;;;105,74;16,00\r\n"
+                             ";Summe;90,93;1,68;1,89;129,94;53,40\r\n"));
+
+    // Figures end where their heading ends; unknown ones stay blank.
+    const QStringList zeilen = ProjektTabelle(*p, 1).split(u'\n');
+    ASSERT_GE(zeilen.size(), 6);
+    const QString& kopf = zeilen[0];
+    const auto ende = [](const QString& zeile, const QString& text) {
+        return zeile.indexOf(text) + text.size();
+    };
+    EXPECT_TRUE(kopf.startsWith(QStringLiteral("Raum-Nr.  Bezeichnung  Wandfläche (m²)")));
+    EXPECT_TRUE(zeilen[2].startsWith(QStringLiteral("0010      Küche"))) << zeilen[2].toStdString();
+    EXPECT_EQ(ende(zeilen[2], QStringLiteral("32,4")), ende(kopf, QStringLiteral("(m²)")));
+    EXPECT_EQ(ende(zeilen[4], QStringLiteral("≈ 105,7")),
+              ende(kopf, QStringLiteral("Bodenfläche (m²)")));
+    EXPECT_EQ(zeilen[4].size(), kopf.size());
+    EXPECT_TRUE(zeilen[5].startsWith(QStringLiteral("          Summe"))) << zeilen[5].toStdString();
+}
+
+TEST(Projektsumme, OrdnerDerSichNichtLesenLaesst) {
+    QTemporaryDir wurzel;
+    dateiSchreiben(wurzel.filePath(QStringLiteral("datei")), "x");
+    for (const QString& pfad :
+         {wurzel.filePath(QStringLiteral("fehlt")), wurzel.filePath(QStringLiteral("datei"))}) {
+        try {
+            ProjektSummeLesen(pfad, 2);
+            ADD_FAILURE() << pfad.toStdString();
+        } catch (const ProjektFehler& f) {
+            EXPECT_TRUE(f.meldung().contains(pfad)) << f.meldung().toStdString();
+        }
+    }
+}
