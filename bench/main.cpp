@@ -230,6 +230,10 @@ int main(int argc, char** argv) {
          "safe-saving the same bytes", boden("Datei_ZazoreSpeichern"), Art::Zeit, 3},
         {"Sketch list of 10,000 files (ZazorenListe)", m("Ablage_ZazorenListe"),
          "listing the names only", boden("Ablage_ZazorenListe"), Art::Zeit, 0, 50 * ms},
+        {"Project summary, 1,000 full-capacity rooms", m("Bericht_ProjektSumme"),
+         "loading the same 1,000 files", boden("Bericht_ProjektSumme"), Art::Zeit, 0, 1000 * ms},
+        {"PDF report, 100 full-capacity rooms", m("Bericht_Pdf"),
+         "drawing the 100 sketches into a PDF", boden("Bericht_Pdf"), Art::Zeit, 0, 5000 * ms},
     };
     if (!startDatei.isEmpty()) {
         const auto s = startErgebnis(startDatei);

@@ -1,4 +1,4 @@
-// aufmass bericht PROJEKTORDNER [-o DATEI.pdf] [--nachkomma N]: the project's
+// aufmass bericht PROJEKTORDNER [-o DATEI.pdf] [--nachkomma N] [--vob]: the project's
 // report as a PDF, by default <Projekt>.pdf in the current folder.
 
 #include "cli/Befehle.h"
@@ -14,6 +14,7 @@ int befehlBericht(const QStringList& argumente) {
     QStringList rest;
     if (!nachKommaLesen(argumente, nachKomma, rest))
         return nutzungZeigen();
+    const Abrechnung abrechnung = abrechnungLesen(rest);
     QString ziel;
     QStringList ordner;
     for (qsizetype i = 0; i < rest.size(); ++i) {
@@ -29,7 +30,7 @@ int befehlBericht(const QStringList& argumente) {
     }
     if (ordner.size() != 1)
         return nutzungZeigen();
-    const auto projekt = projektLesen(ordner.first(), nachKomma);
+    const auto projekt = projektLesen(ordner.first(), nachKomma, abrechnung);
     if (!projekt)
         return 1;
     if (ziel.isEmpty())

@@ -1,4 +1,4 @@
-// aufmass summe PROJEKTORDNER [--nachkomma N] [--csv]: the project's table of
+// aufmass summe PROJEKTORDNER [--nachkomma N] [--csv] [--vob]: the project's table of
 // rooms as aligned text or as a spreadsheet file.
 
 #include "cli/Befehle.h"
@@ -12,10 +12,11 @@ int befehlSumme(const QStringList& argumente) {
     QStringList rest;
     if (!nachKommaLesen(argumente, nachKomma, rest))
         return nutzungZeigen();
+    const Abrechnung abrechnung = abrechnungLesen(rest);
     const bool csv = rest.removeAll(QStringLiteral("--csv")) > 0;
     if (rest.size() != 1 || rest.first().startsWith(u'-'))
         return nutzungZeigen();
-    const auto projekt = projektLesen(rest.first(), nachKomma);
+    const auto projekt = projektLesen(rest.first(), nachKomma, abrechnung);
     if (!projekt)
         return 1;
     const QByteArray aus =

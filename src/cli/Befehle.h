@@ -17,7 +17,8 @@ int befehlBericht(const QStringList& argumente); // needs a QGuiApplication
 // Reads a project folder for summe and bericht. Names every room that could
 // not be read on standard error; nothing, with the message there, when the
 // folder cannot be read.
-std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma);
+std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma,
+                                         Abrechnung abrechnung);
 
 // Prints the usage to standard error and returns 2.
 int nutzungZeigen();

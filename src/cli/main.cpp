@@ -77,10 +77,11 @@ Abrechnung abrechnungLesen(QStringList& argumente) {
                                                             : Abrechnung::Standard;
 }
 
-std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma) {
+std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma,
+                                         Abrechnung abrechnung) {
     std::optional<ProjektSumme> projekt;
     try {
-        projekt = ProjektSummeLesen(ordner, nachKomma);
+        projekt = ProjektSummeLesen(ordner, nachKomma, abrechnung);
     } catch (const ProjektFehler& fehler) {
         std::fprintf(stderr, "%s\n", fehler.what());
         return std::nullopt;

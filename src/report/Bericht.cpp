@@ -201,7 +201,7 @@ private:
 
     // Column widths as parts of the page width: number, designation, then
     // the five figures.
-    static constexpr double Anteile[] = {0.08, 0.20, 0.144, 0.144, 0.144, 0.144, 0.144};
+    static constexpr double Anteile[] = {0.09, 0.19, 0.144, 0.144, 0.144, 0.144, 0.144};
 
     void raumTabelle() {
         const std::vector<QStringList> zeilen = TabellenZeilen(m_projekt, m_nachKomma, true);
@@ -331,7 +331,9 @@ bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nach
     writer.setTitle(QStringLiteral("Aufmaß ") + projekt.Name);
     writer.setCreator(QStringLiteral("Zimmerriss"));
 
-    const QString fuss = QStringLiteral("Aufmaß %1 · %2").arg(projekt.Name, datumText(datum));
+    // The rule changes every area: every page names it.
+    const QString fuss = QStringLiteral("Aufmaß %1 · %2 · %3")
+                             .arg(projekt.Name, datumText(datum), AbrechnungText(projekt.Regel));
     // First without painting, to count the pages for the footers.
     Berichtsatz zaehlen(writer, nullptr, fuss, 0);
     setzen(zaehlen, projekt, nachKomma, datum, {});

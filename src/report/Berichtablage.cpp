@@ -12,14 +12,15 @@ QString BerichtOrdner() {
 std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner,
                                                     const QString& projektName,
                                                     const QString& berichtOrdner, int nachKomma,
-                                                    const QDate& datum,
+                                                    const QDate& datum, Abrechnung abrechnung,
                                                     const Fortschritt& fortschritt) {
     // Reading and writing a room take about as long: half the steps each.
     int raeume = 0;
-    auto projekt = ProjektSummeLesen(projektOrdner, nachKomma, [&](int fertig, int gesamt) {
-        raeume = gesamt;
-        return !fortschritt || fortschritt(fertig, 2 * gesamt);
-    });
+    auto projekt =
+        ProjektSummeLesen(projektOrdner, nachKomma, abrechnung, [&](int fertig, int gesamt) {
+            raeume = gesamt;
+            return !fortschritt || fortschritt(fertig, 2 * gesamt);
+        });
     if (!projekt)
         return std::nullopt;
     projekt->Name = projektName;

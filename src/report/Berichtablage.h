@@ -25,5 +25,5 @@ struct BerichtDateien {
 std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner,
                                                     const QString& projektName,
                                                     const QString& berichtOrdner, int nachKomma,
-                                                    const QDate& datum,
+                                                    const QDate& datum, Abrechnung abrechnung,
                                                     const Fortschritt& fortschritt = {});

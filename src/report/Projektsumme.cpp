@@ -25,7 +25,7 @@ QString ProjektNameAusOrdner(const QString& projektOrdner) {
 
 namespace {
 
-void raumLesen(const QString& ordner, ProjektRaum& raum, int nachKomma) {
+void raumLesen(const QString& ordner, ProjektRaum& raum, int nachKomma, Abrechnung abrechnung) {
     const QString pfad = ordner + raum.Zeile.Datei;
     const QString name = raum.Zeile.Datei;
     // Only plain files: a pipe or device in the folder would never answer.
@@ -42,12 +42,13 @@ void raumLesen(const QString& ordner, ProjektRaum& raum, int nachKomma) {
         raum.Fehler = fehler.meldung();
         return;
     }
-    raum.Summe = RaumSummeBerechnen(raum.Zazore, nachKomma);
+    raum.Summe = RaumSummeBerechnen(raum.Zazore, nachKomma, abrechnung);
 }
 
 } // namespace
 
 std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int nachKomma,
+                                              Abrechnung abrechnung,
                                               const Fortschritt& fortschritt) {
     const QFileInfo info(projektOrdner);
     if (!info.exists())
@@ -62,12 +63,13 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
     const QString ordner = QDir(projektOrdner).absolutePath() + u'/';
     ProjektSumme p;
     p.Name = ProjektNameAusOrdner(projektOrdner);
+    p.Regel = abrechnung;
     const std::vector<ZazorenZeile> zeilen = ZazorenListe(ordner);
     p.Raeume.resize(zeilen.size());
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
         ProjektRaum& raum = p.Raeume[i];
         raum.Zeile = zeilen[i];
-        raumLesen(ordner, raum, nachKomma);
+        raumLesen(ordner, raum, nachKomma, abrechnung);
         if (raum.Summe) {
             const RaumSumme& s = *raum.Summe;
             if (s.Flaechen) {
@@ -85,6 +87,12 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
             return std::nullopt;
     }
     return p;
+}
+
+QString AbrechnungText(Abrechnung abrechnung) {
+    return abrechnung == Abrechnung::VobC
+               ? QStringLiteral("Abrechnung nach VOB/C: Öffnungen bis 2,5 m² übermessen")
+               : QStringLiteral("Abrechnung: alle Öffnungen abgezogen");
 }
 
 QStringList TabellenKopf() {

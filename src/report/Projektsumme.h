@@ -25,6 +25,7 @@ struct ProjektRaum {
 
 struct ProjektSumme {
     QString Name;
+    Abrechnung Regel = Abrechnung::Standard;
     std::vector<ProjektRaum> Raeume;
     // Sums over the rooms where the value is known, exact.
     double Wand = 0, Fenster = 0, Tuer = 0, Boden = 0, Umfang = 0;
@@ -48,7 +49,11 @@ public:
 // with its error and counts nowhere. Throws ProjektFehler when the folder
 // cannot be read; returns nothing when `fortschritt` stopped it.
 std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int nachKomma,
+                                              Abrechnung abrechnung = Abrechnung::Standard,
                                               const Fortschritt& fortschritt = {});
+
+// The billing rule as the report names it.
+QString AbrechnungText(Abrechnung abrechnung);
 
 // The project's name: the folder's own name.
 QString ProjektNameAusOrdner(const QString& projektOrdner);

@@ -94,11 +94,11 @@ void UmrissBerechnen(const TZazore& z, RaumSumme& s) {
     s.BodenUngefaehr = true;
 }
 
-RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma) {
+RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechnung) {
     RaumSumme s;
     AufmassSummen flaechen;
     flaechen.Wand = std::nan("");
-    if (auto baum = AufmassBerechnen(z, nachKomma, &flaechen)) {
+    if (auto baum = AufmassBerechnen(z, nachKomma, abrechnung, &flaechen)) {
         s.Baum = std::move(*baum);
         if (!std::isnan(flaechen.Wand))
             s.Flaechen = flaechen;

@@ -39,4 +39,5 @@ bool GehoertZumUmriss(const TZazore& zazore, int wand);
 // The outline's perimeter and floor area, as in RaumSumme.
 void UmrissBerechnen(const TZazore& zazore, RaumSumme& summe);
 
-RaumSumme RaumSummeBerechnen(const TZazore& zazore, int nachKomma);
+RaumSumme RaumSummeBerechnen(const TZazore& zazore, int nachKomma,
+                             Abrechnung abrechnung = Abrechnung::Standard);

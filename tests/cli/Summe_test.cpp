@@ -23,6 +23,11 @@ TEST(AufmassSumme, CsvTextUndNichtGeleseneRaeume) {
     EXPECT_FALSE(csv.aus.contains(QStringLiteral("Kaputt")));
     EXPECT_TRUE(csv.fehler.contains(QStringLiteral("0030#Kaputt.skz"))) << csv.fehler.toStdString();
 
+    // VOB/C measures the small window and door over.
+    const Lauf vob = aufmass({"summe", ordner, "--vob", "--csv"});
+    EXPECT_TRUE(vob.aus.contains(QStringLiteral("\r\n0010;Küche;35,00;0,00;0,00;12,00;14,00\r\n")))
+        << vob.aus.toStdString();
+
     const Lauf text = aufmass({"summe", "--nachkomma", "1", ordner});
     EXPECT_EQ(text.code, 0);
     EXPECT_TRUE(text.aus.startsWith(QStringLiteral("Raum-Nr.  Bezeichnung  Wandfläche (m²)")));
@@ -45,10 +50,16 @@ TEST(AufmassBericht, SchreibtDasPdf) {
     EXPECT_EQ(pdfSeiten(pdf), 4);
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("90,9")));
 
+    for (int seite = 1; seite <= 4; ++seite)
+        EXPECT_TRUE(pdfText(pdf, seite).contains(QStringLiteral("alle Öffnungen abgezogen")));
+
     const QString ziel = wurzel.filePath(QStringLiteral("b.pdf"));
-    EXPECT_EQ(aufmass({"bericht", "-o", ziel, ordner, "--nachkomma", "1"}).code, 0);
+    EXPECT_EQ(aufmass({"bericht", "-o", ziel, ordner, "--nachkomma", "1", "--vob"}).code, 0);
+    for (int seite = 1; seite <= 4; ++seite)
+        EXPECT_TRUE(pdfText(ziel, seite).contains(QStringLiteral("Abrechnung nach VOB/C")));
     const QString text = pdfText(ziel, 1);
-    EXPECT_TRUE(text.contains(QStringLiteral("90,9")) && !text.contains(QStringLiteral("90,93")))
+    // One decimal, and VOB/C keeps the small openings in the walls: 36 + 35 + 22,5.
+    EXPECT_TRUE(text.contains(QStringLiteral("93,5")) && !text.contains(QStringLiteral("93,50")))
         << text.toStdString();
 }
 
