@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "GuiAnwendung.h"
 #include "QtDrucken.h"
 #include "render/Zeichnen.h"
 
@@ -78,16 +79,7 @@ struct Zeichnung {
 
 class Zeichnen : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "core_tests";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication app(argc, argv);
-    }
+    static void SetUpTestSuite() { guiAnwendung(); }
 
     static bool mitSchrift() {
         return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;

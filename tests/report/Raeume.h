@@ -1,13 +1,13 @@
 #pragma once
 // Rooms and projects for the report tests.
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QString>
 #include <initializer_list>
 #include <utility>
+
+#include "GuiAnwendung.h"
 
 #include "sketch/Vorlagen.h"
 #include "sketch/Zazore.h"
@@ -45,18 +45,6 @@ inline TZazore kueche() {
     z.Oeffnungen[1] = {100, 600, 100, 420, 3, 0.9, 2.1, 0, ArtTuer};
     z.AnzahlOeffnungen = 2;
     return z;
-}
-
-// The GUI application the report's fonts need.
-inline void guiAnwendung() {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "core_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
 }
 
 inline void dateiSchreiben(const QString& pfad, const QByteArray& inhalt) {
