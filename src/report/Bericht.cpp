@@ -191,9 +191,13 @@ private:
         static const QRegularExpression gesamt(QStringLiteral("^(.*): (.*) m²$"));
         const double einzug = tiefe * m_s.mm(6);
         const S schrift = (tiefe == 0) ? S::TextFett : S::Text;
-        if (const auto g = (summe ? gesamt : gruppe).match(k.Text); g.hasMatch())
-            wertZeile(g.captured(1), g.captured(2) + QStringLiteral(" m²"), schrift, einzug);
-        else
+        if (const auto g = (summe ? gesamt : gruppe).match(k.Text); g.hasMatch()) {
+            // The column of areas in the fixed form, so the decimals line up.
+            const auto wert = TextZuZahlOpt(g.captured(2));
+            const QString text =
+                wert ? FestText(double(RundenAuf(*wert, m_nachKomma)), m_nachKomma) : g.captured(2);
+            wertZeile(g.captured(1), text + QStringLiteral(" m²"), schrift, einzug);
+        } else
             absatz(tiefe == 0 ? S::TextFett : S::Text, k.Text, Qt::black, einzug);
         for (const AufmassKnoten& kind : k.Kinder)
             knoten(kind, tiefe + 1, false);
