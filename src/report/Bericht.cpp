@@ -102,9 +102,6 @@ public:
         skizze(raum.Zazore);
 
         ueberschrift(QStringLiteral("Aufmaß"));
-        if (s.Baum.empty())
-            absatz(S::Text, QStringLiteral("Ohne Raumhöhe sind die Wandflächen nicht berechnet."),
-                   Grau);
         bool summenLinie = false;
         for (const AufmassKnoten& k : s.Baum) {
             const bool summe = k.Kinder.empty() && k.Index < 0;

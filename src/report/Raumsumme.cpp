@@ -98,11 +98,9 @@ RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     RaumSumme s;
     AufmassSummen flaechen;
     flaechen.Wand = std::nan("");
-    if (auto baum = AufmassBerechnen(z, nachKomma, abrechnung, &flaechen)) {
-        s.Baum = std::move(*baum);
-        if (!std::isnan(flaechen.Wand))
-            s.Flaechen = flaechen;
-    }
+    s.Baum = AufmassBerechnen(z, nachKomma, abrechnung, &flaechen);
+    if (!std::isnan(flaechen.Wand))
+        s.Flaechen = flaechen;
     UmrissBerechnen(z, s);
     if (z.Decke) {
         s.Decke = FormelFeldAuswerten(*z.Decke, nachKomma);

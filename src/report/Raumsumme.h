@@ -11,7 +11,7 @@
 #include "sketch/Zazore.h"
 
 struct RaumSumme {
-    // The measurement tree; empty when the room height is empty.
+    // The measurement tree; one line saying so when the room height is empty.
     AufmassBaum Baum;
     // Exact totals; empty when the room height is empty or no number.
     std::optional<AufmassSummen> Flaechen;

@@ -90,7 +90,6 @@ TEST(Raumsumme, DeckeNotizUndFehlendeRaumhoehe) {
     z.RaumHoehe.clear();
     s = RaumSummeBerechnen(z, 2);
     EXPECT_FALSE(s.Flaechen);
-    EXPECT_TRUE(s.Baum.empty());
     EXPECT_DOUBLE_EQ(*s.Boden, 12); // the outline needs no height
     z.RaumHoehe = QStringLiteral("hoch");
     EXPECT_FALSE(RaumSummeBerechnen(z, 2).Flaechen);
