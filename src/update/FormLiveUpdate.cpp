@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "app/Einstellungen.h"
+#include "sketch/Meldungstext.h"
 #include "update/FormServerEinstellungen.h"
 #include "update/FtpClient.h"
 #include "update/Hintergrund.h"
@@ -35,9 +36,14 @@ const QString VerbindungsText = QStringLiteral(
 const QString FertigText =
     QStringLiteral("Der Download ist beendet!\nBitte klicken Sie auf 'Update starten'!");
 
+const QString UnvollstaendigText =
+    QStringLiteral("Das Update ist unvollständig: Der Server bietet mehr Dateien oder tiefer "
+                   "geschachtelte Ordner an, als ein Update haben kann.\n"
+                   "Es wird nichts installiert.");
+
 // A progress bar counts in int; big byte counts go in steps of this many bytes.
 qint64 teilerFuer(qint64 bytes) {
-    return bytes / std::numeric_limits<int>::max() + 1;
+    return bytes > 0 ? bytes / std::numeric_limits<int>::max() + 1 : 1;
 }
 
 void warten(int ms) {
@@ -174,22 +180,31 @@ void TLiveUpdate::herunterladen() {
         });
     } catch (const FtpFehler&) {
         return;
+    } catch (const UpdateUnvollstaendig&) {
+        m_listing = false;
+        Label1->setText(QStringLiteral("Das Update ist unvollständig."));
+        QMessageBox::critical(this, QStringLiteral("Fehler"), UnvollstaendigText);
+        aufraeumen();
+        return;
     }
     m_listing = false;
     if (m_abbruch)
         return;
 
     Label1->setText(QStringLiteral("Update-Dateien downloaden"));
-    qint64 gesamt = 0;
-    for (const UpdateDatei& d : std::as_const(dateien))
-        gesamt += std::max<qint64>(d.groesse, 0);
+    // Sizes come from the server: when one is missing or they do not add up,
+    // the total bar counts files instead of bytes.
+    const qint64 gesamt = UpdateGesamtGroesse(dateien);
     const qint64 teiler2 = teilerFuer(gesamt);
-    ProgressBar2->setRange(0, int(gesamt / teiler2));
+    ProgressBar2->setRange(
+        0, gesamt < 0 ? int(std::min<qsizetype>(dateien.size(), std::numeric_limits<int>::max()))
+                      : int(gesamt / teiler2));
     ProgressBar2->setValue(0);
     Label3->show();
     ProgressBar2->show();
 
     qint64 geholt = 0;
+    int anzahl = 0;
     for (const UpdateDatei& d : std::as_const(dateien)) {
         const QString lokal = m_ablage->lokalerPfad(d.pfad);
         for (;;) {
@@ -204,7 +219,8 @@ void TLiveUpdate::herunterladen() {
             } catch (const AblageFehler& f) {
                 QMessageBox::critical(
                     this, QStringLiteral("Fehler"),
-                    QStringLiteral("Die Datei\n%1\nkann nicht geschrieben werden.").arg(f.pfad()));
+                    QStringLiteral("Die Datei\n%1\nkann nicht geschrieben werden.")
+                        .arg(NameGekuerzt(f.pfad())));
                 return;
             } catch (const FtpFehler&) {
                 if (m_abbruch || !neuVerbinden(ftp))
@@ -213,7 +229,8 @@ void TLiveUpdate::herunterladen() {
         }
         ListBoxFiles->addItem(QFileInfo(lokal).fileName());
         ListBoxFiles->setCurrentRow(ListBoxFiles->count() - 1);
-        ProgressBar2->setValue(int(std::min(geholt, gesamt) / teiler2));
+        ++anzahl;
+        ProgressBar2->setValue(gesamt < 0 ? anzahl : int(std::min(geholt, gesamt) / teiler2));
     }
 
     QApplication::beep();

@@ -69,11 +69,17 @@ void TUpdateCheck::FormActivate() {
     m_pruefungLaeuft = true;
     Ergebnis = UpdatePruefen();
     m_pruefungLaeuft = false;
-    Timer1->start();
+    if (m_abbruch)
+        QDialog::reject();
+    else
+        Timer1->start();
 }
 
 void TUpdateCheck::reject() {
-    if (!m_pruefungLaeuft)
+    // The running transfer sees the flag and ends; the window closes then.
+    if (m_pruefungLaeuft)
+        m_abbruch = true;
+    else
         QDialog::reject();
 }
 
@@ -87,8 +93,9 @@ bool TUpdateCheck::UpdatePruefen() {
     const UpdateServer server = UpdateServerLesen();
     const QString updateOrdner = server.verzeichnis + QStringLiteral("BraloZazore//");
     schritt();
-    auto ftp =
-        std::make_unique<TFtpClient>(UpdateZugang(server.host, server.benutzer, server.passwort));
+    auto ftp = std::make_unique<TFtpClient>(
+        UpdateZugang(server.host, server.benutzer, server.passwort), &m_abbruch);
+    ftp->fristSetzen(QDeadlineTimer(FristMs));
     schritt();
 
     // No server set (a new machine): nothing to ask. Otherwise every failure of
@@ -111,7 +118,7 @@ bool TUpdateCheck::UpdatePruefen() {
     imHintergrund([&ftp] { ftp.reset(); });
     ProgressBar->setValue(ProgressBar->maximum());
 
-    if (!inhalt || !VersionNeuer(ersteZeile(*inhalt), ProgrammVersion))
+    if (m_abbruch || !inhalt || !VersionNeuer(ersteZeile(*inhalt), ProgrammVersion))
         return false;
     TLiveUpdate download(parentWidget(), updateOrdner, server.passwort, server.benutzer,
                          server.host);

@@ -2,9 +2,11 @@
 // The update check: a small window with one progress bar that fetches the
 // version file from the update server, compares it with the program's own
 // version and offers the download dialog when the server's is newer. It asks
-// nothing, swallows every network error and closes itself.
+// nothing, swallows every network error and closes itself. Escape or closing
+// the window ends the check at once; so does its time limit.
 
 #include <QDialog>
+#include <atomic>
 
 class QProgressBar;
 class QTimer;
@@ -20,6 +22,9 @@ public:
     // The program's version; the build's project version.
     QString ProgrammVersion;
 
+    // How long the whole check may take; then it ends as a failed connection does.
+    int FristMs = 20000;
+
     // After the check: the download dialog was shown, and it started the
     // updater (the program is then to end).
     bool Ergebnis = false;
@@ -32,13 +37,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* ereignis) override;
-    // Escape waits for the check: the window closes itself when it is done.
+    // Escape and closing the window cancel a running check.
     void reject() override;
 
 private:
     void schritt();
     bool m_ersteAktivierung = true;
     bool m_pruefungLaeuft = false;
+    std::atomic_bool m_abbruch{false};
 };
 
 // For the main window and the project selection.

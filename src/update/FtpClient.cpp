@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 #include <curl/curl.h>
 
 // One call to the server: what to ask and where the answer goes.
@@ -242,8 +243,15 @@ void TFtpClient::ausfuehren(FtpAnfrage& a) {
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, StillstandSekunden);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, StillstandSekunden);
-    if (a.gesamtFrist)
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, GesamtSekunden);
+    qint64 gesamtMs = a.gesamtFrist ? GesamtSekunden * 1000 : 0;
+    if (!m_frist.isForever()) {
+        const qint64 rest = m_frist.remainingTime();
+        if (rest <= 0)
+            throw FtpFehler(QStringLiteral("Die Zeit ist abgelaufen"));
+        gesamtMs = gesamtMs > 0 ? std::min(gesamtMs, rest) : rest;
+    }
+    if (gesamtMs > 0)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(gesamtMs));
     curl_easy_setopt(c, CURLOPT_USE_SSL,
                      long(m_zugang.tlsPflicht ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     const QByteArray zertifikate = m_zugang.zertifikate.toLocal8Bit();

@@ -4,6 +4,7 @@
 // Hintergrund.h). One client is used by one thread at a time.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -44,6 +45,9 @@ public:
     TFtpClient(const TFtpClient&) = delete;
     TFtpClient& operator=(const TFtpClient&) = delete;
 
+    // Every call, also one under way, fails once this deadline has passed.
+    void fristSetzen(QDeadlineTimer frist) { m_frist = frist; }
+
     // Connects and logs in; the current folder is then the login folder.
     void verbinden();
     // Closes the connection; the next call connects again.
@@ -81,6 +85,7 @@ private:
 
     FtpZugang m_zugang;
     const std::atomic_bool* m_abbruch;
+    QDeadlineTimer m_frist{QDeadlineTimer::Forever};
     void* m_curl = nullptr;
     bool m_absolut = false;
     QStringList m_ordner; // the current folder's steps

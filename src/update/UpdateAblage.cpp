@@ -14,6 +14,9 @@
 bool UpdateNameZulaessig(const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
         return false;
+    // No file system takes a longer name.
+    if (name.toUtf8().size() > 255)
+        return false;
     for (const QChar c : name) {
         // ":" would name a drive or a stream on Windows.
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))

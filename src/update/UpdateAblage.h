@@ -22,7 +22,8 @@ private:
 };
 
 // True when a name from a server listing may become a local name: not empty,
-// not "." or "..", and without "/", "\", "..", ":" or control characters.
+// not "." or "..", not over 255 bytes in UTF-8, and without "/", "\", "..",
+// ":" or control characters.
 bool UpdateNameZulaessig(const QString& name);
 
 class TUpdateAblage {

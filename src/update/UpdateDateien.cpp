@@ -1,6 +1,7 @@
 #include "update/UpdateDateien.h"
 
 #include <QSet>
+#include <limits>
 
 #include "update/FtpClient.h"
 #include "update/UpdateAblage.h"
@@ -13,12 +14,12 @@ public:
         : m_ftp(ftp), m_melden(melden), m_grenzen(grenzen) {}
 
     // Walks the folder `relativ` (below the update folder), which the client
-    // is in, at the given depth. False once a limit is reached.
-    bool ordnerAblaufen(const QString& relativ, int tiefe) {
+    // is in, at the given depth.
+    void ordnerAblaufen(const QString& relativ, int tiefe) {
         m_besucht.insert(relativ);
         for (const QString& name : m_ftp.namenListe()) {
             if (++m_eintraege > m_grenzen.eintraege)
-                return false;
+                throw UpdateUnvollstaendig();
             if (!UpdateNameZulaessig(name))
                 continue;
             const QString pfad = relativ.isEmpty() ? name : relativ + QLatin1Char('/') + name;
@@ -29,17 +30,16 @@ public:
                     m_melden(name);
                 m_dateien << UpdateDatei{pfad, m_ftp.groesse(name)};
                 m_gesammelt.insert(pfad);
-            } else if (!m_besucht.contains(pfad) && tiefe < m_grenzen.tiefe) {
+            } else if (!m_besucht.contains(pfad)) {
+                if (tiefe >= m_grenzen.tiefe)
+                    throw UpdateUnvollstaendig();
                 if (m_melden)
                     m_melden(name);
                 m_ftp.ordnerWechseln(name);
-                const bool weiter = ordnerAblaufen(pfad, tiefe + 1);
+                ordnerAblaufen(pfad, tiefe + 1);
                 m_ftp.ordnerHoch();
-                if (!weiter)
-                    return false;
             }
         }
-        return true;
     }
 
     QList<UpdateDatei> m_dateien;
@@ -61,9 +61,18 @@ QList<UpdateDatei> UpdateDateienSammeln(TFtpClient& ftp, const QString& updateOr
     Suche suche(ftp, melden, grenzen);
     ftp.ordnerWechseln(updateOrdner);
     ftp.ordnerWechseln(UpdateStartOrdner);
-    const bool weiter = suche.ordnerAblaufen(UpdateStartOrdner, 1);
+    suche.ordnerAblaufen(UpdateStartOrdner, 1);
     ftp.ordnerHoch();
-    if (weiter)
-        suche.ordnerAblaufen(QString(), 0);
+    suche.ordnerAblaufen(QString(), 0);
     return suche.m_dateien;
+}
+
+qint64 UpdateGesamtGroesse(const QList<UpdateDatei>& dateien) {
+    qint64 summe = 0;
+    for (const UpdateDatei& d : dateien) {
+        if (d.groesse < 0 || d.groesse > std::numeric_limits<qint64>::max() - summe)
+            return -1;
+        summe += d.groesse;
+    }
+    return summe;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 class TFtpClient;
 
@@ -26,10 +27,20 @@ inline const QString UpdateStartOrdner = QStringLiteral("Zazore");
 // login folder or absolute): first those of the start folder and below it, in
 // the order the server lists them, then the other files and folders of the
 // update folder. A name with a "." is a file, one without is a folder. Names
-// that may not become local names are skipped; each folder is visited once,
-// the walk never leaves the update folder and it stops at the limits (what
-// was collected up to there is the result). melden hears every name as it is
-// reached. Throws FtpFehler, for example when the start folder is missing.
+// that may not become local names are skipped; each folder is visited once
+// and the walk never leaves the update folder. melden hears every name as it
+// is reached. Throws FtpFehler, for example when the start folder is missing,
+// and UpdateUnvollstaendig at a limit: part of an update is no update.
 QList<UpdateDatei> UpdateDateienSammeln(TFtpClient& ftp, const QString& updateOrdner,
                                         const std::function<void(const QString&)>& melden,
                                         UpdateGrenzen grenzen = {});
+
+// The walk reached one of its limits before the end of the update folder.
+class UpdateUnvollstaendig : public std::runtime_error {
+public:
+    UpdateUnvollstaendig() : std::runtime_error("update incomplete") {}
+};
+
+// The sum of the sizes; -1 when one of them is unknown or the sum does not
+// fit, as a server's answers may make it.
+qint64 UpdateGesamtGroesse(const QList<UpdateDatei>& dateien);

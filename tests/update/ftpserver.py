@@ -5,7 +5,8 @@ Serves a folder on a free port and writes "PORT <n>" to stdout once it
 listens. It ends when stdin closes, so a test that dies leaves no server
 behind. Options give the faults the tests need: names in every listing that no
 sane server would send, a connection that drops during the first download of
-one file, slow downloads, and TLS.
+one file, slow downloads, TLS, sizes that are lies, a name far too long for
+any file system, and commands that are never or only drip-fed answered.
 """
 
 import argparse
@@ -27,6 +28,8 @@ HOSTILE_NAMES = [
     "..",
     ".",
 ]
+
+LONG_NAME = "l" * 4996 + ".dat"
 
 
 def make_certificate(folder):
@@ -66,6 +69,14 @@ def main():
     parser.add_argument("--throttle", type=int, default=0, help="bytes per second sent")
     parser.add_argument("--tls-dir", default="",
                         help="require TLS; certificate written into this folder")
+    parser.add_argument("--size", action="append", default=[],
+                        help="NAME=TEXT: answer the first SIZE for this file name (the walk's"
+                        " question) with TEXT")
+    parser.add_argument("--stall", default="", help="never answer this command")
+    parser.add_argument("--drip", default="",
+                        help="answer this command with an endless reply, a line a second")
+    parser.add_argument("--long-name", action="store_true",
+                        help="list lang.dat under a name of 5000 characters and serve it so")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -74,12 +85,21 @@ def main():
     else:
         authorizer.add_anonymous(args.root)
 
+    sizes = dict(item.split("=", 1) for item in args.size)
+
     class Filesystem(AbstractedFS):
         def listdir(self, path):
             names = super().listdir(path)
+            if args.long_name:
+                names = [LONG_NAME if n == "lang.dat" else n for n in names]
             if args.hostile:
                 names = names + HOSTILE_NAMES
             return names
+
+        def ftp2fs(self, ftppath):
+            if args.long_name:
+                ftppath = ftppath.replace(LONG_NAME, "lang.dat")
+            return super().ftp2fs(ftppath)
 
     if args.tls_dir:
         from pyftpdlib.handlers import TLS_FTPHandler
@@ -91,6 +111,26 @@ def main():
     dropped = []
 
     class Handler(base):
+        def process_command(self, cmd, *rest, **kwargs):
+            if cmd == args.stall:
+                return None
+            if cmd == args.drip:
+                self._drip()
+                return None
+            return super().process_command(cmd, *rest, **kwargs)
+
+        def _drip(self):
+            if not self._closed:
+                self.push("213-noch nicht\r\n")
+                self.ioloop.call_later(1.0, self._drip, _errback=lambda: None)
+
+        def ftp_SIZE(self, path):
+            name = os.path.basename(path)
+            if name in sizes:
+                self.respond("213 %s" % sizes.pop(name))
+                return None
+            return super().ftp_SIZE(path)
+
         def ftp_RETR(self, file):
             if args.drop_once and os.path.basename(file) == args.drop_once and not dropped:
                 dropped.append(file)

@@ -206,10 +206,11 @@ private Q_SLOTS:
                               u"Update/version.txt"_s}));
     }
 
-    // Each folder once, never above the update folder, and no deeper than the limit.
+    // Each folder once, never above the update folder, and no deeper than the
+    // limit; a tree beyond a limit is no update at all.
     void sucheEndetInDenGrenzen() {
         QString tief = m_wurzel + u"/pub/BraloZazore/Zazore"_s;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 31; ++i) {
             tief += u"/d"_s;
             dateiSchreiben(tief + u"/f.txt"_s, "f");
         }
@@ -232,10 +233,96 @@ private Q_SLOTS:
         QCOMPARE(dateien.last().pfad, u"version.txt"_s);
         QCOMPARE(ftp.aktuellerOrdner(), u"pub/BraloZazore"_s);
 
-        // The entry limit ends the walk with what it has.
         ftp.verbinden();
-        const auto wenige = UpdateDateienSammeln(ftp, Ordner, {}, {3, 32});
-        QCOMPARE(wenige.size(), 2); // a.exe, b.dll; it stops inside d
+        QVERIFY_THROWS_EXCEPTION(UpdateUnvollstaendig,
+                                 UpdateDateienSammeln(ftp, Ordner, {}, {3, 32}));
+        dateiSchreiben(tief + u"/d/f.txt"_s, "f");
+        ftp.verbinden();
+        QVERIFY_THROWS_EXCEPTION(UpdateUnvollstaendig, UpdateDateienSammeln(ftp, Ordner, {}));
+    }
+
+    // A walk stopped at a limit offers nothing: the user hears why, and
+    // nothing is left in the download folder.
+    void unvollstaendigesUpdate() {
+        QString tief = m_wurzel + u"/pub/BraloZazore/Zazore"_s;
+        for (int i = 0; i < 40; ++i)
+            tief += u"/d"_s;
+        dateiSchreiben(tief + u"/f.txt"_s, "f");
+        FtpTestServer server;
+        serverStarten(server);
+        auto d = dialog(server);
+        QStringList meldungen;
+        ModalRegie regie;
+        regie.handeln = [&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                meldungen << box->windowTitle() + u"|"_s + box->text();
+                ModalRegie::klicken(box->button(QMessageBox::Ok));
+            }
+        };
+        d->ButtonDownLoadStartenClick();
+
+        QCOMPARE(meldungen,
+                 QStringList{u"Fehler|Das Update ist unvollständig: Der Server bietet mehr "
+                             "Dateien oder tiefer geschachtelte Ordner an, als ein Update haben "
+                             "kann.\nEs wird nichts installiert."_s});
+        QVERIFY(!d->ButtonUpdateStarten->isEnabled());
+        QCOMPARE(d->Label1->text(), u"Das Update ist unvollständig."_s);
+        QCOMPARE(alleDateien(m_arbeit), QStringList());
+    }
+
+    // Sizes from the server are not trusted: ones that do not add up give a
+    // bar that counts files, never a crash.
+    void unglaubwuerdigeGroessen_data() {
+        QTest::addColumn<QStringList>("groessen");
+        QTest::newRow("Summe läuft über")
+            << QStringList{u"a.exe=9223372036854775807"_s, u"b.dll=9223372033854775809"_s};
+        QTest::newRow("negativ") << QStringList{u"a.exe=-5"_s};
+        QTest::newRow("keine Zahl") << QStringList{u"b.dll=viel"_s};
+    }
+
+    void unglaubwuerdigeGroessen() {
+        QFETCH(QStringList, groessen);
+        QStringList optionen;
+        for (const QString& g : std::as_const(groessen))
+            optionen << u"--size"_s << g;
+        FtpTestServer server;
+        serverStarten(server, optionen);
+        auto d = dialog(server);
+        QStringList meldungen;
+        ModalRegie regie;
+        regie.handeln = [&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                meldungen << box->text();
+                ModalRegie::klicken(box->button(QMessageBox::Cancel));
+            }
+        };
+        d->ButtonDownLoadStartenClick();
+        QCOMPARE(meldungen, QStringList());
+        QVERIFY(d->ButtonUpdateStarten->isEnabled());
+        QCOMPARE(d->ListBoxFiles->count(), BaumDateien.size() - 2);
+        QVERIFY(d->ProgressBar2->maximum() > 0);
+        QCOMPARE(d->ProgressBar2->value(), d->ProgressBar2->maximum());
+        QCOMPARE(dateiLesen(u"Update/Zazore/b.dll"_s), QByteArray(5000, 'b'));
+    }
+
+    // A name no file system takes is skipped like any other bad name.
+    void ueberlangerName() {
+        dateiSchreiben(m_wurzel + u"/pub/BraloZazore/Zazore/lang.dat"_s, "lang");
+        FtpTestServer server;
+        serverStarten(server, {u"--long-name"_s});
+        auto d = dialog(server);
+        QStringList meldungen;
+        ModalRegie regie;
+        regie.handeln = [&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                meldungen << box->text();
+                ModalRegie::klicken(box->button(QMessageBox::Ok));
+            }
+        };
+        d->ButtonDownLoadStartenClick();
+        QCOMPARE(meldungen, QStringList());
+        QVERIFY(d->ButtonUpdateStarten->isEnabled());
+        QCOMPARE(d->ListBoxFiles->count(), BaumDateien.size() - 2);
     }
 
     // A connection lost during a transfer: the question, and with OK a fresh

@@ -198,11 +198,59 @@ private Q_SLOTS:
             QCOMPARE(m_bund.gelesen, 0);
     }
 
+    // A server that stalls or answers a line a second: Escape or closing the
+    // window ends the check at once; otherwise its time limit ends it. Either
+    // way it ends as a failed connection does.
+    void haengenderServer_data() {
+        QTest::addColumn<QStringList>("fehler");
+        QTest::addColumn<int>("aktion"); // 0: none, 1: Escape, 2: close the window
+        QTest::newRow("stockt, Escape") << QStringList{u"--stall"_s, u"RETR"_s} << 1;
+        QTest::newRow("tröpfelt, Schließen") << QStringList{u"--drip"_s, u"RETR"_s} << 2;
+        QTest::newRow("stockt, Frist") << QStringList{u"--stall"_s, u"RETR"_s} << 0;
+        QTest::newRow("tröpfelt beim Anmelden, Frist") << QStringList{u"--drip"_s, u"PASS"_s} << 0;
+    }
+
+    void haengenderServer() {
+        QFETCH(QStringList, fehler);
+        QFETCH(int, aktion);
+        FtpTestServer server;
+        QVERIFY(server.starten(
+            m_wurzel, QStringList{u"--user"_s, Benutzer, u"--password"_s, Passwort} + fehler));
+        dateiSchreiben(m_wurzel + u"/pub/BraloZazore/version.txt"_s, "99.0\r\n");
+        serverEinstellen(server.host());
+
+        TUpdateCheck check(nullptr);
+        check.ProgrammVersion = u"1.0"_s;
+        check.FristMs = aktion == 0 ? 1500 : 100000;
+        QStringList fenster;
+        ModalRegie regie;
+        regie.handeln = [&](QWidget* w) {
+            fenster << w->windowTitle();
+            if (w != &check || aktion == 0)
+                return;
+            QTimer::singleShot(500, w, [w, aktion] {
+                if (aktion == 1)
+                    QTest::keyClick(w, Qt::Key_Escape);
+                else
+                    w->close();
+            });
+        };
+        QElapsedTimer uhr;
+        uhr.start();
+        check.exec();
+        // The server's own time-outs would take 30 s and more.
+        QVERIFY2(uhr.elapsed() < 10000, qPrintable(QString::number(uhr.elapsed())));
+        QVERIFY(!check.Ergebnis);
+        QVERIFY(!check.isVisible());
+        QCOMPARE(fenster, QStringList{u"UpdateCheck"_s});
+    }
+
     void startFunktionMeldetErgebnis() {
         serverEinstellen(QString());
         QCOMPARE(UpdateCheckZeigen(nullptr), UpdateErgebnis::KeinUpdate);
         // The build's own version is what the check compares with.
         QCOMPARE(TUpdateCheck(nullptr).ProgrammVersion, QStringLiteral(ZR_VERSION));
+        QCOMPARE(TUpdateCheck(nullptr).FristMs, 20000);
         QVERIFY(IstVersion(QStringLiteral(ZR_VERSION)));
     }
 
