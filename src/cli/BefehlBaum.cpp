@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "quantities/Aufmass.h"
+#include "sketch/Meldungstext.h"
 #include "sketch/ZazoreDatei.h"
 
 int befehlBaum(const QStringList& argumente) {
@@ -19,14 +20,16 @@ int befehlBaum(const QStringList& argumente) {
     try {
         if (!ZazoreLaden(pfad, zazore)) {
             std::fprintf(stderr, "Die Zazore „%s“ gibt es nicht oder sie ist leer.\n",
-                         qUtf8Printable(pfad));
+                         qUtf8Printable(Druckbar(pfad)));
             return 1;
         }
     } catch (const std::exception& fehler) {
-        std::fprintf(stderr, "%s\n", fehler.what());
+        std::fprintf(stderr, "%s\n", qUtf8Printable(Druckbar(QString::fromUtf8(fehler.what()))));
         return 1;
     }
-    std::fputs(AufmassText(AufmassBerechnen(zazore, nachKomma, abrechnung)).toUtf8().constData(),
-               stdout);
+    // What the file holds may not steer the terminal.
+    std::fputs(
+        Druckbar(AufmassText(AufmassBerechnen(zazore, nachKomma, abrechnung))).toUtf8().constData(),
+        stdout);
     return 0;
 }

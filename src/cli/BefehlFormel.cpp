@@ -6,6 +6,7 @@
 
 #include "quantities/Formel.h"
 #include "quantities/Zahlentext.h"
+#include "sketch/Meldungstext.h"
 
 int befehlFormel(const QStringList& argumente) {
     int nachKomma = 2;
@@ -17,8 +18,9 @@ int befehlFormel(const QStringList& argumente) {
         std::fputs((ZahlZuText(wert) + u'\n').toUtf8().constData(), stdout);
         return 0;
     } catch (const KonvertierungsFehler& fehler) {
-        std::fputs((QStringLiteral("Fehler: ") + fehler.meldung() + u'\n').toUtf8().constData(),
-                   stderr);
+        std::fputs(
+            (Druckbar(QStringLiteral("Fehler: ") + fehler.meldung()) + u'\n').toUtf8().constData(),
+            stderr);
         return 1;
     }
 }

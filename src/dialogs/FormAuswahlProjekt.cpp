@@ -176,8 +176,9 @@ void TAuswahlProjekt::btErstellenClick() {
                              QMessageBox::Ok);
         return;
     }
-    if (!NameZulaessig(name)) {
-        QMessageBox::warning(this, QStringLiteral("Eingabefehler"), ProjektNameAbgelehnt(),
+    if (!NameZulaessig(name) || !ProjektNameLaengeZulaessig(name)) {
+        QMessageBox::warning(this, QStringLiteral("Eingabefehler"),
+                             NameZulaessig(name) ? ProjektNameZuLang() : ProjektNameAbgelehnt(),
                              QMessageBox::Ok);
         return;
     }

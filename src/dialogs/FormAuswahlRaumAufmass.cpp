@@ -140,8 +140,15 @@ void TAuswahlRaumAufmass::btErstellenClick() {
         QMessageBox::warning(this, QStringLiteral("Eingabefehler"), text, QMessageBox::Ok);
         return;
     }
+    const QString nummer = NaechsteRaumNummer(Zeilen);
+    // Saving could never succeed, and closing the editor saves.
+    if (!ZazorenNameLaengeZulaessig(nummer, bezeichnung)) {
+        QMessageBox::warning(this, QStringLiteral("Eingabefehler"), RaumBezeichnungZuLang(),
+                             QMessageBox::Ok);
+        return;
+    }
     // No file yet: the editor starts a new sketch for a path without one.
-    waehlen(NeuerZazorenPfad(m_ordner, NaechsteRaumNummer(Zeilen), bezeichnung), QString());
+    waehlen(NeuerZazorenPfad(m_ordner, nummer, bezeichnung), QString());
 }
 
 void TAuswahlRaumAufmass::btdeleteClick() {

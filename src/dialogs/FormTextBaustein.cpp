@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "sketch/Meldungstext.h"
+
 namespace {
 
 constexpr int Knopfhoehe = 56;
@@ -78,6 +80,19 @@ TTextBaustein::TTextBaustein(QWidget* owner, QLineEdit* ziel)
     m_bausteine = TextbausteineLesen(m_pfad);
     listeFuellen(m_bausteine.Texte.size() - 1);
     auswahlZeigen();
+    if (!m_bausteine.Lesefehler.isEmpty()) {
+        // Whatever lies there is not written over: the list only serves to pick.
+        for (QPushButton* b : {btNeu, btaendern, btloeschen})
+            b->setEnabled(false);
+        QMessageBox::critical(
+            this, QStringLiteral("Fehler"),
+            QStringLiteral("Die Textbausteine können nicht gelesen werden:\n%1\n%2")
+                .arg(NameGekuerzt(m_pfad), m_bausteine.Lesefehler));
+    }
+}
+
+bool TTextBaustein::gesperrt() const {
+    return !m_bausteine.Lesefehler.isEmpty();
 }
 
 int TTextBaustein::auswahl() const {
@@ -107,16 +122,18 @@ void TTextBaustein::auswahlZeigen() {
 }
 
 bool TTextBaustein::speichern() {
-    if (TextbausteineSchreiben(m_pfad, m_bausteine))
+    QString grund;
+    if (TextbausteineSchreiben(m_pfad, m_bausteine, &grund))
         return true;
-    QMessageBox::critical(this, QStringLiteral("Fehler"),
-                          m_bausteine.Texte.isEmpty()
-                              ? QStringLiteral("Die Datei der Textbausteine konnte nicht "
-                                               "gelöscht werden:\n%1")
-                                    .arg(m_pfad)
-                              : QStringLiteral("Die Textbausteine konnten nicht gespeichert "
-                                               "werden:\n%1")
-                                    .arg(m_pfad));
+    const QString pfad = NameGekuerzt(m_pfad);
+    QString text =
+        m_bausteine.Texte.isEmpty()
+            ? QStringLiteral("Die Datei der Textbausteine konnte nicht gelöscht werden:\n%1")
+                  .arg(pfad)
+            : QStringLiteral("Die Textbausteine konnten nicht gespeichert werden:\n%1").arg(pfad);
+    if (!grund.isEmpty())
+        text += u'\n' + grund;
+    QMessageBox::critical(this, QStringLiteral("Fehler"), text);
     return false;
 }
 
@@ -133,6 +150,8 @@ bool TTextBaustein::neuerTextZulaessig(const QString& text) {
 }
 
 void TTextBaustein::btNeuClick() {
+    if (gesperrt())
+        return;
     const QString text = edText->text();
     if (!neuerTextZulaessig(text))
         return;
@@ -142,6 +161,8 @@ void TTextBaustein::btNeuClick() {
 }
 
 void TTextBaustein::btaendernClick() {
+    if (gesperrt())
+        return;
     if (ohneAuswahl())
         return;
     const QString text = edText->text();
@@ -154,6 +175,8 @@ void TTextBaustein::btaendernClick() {
 }
 
 void TTextBaustein::btloeschenClick() {
+    if (gesperrt())
+        return;
     if (ohneAuswahl())
         return;
     QMessageBox frage(QMessageBox::NoIcon, QStringLiteral("Warnung"),

@@ -45,6 +45,8 @@ private:
     void listeFuellen(qsizetype auswahlZeile);
     void auswahlZeigen();
     bool speichern();
+    // The file could not be read: nothing is written over it.
+    bool gesperrt() const;
     bool ohneAuswahl();
 
     QPointer<QLineEdit> m_ziel;

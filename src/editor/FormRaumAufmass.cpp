@@ -311,8 +311,10 @@ void TRaumAufmass::Button8Click() {
         RaumHoeheInsModell();
         try {
             ZazoreSpeichern(ZazorenPfad, Zazore);
+            m_speichernGescheitert = false;
         } catch (const ZazoreDateiFehler& fehler) {
             // The sketch stays open so that nothing typed is lost.
+            m_speichernGescheitert = true;
             QMessageBox::critical(this, QStringLiteral("Fehler"), fehler.meldung());
             return;
         }
@@ -351,8 +353,19 @@ void TRaumAufmass::Button8Click() {
 
 void TRaumAufmass::closeEvent(QCloseEvent* event) {
     // Closing is "Speichern/Ende"; the program ends only through the project selection.
-    if (!m_beendet)
+    if (!m_beendet) {
         Button8Click();
+        // A sketch that cannot be saved must not keep the user from leaving.
+        if (!m_beendet && m_speichernGescheitert) {
+            QMessageBox frage(QMessageBox::Warning, QStringLiteral("Warnung"),
+                              QStringLiteral("Die Zazore konnte nicht gespeichert werden. Ohne "
+                                             "Speichern beenden?"),
+                              QMessageBox::Yes | QMessageBox::No, this);
+            frage.setDefaultButton(QMessageBox::No);
+            if (frage.exec() == QMessageBox::Yes)
+                Beenden();
+        }
+    }
     if (m_beendet)
         event->accept();
     else

@@ -277,7 +277,8 @@ private:
     std::vector<Anker> m_anker;
     bool m_dateiModus = false; // opened from a file argument
     bool m_meldungOffen = false;
-    bool m_beendet = false; // the user left with "Programm Beenden"
+    bool m_beendet = false;              // the user left with "Programm Beenden"
+    bool m_speichernGescheitert = false; // the last save failed; closing then asks
     bool m_enterGesperrt = false;
     // Boxes hidden behind their picture while the sketch is dragged, with
     // whether they stand inside the drawing area when the drag ends.

@@ -17,8 +17,9 @@ bool istLink(const QFileInfo& info) {
     return info.isSymLink() || info.isJunction();
 }
 
-// Removes one file or link. A write-protected file gets write permission
-// first; a link never does, because that would change what it points to.
+// Removes one file or link. On Windows a write-protected file gets write
+// permission first; a link never does, because that would change what it
+// points to.
 bool eintragEntfernen(const QFileInfo& info) {
     const QString pfad = info.filePath();
     if (QFile::remove(pfad))
@@ -26,8 +27,14 @@ bool eintragEntfernen(const QFileInfo& info) {
     // A link to a folder on Windows goes like a folder; the folder it points to stays.
     if (istLink(info))
         return QDir().rmdir(pfad);
+#ifdef Q_OS_WIN
     QFile::setPermissions(pfad, QFile::permissions(pfad) | QFile::WriteOwner);
     return QFile::remove(pfad);
+#else
+    // Here a file's own permissions do not decide its removal, and changing
+    // them would change every hard link to it.
+    return false;
+#endif
 }
 
 // Deletes a real folder and everything in it without following any link.
@@ -112,6 +119,30 @@ QString nameRegeln() {
 }
 
 } // namespace
+
+namespace {
+
+constexpr qsizetype NameHoechstensBytes = 255;
+
+} // namespace
+
+bool ProjektNameLaengeZulaessig(const QString& name) {
+    return name.toUtf8().size() <= NameHoechstensBytes;
+}
+
+bool ZazorenNameLaengeZulaessig(const QString& nummer, const QString& bezeichnung) {
+    return (nummer + u'#' + bezeichnung + Endung).toUtf8().size() <= NameHoechstensBytes;
+}
+
+QString ProjektNameZuLang() {
+    return QStringLiteral("Die Projektbezeichnung ist zu lang für einen Ordnernamen.\n"
+                          "Bitte kürzen Sie sie.");
+}
+
+QString RaumBezeichnungZuLang() {
+    return QStringLiteral("Die Raumbezeichnung ist zu lang für einen Dateinamen.\n"
+                          "Bitte kürzen Sie sie.");
+}
 
 QString ProjektNameAbgelehnt() {
     return QStringLiteral("Diese Projektbezeichnung kann kein Ordnername werden.\n") + nameRegeln();

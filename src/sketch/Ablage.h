@@ -20,6 +20,14 @@ QString ProjektOrdner(const QString& projektName);
 // (and without ":" on Windows, where it names a drive or a stream).
 bool NameZulaessig(const QString& name);
 
+// True when the project folder's name, or the sketch file's name built from
+// number, "#", designation and ".skz", fits a file system: at most 255 bytes
+// in UTF-8. A longer one could be typed but never saved.
+bool ProjektNameLaengeZulaessig(const QString& name);
+bool ZazorenNameLaengeZulaessig(const QString& nummer, const QString& bezeichnung);
+QString ProjektNameZuLang();
+QString RaumBezeichnungZuLang();
+
 // The refusals of NameZulaessig, for a project name and a room designation.
 QString ProjektNameAbgelehnt();
 QString RaumBezeichnungAbgelehnt();

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <algorithm>
 
 #include "sketch/Ablage.h"
+#include "sketch/Dateizugriff.h"
 #include "sketch/Windows1252.h"
 #include "sketch/ZazoreDatei.h"
 
@@ -18,10 +18,13 @@ QString TextbausteinPfad() {
 
 Textbausteine TextbausteineLesen(const QString& pfad) {
     Textbausteine b;
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = DateiLesen(pfad).value_or(QByteArray());
+    } catch (const DateiZugriffsFehler& f) {
+        b.Lesefehler = f.grund();
         return b;
-    const QByteArray bytes = datei.readAll();
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         b.Kodierung = TextKodierung::Utf8;
     else if (bytes.startsWith("\xFF\xFE"))
@@ -57,16 +60,22 @@ QByteArray TextbausteinBytes(const Textbausteine& bausteine) {
     return windows1252Kodieren(text);
 }
 
-bool TextbausteineSchreiben(const QString& pfad, const Textbausteine& bausteine) {
+bool TextbausteineSchreiben(const QString& pfad, const Textbausteine& bausteine, QString* grund) {
     if (bausteine.Texte.isEmpty())
         return !QFileInfo::exists(pfad) || QFile::remove(pfad);
-    if (!QDir().mkpath(QFileInfo(pfad).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(pfad).absolutePath())) {
+        if (grund)
+            *grund = QStringLiteral("Der Ordner lässt sich nicht anlegen.");
         return false;
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly))
+    }
+    try {
+        DateiErsetzen(pfad, TextbausteinBytes(bausteine));
+    } catch (const DateiZugriffsFehler& f) {
+        if (grund)
+            *grund = f.grund();
         return false;
-    datei.write(TextbausteinBytes(bausteine));
-    return datei.commit();
+    }
+    return true;
 }
 
 qsizetype TextbausteinEinfuegen(QStringList& texte, const QString& text) {

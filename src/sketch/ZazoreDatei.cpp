@@ -1,11 +1,11 @@
 #include "sketch/ZazoreDatei.h"
 
 #include "quantities/Zahlentext.h"
+#include "sketch/Dateizugriff.h"
+#include "sketch/Meldungstext.h"
 #include "sketch/Windows1252.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
@@ -244,35 +244,16 @@ QByteArray ZazoreBytes(const TZazore& zazore) {
 
 void ZazoreSpeichern(const QString& pfad, const TZazore& zazore) {
     const auto fehler = [&pfad](const QString& grund) {
-        return ZazoreDateiFehler(
-            QStringLiteral("Die Zazore „%1“ kann nicht gespeichert werden: %2").arg(pfad, grund));
+        return ZazoreDateiFehler(QStringLiteral("Die Zazore „%1“ kann nicht gespeichert werden: %2")
+                                     .arg(NameGekuerzt(pfad), grund));
     };
     if (pfad.isEmpty())
         throw fehler(QStringLiteral("Es ist kein Dateiname angegeben."));
-    const QByteArray bytes = ZazoreBytes(zazore);
-    // The old file is replaced only by a complete new one; on any failure
-    // QSaveFile drops its temporary file and the old one stays as it was.
-    // Unbuffered, because a buffered QSaveFile loses a write error that shows
-    // only when the buffer is flushed at commit, and then renames a truncated
-    // file over the old one.
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        throw fehler(
-            QStringLiteral("Die Datei lässt sich nicht anlegen (%1).").arg(datei.errorString()));
+    try {
+        DateiErsetzen(pfad, ZazoreBytes(zazore));
+    } catch (const DateiZugriffsFehler& f) {
+        throw fehler(f.grund());
     }
-    const auto schreibfehler = [&fehler](const QString& grund) {
-        return fehler(QStringLiteral("Die Datei lässt sich nicht schreiben (%1).").arg(grund));
-    };
-    const qint64 geschrieben = datei.write(bytes);
-    if (geschrieben != bytes.size()) {
-        // A short write (disk full, size limit) leaves Qt without an error.
-        if (geschrieben < 0 || datei.error() != QFileDevice::NoError)
-            throw schreibfehler(datei.errorString());
-        throw schreibfehler(QStringLiteral("nur %1 von %2 Bytes geschrieben")
-                                .arg(QString::number(geschrieben), QString::number(bytes.size())));
-    }
-    if (!datei.commit())
-        throw schreibfehler(datei.errorString());
 }
 
 QStringList ZazoreTextZeilen(const QByteArray& bytes) {
@@ -354,26 +335,19 @@ TZazore ZazoreAusZeilen(const QStringList& zeilen, const QString& dateiname) {
 }
 
 bool ZazoreLaden(const QString& pfad, TZazore& zazore) {
-    const QFileInfo info(pfad);
-    if (!info.exists())
+    const QString name = QFileInfo(pfad).fileName();
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = DateiLesen(pfad);
+    } catch (const DateiZugriffsFehler& f) {
+        throw ZazoreDateiFehler(
+            QStringLiteral("Die Zazore „%1“ kann nicht gelesen werden: %2").arg(name, f.grund()));
+    }
+    if (!bytes)
         return false;
-    const auto fehler = [&info](const QString& grund) {
-        return ZazoreDateiFehler(QStringLiteral("Die Zazore „%1“ kann nicht gelesen werden: %2")
-                                     .arg(info.fileName(), grund));
-    };
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        throw fehler(
-            QStringLiteral("Die Datei lässt sich nicht öffnen (%1).").arg(datei.errorString()));
-    }
-    const QByteArray bytes = datei.readAll();
-    if (datei.error() != QFileDevice::NoError) {
-        throw fehler(
-            QStringLiteral("Die Datei lässt sich nicht lesen (%1).").arg(datei.errorString()));
-    }
-    const QStringList zeilen = ZazoreTextZeilen(bytes);
+    const QStringList zeilen = ZazoreTextZeilen(*bytes);
     if (zeilen.isEmpty())
         return false;
-    zazore = ZazoreAusZeilen(zeilen, info.fileName());
+    zazore = ZazoreAusZeilen(zeilen, name);
     return true;
 }

@@ -323,6 +323,18 @@ private Q_SLOTS:
         QCOMPARE(inhalt(m_ordner.path()), vorherHier);
     }
 
+    void zuLangerProjektname() {
+        QVERIFY(QDir().mkpath(DatenWurzel()));
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        d.edBez->setText(QString(128, u'ü'));
+        const Meldung m = gemeldet(d.btErstellen);
+        QCOMPARE(m.titel, QStringLiteral("Eingabefehler"));
+        QCOMPARE(m.text, ProjektNameZuLang());
+        QVERIFY(d.isVisible());
+        QCOMPARE(inhalt(DatenWurzel()), QStringList());
+    }
+
     void projektLoeschen() {
         const QString draussen = m_ordner.filePath(QStringLiteral("wichtig.txt"));
         {

@@ -196,6 +196,35 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(pfad + QStringLiteral(".skz")));
     }
 
+    // A file name over 255 bytes could never be saved, and closing the editor
+    // saves: such a designation is refused here.
+    void zuLangeBezeichnung_data() {
+        QTest::addColumn<QString>("bezeichnung");
+        QTest::addColumn<bool>("angenommen");
+        QTest::newRow("250 Zeichen") << QString(250, u'a') << false;
+        QTest::newRow("Dateiname genau 255 Bytes") << QString(246, u'a') << true;
+        QTest::newRow("Umlaute zählen doppelt") << QString(124, u'ä') << false;
+    }
+
+    void zuLangeBezeichnung() {
+        QFETCH(QString, bezeichnung);
+        QFETCH(bool, angenommen);
+        dateien({});
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        d.edBez->setText(bezeichnung);
+        if (angenommen) {
+            QTest::mouseClick(d.btErstellen, Qt::LeftButton);
+            QCOMPARE(d.ZazorenPfad, ordner() + QStringLiteral("0010#") + bezeichnung);
+            return;
+        }
+        const Meldung m = gemeldet(d.btErstellen);
+        QCOMPARE(m.titel, QStringLiteral("Eingabefehler"));
+        QCOMPARE(m.text, RaumBezeichnungZuLang());
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.ZazorenPfad, QString());
+    }
+
     void ohneBezeichnungNichts() {
         TAuswahlRaumAufmass d(nullptr, m_projekt);
         zeigen(d);

@@ -104,6 +104,36 @@ private Q_SLOTS:
         QCOMPARE(d.focusWidget(), d.edText);
     }
 
+    // A text-module file that may not be read (here a link to a file
+    // elsewhere) is reported and never written over.
+    void unlesbareDateiBleibtUnberuehrt() {
+        const QString draussen = m_ordner.filePath(QStringLiteral("wichtig.txt"));
+        {
+            QFile f(draussen);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Bad\r\n");
+        }
+        QVERIFY(QDir().mkpath(QStringLiteral("Temp")));
+        QVERIFY(QFile::link(draussen, m_datei));
+        const auto m = MeldungBeantworten(QMessageBox::Ok);
+        TTextBaustein d(m_fenster, m_ziel);
+        QVERIFY(m->gesehen);
+        QCOMPARE(m->titel, QStringLiteral("Fehler"));
+        QVERIFY2(m->text.startsWith(QStringLiteral("Die Textbausteine können nicht gelesen "
+                                                   "werden:\n")) &&
+                     m->text.contains(QStringLiteral("Verknüpfung")),
+                 qPrintable(m->text));
+        zeigen(d);
+        for (QPushButton* b : {d.btNeu, d.btaendern, d.btloeschen})
+            QVERIFY(!b->isEnabled());
+        d.edText->setText(QStringLiteral("Neu"));
+        QTest::keyClick(d.edText, Qt::Key_Return);
+        QFile f(draussen);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("Bad\r\n"));
+        QVERIFY(QFileInfo(m_datei).isSymLink());
+    }
+
     void doppelteWerdenAbgelehntGrossKleinNicht() {
         dateiSchreiben("Bad\r\nFlur\r\n");
         TTextBaustein d(m_fenster, m_ziel);

@@ -6,14 +6,17 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
 
 #include "Dateigrenze.h"
+#include "Unveraenderlich.h"
 #include "dialogs/Modalhelfer.h"
 #include "editor/FormRaumAufmass.h"
 #include "sketch/ZazoreDatei.h"
@@ -26,25 +29,6 @@ QByteArray lesen(const QString& pfad) {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Makes a folder immutable, which even root cannot write into; undone at the
-// end so that the temporary folder can go.
-class Unveraenderlich {
-public:
-    explicit Unveraenderlich(const QString& pfad) : m_pfad(pfad) {
-        m_gesetzt =
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_pfad}) == 0;
-    }
-    ~Unveraenderlich() {
-        if (m_gesetzt)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_pfad});
-    }
-    bool gesetzt() const { return m_gesetzt; }
-
-private:
-    QString m_pfad;
-    bool m_gesetzt = false;
-};
 
 } // namespace
 
@@ -123,12 +107,55 @@ private Q_SLOTS:
 
     void nurLesbarerProjektordner() {
         Aufbau a;
-        speichernScheitert<OrdnerNurLesbar>(a, QStringLiteral("nicht anlegen ("));
+        speichernScheitert<OrdnerNurLesbar>(a,
+                                            QStringLiteral("nicht anlegen (keine Berechtigung)."));
     }
 
     void vollesDateisystem() {
         Aufbau a;
-        speichernScheitert<PlatteVoll>(a, QStringLiteral("nicht schreiben ("));
+        speichernScheitert<PlatteVoll>(a,
+                                       QStringLiteral("nicht schreiben (die Datei wird zu groß)."));
+    }
+
+    // A sketch that cannot be saved does not trap the user: closing asks,
+    // "Nein" by default keeps the window, "Ja" ends without saving.
+    void schliessenNachGescheitertemSpeichern() {
+        Aufbau a;
+        a.fenster.show();
+        a.fenster.ZazorenPfad = a.projekt + QStringLiteral("/0010#Bad");
+        QVERIFY(a.fenster.ZazoreOeffnen());
+        a.fenster.edHoeheRaumInZazore->setText(QStringLiteral("2,75"));
+        Q_EMIT a.fenster.edHoeheRaumInZazore->editingFinished();
+        DateiGroessenGrenze platteVoll(8);
+        const QString frage =
+            QStringLiteral("Die Zazore konnte nicht gespeichert werden. Ohne Speichern beenden?");
+        for (const auto antwort : {QMessageBox::No, QMessageBox::Yes}) {
+            QStringList gesehen;
+            QList<QPointer<QMessageBox>> beantwortet;
+            QTimer hand;
+            connect(&hand, &QTimer::timeout, this, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible() || beantwortet.contains(box))
+                    return;
+                beantwortet << box;
+                gesehen << box->windowTitle() + QStringLiteral("|") + box->text();
+                if (box->text() != frage) {
+                    box->button(QMessageBox::Ok)->click();
+                    return;
+                }
+                QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                box->button(antwort)->click();
+            });
+            hand.start(10);
+            a.fenster.close();
+            hand.stop();
+            QCOMPARE(gesehen.size(), 2);
+            QVERIFY2(gesehen[0].contains(QStringLiteral("die Datei wird zu groß")),
+                     qPrintable(gesehen[0]));
+            QCOMPARE(gesehen[1], QStringLiteral("Warnung|") + frage);
+            QCOMPARE(a.fenster.isVisible(), antwort == QMessageBox::No);
+        }
+        QCOMPARE(lesen(a.datei), AlterInhalt);
     }
 };
 

@@ -1,0 +1,218 @@
+#include "sketch/Dateizugriff.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "sketch/Meldungstext.h"
+
+#ifdef Q_OS_UNIX
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QSaveFile>
+#endif
+
+DateiZugriffsFehler::DateiZugriffsFehler(const QString& grund)
+    : std::runtime_error(grund.toStdString()) {}
+
+QString DateiZugriffsFehler::grund() const {
+    return QString::fromUtf8(what());
+}
+
+namespace {
+
+[[noreturn]] void keinVerweis() {
+    throw DateiZugriffsFehler(QStringLiteral(
+        "Die Datei ist eine Verknüpfung auf einen anderen Ort und wird nicht verwendet."));
+}
+
+[[noreturn]] void keineDatei() {
+    throw DateiZugriffsFehler(
+        QStringLiteral("Das ist keine gewöhnliche Datei; sie wird nicht verwendet."));
+}
+
+[[noreturn]] void zuGross(qint64 hoechstens) {
+    throw DateiZugriffsFehler(QStringLiteral("Die Datei ist größer als %1 MiB.")
+                                  .arg(QString::number(hoechstens / (1024 * 1024))));
+}
+
+} // namespace
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+[[noreturn]] void systemFehler(const char* was, int fehlernummer) {
+    throw DateiZugriffsFehler(QStringLiteral("Die Datei lässt sich nicht %1 (%2).")
+                                  .arg(QString::fromUtf8(was), SystemFehlerText(fehlernummer)));
+}
+
+struct Beschreiber {
+    int fd;
+    ~Beschreiber() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+std::optional<QByteArray> DateiLesen(const QString& pfad, qint64 hoechstens) {
+    const QByteArray name = QFile::encodeName(pfad);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        systemFehler("öffnen", errno);
+    }
+    if (S_ISLNK(info.st_mode))
+        keinVerweis();
+    if (!S_ISREG(info.st_mode))
+        keineDatei();
+    // Non-blocking, so that a pipe put there since cannot hold the program.
+    const Beschreiber datei{
+        ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (datei.fd < 0)
+        systemFehler("öffnen", errno);
+    if (::fstat(datei.fd, &info) != 0)
+        systemFehler("lesen", errno);
+    if (!S_ISREG(info.st_mode))
+        keineDatei();
+    if (info.st_size > hoechstens)
+        zuGross(hoechstens);
+    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype gelesen = 0;
+    for (;;) {
+        // One byte past the limit tells a file that grew meanwhile.
+        if (gelesen == bytes.size()) {
+            if (bytes.size() > hoechstens)
+                zuGross(hoechstens);
+            bytes.resize(std::min<qsizetype>(bytes.size() + 64 * 1024, hoechstens + 1));
+        }
+        const ssize_t n = ::read(datei.fd, bytes.data() + gelesen, size_t(bytes.size() - gelesen));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            systemFehler("lesen", errno);
+        if (n == 0)
+            break;
+        gelesen += n;
+    }
+    bytes.truncate(gelesen);
+    return bytes;
+}
+
+void DateiErsetzen(const QString& pfad, const QByteArray& bytes) {
+    const QByteArray ziel = QFile::encodeName(pfad);
+    mode_t modus = 0666; // the umask applies
+    struct stat info {};
+    if (::lstat(ziel.constData(), &info) == 0) {
+        if (S_ISLNK(info.st_mode))
+            keinVerweis();
+        if (!S_ISREG(info.st_mode))
+            keineDatei();
+        modus = info.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        systemFehler("anlegen", errno);
+    }
+
+    // Beside the file, so that the rename below stays on one file system.
+    QByteArray temp;
+    int fd = -1;
+    for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
+        temp =
+            ziel + '.' + QByteArray::number(QRandomGenerator::global()->generate() & 0xffffff, 36);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            systemFehler("anlegen", errno);
+    }
+    if (fd < 0)
+        systemFehler("anlegen", EEXIST);
+    const auto scheitern = [&temp, &fd](int fehlernummer) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.constData());
+        systemFehler("schreiben", fehlernummer);
+    };
+    if (modus != 0666 && ::fchmod(fd, modus) != 0)
+        scheitern(errno);
+    qsizetype geschrieben = 0;
+    while (geschrieben < bytes.size()) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + geschrieben, size_t(bytes.size() - geschrieben));
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A write that takes nothing is a full disk that does not say so.
+        if (n <= 0)
+            scheitern(n < 0 ? errno : ENOSPC);
+        geschrieben += n;
+    }
+    if (::fsync(fd) != 0)
+        scheitern(errno);
+    const int geschlossen = ::close(fd);
+    fd = -1;
+    if (geschlossen != 0)
+        scheitern(errno);
+    if (::rename(temp.constData(), ziel.constData()) != 0)
+        scheitern(errno);
+}
+
+#else
+
+std::optional<QByteArray> DateiLesen(const QString& pfad, qint64 hoechstens) {
+    const QFileInfo info(pfad);
+    if (info.isSymLink() || info.isJunction() || info.isShortcut())
+        keinVerweis();
+    if (!info.exists())
+        return std::nullopt;
+    if (!info.isFile())
+        keineDatei();
+    if (info.size() > hoechstens)
+        zuGross(hoechstens);
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        throw DateiZugriffsFehler(
+            QStringLiteral("Die Datei lässt sich nicht öffnen (%1).").arg(datei.errorString()));
+    }
+    QByteArray bytes = datei.read(hoechstens + 1);
+    if (datei.error() != QFileDevice::NoError) {
+        throw DateiZugriffsFehler(
+            QStringLiteral("Die Datei lässt sich nicht lesen (%1).").arg(datei.errorString()));
+    }
+    if (bytes.size() > hoechstens)
+        zuGross(hoechstens);
+    return bytes;
+}
+
+void DateiErsetzen(const QString& pfad, const QByteArray& bytes) {
+    const QFileInfo info(pfad);
+    if (info.isSymLink() || info.isJunction() || info.isShortcut())
+        keinVerweis();
+    if (info.exists() && !info.isFile())
+        keineDatei();
+    // Unbuffered, because a buffered QSaveFile loses a write error that shows
+    // only when the buffer is flushed at commit.
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        throw DateiZugriffsFehler(
+            QStringLiteral("Die Datei lässt sich nicht anlegen (%1).").arg(datei.errorString()));
+    }
+    const auto schreibfehler = [&datei](const QString& grund) {
+        return DateiZugriffsFehler(
+            QStringLiteral("Die Datei lässt sich nicht schreiben (%1).").arg(grund));
+    };
+    const qint64 geschrieben = datei.write(bytes);
+    if (geschrieben != bytes.size()) {
+        if (geschrieben < 0 || datei.error() != QFileDevice::NoError)
+            throw schreibfehler(datei.errorString());
+        throw schreibfehler(QStringLiteral("nur %1 von %2 Bytes geschrieben")
+                                .arg(QString::number(geschrieben), QString::number(bytes.size())));
+    }
+    if (!datei.commit())
+        throw schreibfehler(datei.errorString());
+}
+
+#endif
