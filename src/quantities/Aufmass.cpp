@@ -42,9 +42,27 @@ std::optional<long long> ganzzahligerWert(const QString& formel, int nachKomma) 
     return static_cast<long long>(std::trunc(wert));
 }
 
+const QString FehlerText = QStringLiteral("Fehler");
+
+// An area that is not finite or beyond any room is shown as "Fehler" and
+// counts as 0, so that no wrapped, infinite or undefined number appears.
+constexpr double FlaecheHoechstens = 1E15;
+
+bool flaecheGueltig(double flaeche) {
+    return std::isfinite(flaeche) && std::fabs(flaeche) < FlaecheHoechstens;
+}
+
+double zaehlend(double flaeche) {
+    return flaecheGueltig(flaeche) ? flaeche : 0;
+}
+
+QString flaecheText(double flaeche, int nachKomma) {
+    return flaecheGueltig(flaeche) ? GerundetText(flaeche, nachKomma) : FehlerText;
+}
+
 void zusammenfassen(AufmassKnoten& knoten, const QString& titel, double flaeche, int nachKomma,
                     const QString& zusatz = {}) {
-    knoten.Text = titel + QStringLiteral(" (") + GerundetText(flaeche, nachKomma) +
+    knoten.Text = titel + QStringLiteral(" (") + flaecheText(flaeche, nachKomma) +
                   QStringLiteral(" m²") + zusatz + u')';
 }
 
@@ -58,7 +76,10 @@ constexpr double VobUebermessenBis = 2.5;
 QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma) {
     QStringList ergebnis;
     QString gesammelt;
+    // Each value stays below 1E15, so the sum cannot overflow before it is
+    // found too large.
     long long summe = 0;
+    bool summeZuGross = false;
     for (const QString& zeile : feld.Zeilen) {
         gesammelt += zeile;
         // A line of formula characters only waits for the lines that follow.
@@ -67,14 +88,17 @@ QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma) {
         if (const auto wert = ganzzahligerWert(gesammelt, nachKomma)) {
             if (*wert != 0)
                 gesammelt += GanzzahlZuText(*wert);
-            summe += *wert;
+            if (!summeZuGross) {
+                summe += *wert;
+                summeZuGross = !flaecheGueltig(double(summe));
+            }
         } else {
-            gesammelt += QStringLiteral("Fehler");
+            gesammelt += FehlerText;
         }
         ergebnis << gesammelt;
         gesammelt.clear();
     }
-    ergebnis << GanzzahlZuText(summe);
+    ergebnis << (summeZuGross ? FehlerText : GanzzahlZuText(summe));
     return ergebnis;
 }
 
@@ -146,7 +170,8 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
                 const double a = runden(offen);
                 eintragen(ueber ? fensterUebermessen : fenster,
                           knoten(fest(o.Breite) + QStringLiteral("*") + fest(o.Hoehe) +
-                                     QStringLiteral(" = ") + fest(a),
+                                     QStringLiteral(" = ") +
+                                     (flaecheGueltig(a) ? fest(a) : FehlerText),
                                  j, KnotenArt::Oeffnung),
                           offen);
                 if (ueber)
@@ -158,7 +183,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             } else if (o.Art == ArtTuer) {
                 eintragen(ueber ? tuerUebermessen : tuer,
                           knoten(fest(o.Breite) + QStringLiteral(" * ") + fest(o.Hoehe) +
-                                     QStringLiteral(" = ") + GerundetText(offen, nachKomma),
+                                     QStringLiteral(" = ") + flaecheText(offen, nachKomma),
                                  j, KnotenArt::Oeffnung),
                           offen);
                 if (!ueber)
@@ -169,8 +194,8 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             if (g->stelle)
                 zusammenfassen(w.Kinder[*g->stelle], g->titel, g->summe, nachKomma, g->zusatz);
         }
-        gesamtFenster += fenster.summe;
-        gesamtTuer += tuer.summe;
+        gesamtFenster += zaehlend(fenster.summe);
+        gesamtTuer += zaehlend(tuer.summe);
 
         if (std::size_t(i) < z.FormelFelder.size() && z.FormelFelder[std::size_t(i)]) {
             AufmassKnoten zusatz = blatt(QStringLiteral("Zusatz Wand ") + QString::number(i + 1));
@@ -186,7 +211,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         }
 
         zusammenfassen(w, wandName, flaeche, nachKomma);
-        gesamtWand += flaeche;
+        gesamtWand += zaehlend(flaeche);
         baum.push_back(std::move(w));
     }
 
@@ -203,17 +228,17 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
                                   KnotenArt::Zwischenlinie));
         zusammenfassen(l, QStringLiteral("Zwischenwand ") + QString::number(k + 1), flaeche,
                        nachKomma);
-        gesamtWand += flaeche;
+        gesamtWand += zaehlend(flaeche);
         baum.push_back(std::move(l));
     }
 
     if (summen)
         *summen = {gesamtWand, gesamtFenster, gesamtTuer};
-    baum.push_back(blatt(QStringLiteral("Gesamtwandfläche: ") +
-                         GerundetText(gesamtWand, nachKomma) + QStringLiteral(" m²")));
-    baum.push_back(blatt(QStringLiteral("Fensterfläche: ") +
-                         GerundetText(gesamtFenster, nachKomma) + QStringLiteral(" m²")));
-    baum.push_back(blatt(QStringLiteral("Türfläche: ") + GerundetText(gesamtTuer, nachKomma) +
+    baum.push_back(blatt(QStringLiteral("Gesamtwandfläche: ") + flaecheText(gesamtWand, nachKomma) +
+                         QStringLiteral(" m²")));
+    baum.push_back(blatt(QStringLiteral("Fensterfläche: ") + flaecheText(gesamtFenster, nachKomma) +
+                         QStringLiteral(" m²")));
+    baum.push_back(blatt(QStringLiteral("Türfläche: ") + flaecheText(gesamtTuer, nachKomma) +
                          QStringLiteral(" m²")));
     return baum;
 }

@@ -245,3 +245,39 @@ TEST(Aufmass, RaumhoeheUndZwischenwaende) {
                                          "Fensterfläche: 0 m²\n"
                                          "Türfläche: 0 m²\n"));
 }
+
+// No area is shown wrapped, infinite or undefined: such an area reads
+// "Fehler" and counts as 0 in the totals.
+TEST(Aufmass, UebergrosseFlaechenSindFehler) {
+    TZazore z = raum(QStringLiteral("2,50"));
+    wand(z, 4);
+    wand(z, 2);
+    formel(z, 1, QStringList(10000, QStringLiteral("999999999999999=")));
+    const QStringList box = FormelFeldAuswerten(*z.FormelFelder[1], 2);
+    EXPECT_EQ(box.last(), QStringLiteral("Fehler"));
+    EXPECT_EQ(box.first(), QStringLiteral("999999999999999=999999999999999"));
+    wand(z, 1E308); // its area is infinite
+    wand(z, 1E308); // and minus an infinite door undefined
+    oeffnung(z, 3, ArtTuer, 1E308, 1E308);
+    oeffnung(z, 0, ArtFenster, 1E200, 1E200);
+    const auto baum = AufmassBerechnen(z, 2);
+    ASSERT_TRUE(baum);
+    QStringList oben;
+    for (const AufmassKnoten& k : *baum)
+        oben << k.Text;
+    EXPECT_EQ(oben, (QStringList{
+                        QStringLiteral("Wand 1 (Fehler m²)"), QStringLiteral("Wand 2 (5 m²)"),
+                        QStringLiteral("Wand 3 (Fehler m²)"), QStringLiteral("Wand 4 (Fehler m²)"),
+                        QStringLiteral("Gesamtwandfläche: 5 m²"),
+                        QStringLiteral("Fensterfläche: 0 m²"), QStringLiteral("Türfläche: 0 m²")}));
+    EXPECT_EQ((*baum)[0].Kinder[1].Text, QStringLiteral("Fenster (Fehler m²)"));
+    EXPECT_TRUE((*baum)[0].Kinder[1].Kinder[0].Text.endsWith(QStringLiteral(" = Fehler")));
+    EXPECT_EQ((*baum)[3].Kinder[1].Kinder[0].Text.section(QStringLiteral(" = "), 1),
+              QStringLiteral("Fehler"));
+
+    // Just below the limit is still a number.
+    TZazore knapp = raum(QStringLiteral("1"));
+    wand(knapp, 999999999999999.0);
+    EXPECT_TRUE(text(knapp).startsWith(QStringLiteral("Wand 1 (999999999999999 m²)")))
+        << text(knapp).toStdString();
+}
