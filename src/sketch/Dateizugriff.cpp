@@ -119,12 +119,16 @@ void DateiErsetzen(const QString& pfad, const QByteArray& bytes) {
         systemFehler("anlegen", errno);
     }
 
-    // Beside the file, so that the rename below stays on one file system.
+    // Beside the file, so that the rename below stays on one file system;
+    // named as the sketch list knows the leftovers of killed saves.
+    static constexpr char Zeichen[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray temp;
     int fd = -1;
     for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
-        temp =
-            ziel + '.' + QByteArray::number(QRandomGenerator::global()->generate() & 0xffffff, 36);
+        temp = ziel + '.';
+        for (int i = 0; i < 6; ++i)
+            temp += Zeichen[QRandomGenerator::global()->bounded(int(sizeof Zeichen) - 1)];
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             systemFehler("anlegen", errno);

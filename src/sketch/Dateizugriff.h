@@ -25,8 +25,9 @@ public:
 // than hoechstens. Throws DateiZugriffsFehler.
 std::optional<QByteArray> DateiLesen(const QString& pfad, qint64 hoechstens = DateiHoechstens);
 
-// Replaces the file at pfad by bytes through a temporary file beside it,
-// every write checked; the old file stays as it was on any failure. A link
+// Replaces the file at pfad by bytes through a temporary file beside it
+// (pfad + "." + six letters or digits), every write checked; the old file
+// stays as it was on any failure. A link
 // or anything but a regular file at pfad is refused and nothing is written.
 // Throws DateiZugriffsFehler.
 void DateiErsetzen(const QString& pfad, const QByteArray& bytes);

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "sketch/Ablage.h"
 #include "sketch/ZazoreDatei.h"
 
 namespace {
@@ -70,8 +71,11 @@ TEST(ZazoreSpeichern, AbgebrochenBleibtAlteOderNeueDatei) {
         // What a killed save leaves besides the file is its temporary file.
         for (const QString& rest :
              QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (rest != QStringLiteral("0010#Bad.skz"))
+            if (rest != QStringLiteral("0010#Bad.skz")) {
+                // The sketch list must know it for what it is.
+                EXPECT_TRUE(SpeicherRest(rest)) << rest.toStdString();
                 QFile::remove(ordner.filePath(rest));
+            }
     }
     // The kills did land between saves, not all before the first one.
     EXPECT_GT(neue, 0);
