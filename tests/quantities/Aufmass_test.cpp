@@ -260,19 +260,18 @@ TEST(Aufmass, UebergrosseFlaechenSindFehler) {
     wand(z, 1E308); // and minus an infinite door undefined
     oeffnung(z, 3, ArtTuer, 1E308, 1E308);
     oeffnung(z, 0, ArtFenster, 1E200, 1E200);
-    const auto baum = AufmassBerechnen(z, 2);
-    ASSERT_TRUE(baum);
+    const AufmassBaum baum = AufmassBerechnen(z, 2);
     QStringList oben;
-    for (const AufmassKnoten& k : *baum)
+    for (const AufmassKnoten& k : baum)
         oben << k.Text;
     EXPECT_EQ(oben, (QStringList{
                         QStringLiteral("Wand 1 (Fehler m²)"), QStringLiteral("Wand 2 (5 m²)"),
                         QStringLiteral("Wand 3 (Fehler m²)"), QStringLiteral("Wand 4 (Fehler m²)"),
                         QStringLiteral("Gesamtwandfläche: 5 m²"),
                         QStringLiteral("Fensterfläche: 0 m²"), QStringLiteral("Türfläche: 0 m²")}));
-    EXPECT_EQ((*baum)[0].Kinder[1].Text, QStringLiteral("Fenster (Fehler m²)"));
-    EXPECT_TRUE((*baum)[0].Kinder[1].Kinder[0].Text.endsWith(QStringLiteral(" = Fehler")));
-    EXPECT_EQ((*baum)[3].Kinder[1].Kinder[0].Text.section(QStringLiteral(" = "), 1),
+    EXPECT_EQ(baum[0].Kinder[1].Text, QStringLiteral("Fenster (Fehler m²)"));
+    EXPECT_TRUE(baum[0].Kinder[1].Kinder[0].Text.endsWith(QStringLiteral(" = Fehler")));
+    EXPECT_EQ(baum[3].Kinder[1].Kinder[0].Text.section(QStringLiteral(" = "), 1),
               QStringLiteral("Fehler"));
 
     // Just below the limit is still a number.
