@@ -313,12 +313,7 @@ private Q_SLOTS:
         auto d = dialog(server);
         QStringList meldungen;
         ModalRegie regie;
-        regie.handeln = [&](QWidget* w) {
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                meldungen << box->text();
-                ModalRegie::klicken(box->button(QMessageBox::Ok));
-            }
-        };
+        regie.handeln = [&](QWidget* w) { meldungBestaetigen(w, meldungen); };
         d->ButtonDownLoadStartenClick();
         QCOMPARE(meldungen, QStringList());
         QVERIFY(d->ButtonUpdateStarten->isEnabled());
