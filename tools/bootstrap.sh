@@ -10,7 +10,7 @@ ZR_PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev googletest
-    fonts-dejavu-core
+    fonts-dejavu-core qt6-translations-l10n
     libcurl4-openssl-dev libsodium-dev qtkeychain-qt6-dev libxcb1-dev
     python3-pyftpdlib python3-openssl
     file desktop-file-utils appstream shared-mime-info

@@ -1,12 +1,15 @@
 // Zimmerriss: room surveys on a touch screen.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QMessageBox>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
 
 #include "app/Einstellungen.h"
+#include "app/Oberflaeche.h"
 #include "editor/FormRaumAufmass.h"
 #include "update/UpdateSignatur.h"
 
@@ -56,6 +59,8 @@ int main(int argc, char* argv[]) {
     // The installed desktop entry and icon; nothing when run from the build folder.
     QGuiApplication::setDesktopFileName(QStringLiteral("zimmerriss"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zimmerriss")));
+    QtTexteDeutschLaden(app);
+    MeldungenFuerFinger(app);
     const QStringList argumente = QApplication::arguments().mid(1);
     if (argumente.size() > 1) {
         QMessageBox::critical(nullptr, QStringLiteral("Fehler"),
@@ -63,6 +68,13 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     TRaumAufmass fenster;
+    // Shown first: the selection dialogs open centred on it, and a sketch is
+    // opened into the drawing area of its final size.
+    fenster.showMaximized();
+    QElapsedTimer warten;
+    warten.start();
+    while (!fenster.windowHandle()->isExposed() && warten.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (!argumente.isEmpty()) {
         // A sketch opened from the file manager goes straight into the editor.
         if (!fenster.DateiOeffnen(argumente.first()))
@@ -70,6 +82,5 @@ int main(int argc, char* argv[]) {
     } else if (!fenster.Eroeffnen()) {
         return 0;
     }
-    fenster.showMaximized();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "dialogs/Auswahlliste.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -32,4 +33,10 @@ QPushButton* AuswahlKnopf(QWidget* owner, const char* name, const QString& text,
     b->setAutoDefault(false);
     b->setMinimumSize(breite, AuswahlKnopfHoehe);
     return b;
+}
+
+QLabel* AuswahlBeschriftung(QWidget* owner, const QString& text, QWidget* feld) {
+    auto* l = new QLabel(text, owner);
+    l->setBuddy(feld);
+    return l;
 }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class QLabel;
 class QLineEdit;
 class QObject;
 class QPushButton;
@@ -15,4 +16,6 @@ inline constexpr int AuswahlKnopfHoehe = 60;
 QTableWidget* AuswahlListeAnlegen(QWidget* owner, const QStringList& kopf);
 // The name field; `filter` receives its key and focus events.
 QLineEdit* AuswahlNamensfeld(QWidget* owner, QObject* filter);
+// The caption above a field, which says what goes into it.
+QLabel* AuswahlBeschriftung(QWidget* owner, const QString& text, QWidget* feld);
 QPushButton* AuswahlKnopf(QWidget* owner, const char* name, const QString& text, int breite);

@@ -18,6 +18,7 @@
 #include "dialogs/FormAuswahlRaumAufmass.h"
 #include "dialogs/FormTastatur.h"
 #include "dialogs/Modalergebnis.h"
+#include "dialogs/Rueckfrage.h"
 #include "sketch/Ablage.h"
 
 namespace {
@@ -80,12 +81,14 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     edKomma->setMinimumHeight(AuswahlKnopfHoehe);
     edKomma->setMaximumWidth(80);
     lbKomma->setBuddy(edKomma);
+    edKomma->installEventFilter(this);
     connect(edKomma, &QLineEdit::textChanged, this, &TAuswahlProjekt::edKommaChange);
 
     auto* komma = new QHBoxLayout;
     komma->addWidget(lbKomma);
     komma->addWidget(edKomma);
     auto* rechts = new QVBoxLayout;
+    rechts->addWidget(AuswahlBeschriftung(this, QStringLiteral("Projektname"), edBez));
     rechts->addWidget(edBez);
     rechts->addWidget(btErstellen);
     rechts->addWidget(btLoeschen);
@@ -188,16 +191,21 @@ void TAuswahlProjekt::btErstellenClick() {
 }
 
 void TAuswahlProjekt::btLoeschenClick() {
-    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Projekt löschen"),
-                      QStringLiteral("Möchten Sie das Projekt wirklich löschen?"),
-                      QMessageBox::Yes | QMessageBox::No, this);
-    if (frage.exec() != QMessageBox::Yes)
-        return;
+    // The question names the project, so it is asked only for a chosen one.
     const int zeile = gewaehlteZeile();
     const QTableWidgetItem* zelle = zeile < 0 ? nullptr : StringGrid->item(zeile, 0);
     if (!zelle || zelle->text().isEmpty())
         return;
     const QString name = zelle->text();
+    const QString ordner = ZazorenOrdner(DatenWurzel(), name);
+    int zazoren = 0;
+    if (!ordner.isEmpty()) {
+        for (const ZazorenZeile& z : ZazorenListe(ordner))
+            zazoren += z.Datei.endsWith(QStringLiteral(".skz"), Qt::CaseInsensitive) ? 1 : 0;
+    }
+    if (!LoeschenBestaetigt(this, QStringLiteral("Projekt löschen"),
+                            ProjektLoeschenFrage(name, zazoren)))
+        return;
     if (!ProjektLoeschen(DatenWurzel(), name))
         QMessageBox::critical(
             this, QStringLiteral("Fehler"),
@@ -212,12 +220,16 @@ void TAuswahlProjekt::btEndeClick() {
 }
 
 void TAuswahlProjekt::edBezEnter() {
-    if (m_tastaturOffen || !edBez->hasFocus())
+    feldTastatur(edBez);
+}
+
+void TAuswahlProjekt::feldTastatur(QLineEdit* feld) {
+    if (m_tastaturOffen || !feld->hasFocus())
         return;
     m_tastaturOffen = true;
-    TastaturFuerFeld(this, edBez);
+    TastaturFuerFeld(this, feld);
     m_tastaturOffen = false;
-    FokusWeiter(edBez);
+    FokusWeiter(feld);
 }
 
 void TAuswahlProjekt::chbUpdateCheckClick() {
@@ -243,5 +255,9 @@ bool TAuswahlProjekt::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (objekt == edBez && ereignis->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(ereignis)->reason() != Qt::PopupFocusReason)
         QMetaObject::invokeMethod(this, &TAuswahlProjekt::edBezEnter, Qt::QueuedConnection);
+    // The number of decimals too is typed on the on-screen keyboard: a tap on it opens it.
+    if (objekt == edKomma && ereignis->type() == QEvent::MouseButtonRelease)
+        QMetaObject::invokeMethod(
+            this, [this] { feldTastatur(edKomma); }, Qt::QueuedConnection);
     return QDialog::eventFilter(objekt, ereignis);
 }

@@ -70,6 +70,7 @@ protected:
     void closeEvent(QCloseEvent* ereignis) override;
 
 private:
+    void feldTastatur(QLineEdit* feld);
     int gewaehlteZeile() const;
     void beenden(int ergebnis);
 

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -19,6 +20,7 @@
 #include "dialogs/FormTastatur.h"
 #include "dialogs/FormTextBaustein.h"
 #include "dialogs/Modalergebnis.h"
+#include "dialogs/Rueckfrage.h"
 #include "report/Berichtablage.h"
 
 TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektName)
@@ -57,6 +59,7 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     connect(Button2, &QPushButton::clicked, this, [this] { done(Modal::Abort); });
 
     auto* rechts = new QVBoxLayout;
+    rechts->addWidget(AuswahlBeschriftung(this, QStringLiteral("Raumbezeichnung"), edBez));
     rechts->addWidget(edBez);
     rechts->addWidget(btRaumBez);
     rechts->addWidget(btErstellen);
@@ -152,15 +155,15 @@ void TAuswahlRaumAufmass::btErstellenClick() {
 }
 
 void TAuswahlRaumAufmass::btdeleteClick() {
-    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Zazore löschen"),
-                      QStringLiteral("Möchten Sie die Zazore wirklich löschen?"),
-                      QMessageBox::Yes | QMessageBox::No, this);
-    if (frage.exec() != QMessageBox::Yes)
-        return;
+    // The question names the sketch, so it is asked only for a chosen one.
     const int zeile = gewaehlteZeile();
     if (zeile < 0)
         return;
-    const QString datei = Zeilen[std::size_t(zeile)].Datei;
+    const ZazorenZeile& z = Zeilen[std::size_t(zeile)];
+    if (!LoeschenBestaetigt(this, QStringLiteral("Zazore löschen"),
+                            ZazoreLoeschenFrage(z.Nummer, z.Bezeichnung)))
+        return;
+    const QString datei = z.Datei;
     if (!ZazoreLoeschen(m_ordner, datei))
         QMessageBox::critical(
             this, QStringLiteral("Fehler"),

@@ -5,9 +5,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "dialogs/Modalergebnis.h"
@@ -302,6 +305,19 @@ bool TastaturFuerFeld(QWidget* owner, QLineEdit* feld) {
     if (tastatur.exec() != Modal::Ok)
         return false;
     feld->setText(tastatur.edText->text());
+    return true;
+}
+
+bool TastaturFuerZeile(QWidget* owner, QPlainTextEdit* box) {
+    TTastatur tastatur(owner);
+    tastatur.edText->setText(box->textCursor().block().text());
+    if (tastatur.exec() != Modal::Ok)
+        return false;
+    QTextCursor zeile = box->textCursor();
+    zeile.movePosition(QTextCursor::StartOfBlock);
+    zeile.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    zeile.insertText(tastatur.edText->text());
+    box->setTextCursor(zeile);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 // The keyboard itself: letters with umlauts and ß, digits and punctuation,
@@ -69,6 +70,10 @@ private:
 // Opens the keyboard over owner with the text of feld; on OK the typed text
 // goes back into feld. True when it ended with OK.
 bool TastaturFuerFeld(QWidget* owner, QLineEdit* feld);
+
+// The same for the line of box that holds the caret: a note is written line by
+// line, Enter on the keypad starts the next one.
+bool TastaturFuerZeile(QWidget* owner, QPlainTextEdit* box);
 
 // Moves the focus to the first control after `nach` in tab order that can take it.
 void FokusWeiter(QWidget* nach);

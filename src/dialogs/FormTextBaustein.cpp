@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/FormTastatur.h"
+#include "dialogs/Rueckfrage.h"
 #include "sketch/Meldungstext.h"
 
 namespace {
@@ -179,10 +181,9 @@ void TTextBaustein::btloeschenClick() {
         return;
     if (ohneAuswahl())
         return;
-    QMessageBox frage(QMessageBox::NoIcon, QStringLiteral("Warnung"),
-                      QStringLiteral("Möchten Sie den Eintrag wirklich löschen?"),
-                      QMessageBox::Yes | QMessageBox::No, this);
-    if (frage.exec() != QMessageBox::Yes)
+    if (!LoeschenBestaetigt(this, QStringLiteral("Warnung"),
+                            QStringLiteral("Möchten Sie den Textbaustein „%1“ wirklich löschen?")
+                                .arg(m_bausteine.Texte.at(auswahl()))))
         return;
     m_bausteine.Texte.removeAt(auswahl());
     listeFuellen(m_bausteine.Texte.size() - 1);
@@ -207,8 +208,24 @@ void TTextBaustein::lbBausteinClick() {
     auswahlZeigen();
 }
 
+void TTextBaustein::edTextTastatur() {
+    if (m_tastaturOffen)
+        return;
+    m_tastaturOffen = true;
+    TastaturFuerFeld(this, edText);
+    m_tastaturOffen = false;
+    edText->setFocus();
+}
+
 bool TTextBaustein::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (objekt != edText || ereignis->type() != QEvent::KeyPress)
+    if (objekt != edText)
+        return QDialog::eventFilter(objekt, ereignis);
+    // A tap on the text brings the on-screen keyboard. The field mostly has the
+    // focus already (the dialog gives it back after every change), so the tap
+    // itself counts, not the focus.
+    if (ereignis->type() == QEvent::MouseButtonRelease)
+        QMetaObject::invokeMethod(this, &TTextBaustein::edTextTastatur, Qt::QueuedConnection);
+    if (ereignis->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objekt, ereignis);
     const int taste = static_cast<QKeyEvent*>(ereignis)->key();
     const int zeile = auswahl();

@@ -17,6 +17,7 @@
 #include "dialogs/FormAuswahlProjekt.h"
 #include "dialogs/FormAuswahlRaumAufmass.h"
 #include "dialogs/Modalergebnis.h"
+#include "geometry/Laengengeometrie.h"
 #include "render/Zeichnen.h"
 #include "sketch/ZazoreDatei.h"
 #include "update/FormUpdateCheck.h"
@@ -178,6 +179,8 @@ bool TRaumAufmass::ZazoreOeffnen() {
     ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
     setWindowTitle(QStringLiteral("Zimmerriss ") + ZazorenName);
     if (vorhanden) {
+        // Drawn on a smaller screen: it grows to fill this one.
+        ZazoreVergroessern(Zazore, ZazorenBitmap.size(), paintBoxPos());
         {
             const QSignalBlocker a(edRaumHoehe);
             const QSignalBlocker b(edHoeheRaumInZazore);

@@ -29,6 +29,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TZiffernblock;
 
+// Buttons, edit fields and tree lines are at least this high: about 9 mm at
+// 96 dpi, for a finger.
+inline constexpr int TouchHoehe = 36;
+
 // The drawing area: shows the off-screen picture 1:1 and hands presses and
 // moves (a finger arrives as the same events) to the window.
 class TZeichenflaeche : public QWidget {
@@ -267,6 +271,7 @@ private:
     void FormRichEditKeyDown(QPlainTextEdit* box);
     bool BoxEreignis(QPlainTextEdit* box, QEvent* ereignis);
     void FormelFeldLoeschen();
+    void NotizTastatur(); // the on-screen keyboard for the note's line under the caret
     void FormelFeldTaste(QPlainTextEdit* box, QPushButton* taste);
     void NeuerSkizzeStand();
     void BoxenZiehenBeginnen();
@@ -288,4 +293,5 @@ private:
         bool sichtbar;
     };
     std::vector<GezogeneBox> m_gezogeneBoxen;
+    bool m_tastaturOffen = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -11,10 +12,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "dialogs/Tippsperre.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormelFeldBox.h"
 #include "render/Zeichnen.h"
@@ -23,6 +26,28 @@ namespace {
 
 constexpr int EntwurfBreite = 1310;
 constexpr int EntwurfHoehe = 692;
+// Top of the bottom bar, just below the drawing area; below it the check box.
+constexpr int Leiste = 628;
+constexpr int KastenHoehe = 24;
+// Top of the left column under the tree: six rows down to the window's bottom.
+constexpr int Zeilenabstand = TouchHoehe + 2;
+constexpr int Spalte = EntwurfHoehe - 6 - 6 * Zeilenabstand;
+
+// Below this the left column would slide under the keypad (417 high).
+constexpr int MindestHoehe = EntwurfHoehe - (Spalte - 419);
+
+const QString KastenStil = QStringLiteral("QCheckBox::indicator { width: 20px; height: 20px; }");
+
+// Tree lines a finger can hit.
+class TTouchZeilen : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(std::max(s.height(), TouchHoehe));
+        return s;
+    }
+};
 
 // The picture of a template button: the outline the template lays out.
 QPixmap vorlagenBild(Vorlage vorlage) {
@@ -77,6 +102,17 @@ TRaumAufmass::TRaumAufmass(QWidget* parent) : QWidget(parent) {
     schrift.setPixelSize(11);
     setFont(schrift);
     ControlsAnlegen();
+    // The second tap of a double tap must not pick a template or type a key.
+    TTippsperre::beobachten(Panel1);
+    TTippsperre::beobachten(Panelnb);
+    // Every control stays inside the window: the bottom bar's width, and the
+    // left column below the keypad.
+    int rechts = 0;
+    for (const Anker& a : m_anker) {
+        if (!a.rechts && a.control != Button3 && a.control != Button4)
+            rechts = std::max(rechts, a.entwurf.right() + 1);
+    }
+    setMinimumSize(rechts + 8, MindestHoehe);
     resize(EntwurfBreite, EntwurfHoehe);
     ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
     ZazorenBitmap.fill(Qt::white);
@@ -91,6 +127,9 @@ void TRaumAufmass::anordnen(QWidget* control, const QRect& entwurf, bool rechts,
 }
 
 void TRaumAufmass::ControlsAnlegen() {
+    // Buttons and fields keep to the left column (top-anchored above the bar, the
+    // tree grows with the window) or to the bottom bar (bottom-anchored); all
+    // are at least TouchHoehe high.
     const auto knopf = [this](const QString& text, const QRect& r, bool unten = false) {
         auto* b = new QPushButton(text, this);
         b->setFocusPolicy(Qt::StrongFocus);
@@ -123,7 +162,11 @@ void TRaumAufmass::ControlsAnlegen() {
     QFont baumSchrift = TreeView->font();
     baumSchrift.setPixelSize(16);
     TreeView->setFont(baumSchrift);
-    anordnen(TreeView, QRect(-1, 0, 282, 417));
+    // Long totals scroll sideways instead of being cut off; lines for a finger.
+    TreeView->header()->setStretchLastSection(false);
+    TreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TreeView->setItemDelegate(new TTouchZeilen(TreeView));
+    anordnen(TreeView, QRect(-1, 0, 282, Spalte - 8), false, true);
 
     Panelnb = new TZiffernblock(this);
     anordnen(Panelnb, QRect(1, 0, 280, 417));
@@ -142,41 +185,75 @@ void TRaumAufmass::ControlsAnlegen() {
             feld->setFocus();
     });
 
-    Button5 = knopf(QStringLiteral("Fenster"), QRect(10, 432, 97, 33));
-    Button6 = knopf(QStringLiteral("Tür"), QRect(10, 471, 98, 35));
-    btFreieFormel = knopf(QStringLiteral("Freie Formel Wand"), QRect(10, 512, 98, 35));
-    btFreieFormelDecke = knopf(QStringLiteral("Freie Formel Decke"), QRect(114, 432, 98, 35));
-    btNotiz = knopf(QStringLiteral("Notiz"), QRect(114, 471, 98, 35));
-    btZwischenlinie = knopf(QStringLiteral("Zwischenlinie"), QRect(114, 512, 98, 35));
+    const auto zeile = [](int i) { return Spalte + i * Zeilenabstand; };
+    Button5 = knopf(QStringLiteral("Fenster"), QRect(8, zeile(0), 132, TouchHoehe), true);
+    Button6 = knopf(QStringLiteral("Tür"), QRect(8, zeile(1), 132, TouchHoehe), true);
+    btFreieFormel =
+        knopf(QStringLiteral("Freie Formel Wand"), QRect(8, zeile(2), 132, TouchHoehe), true);
+    btFreieFormelDecke =
+        knopf(QStringLiteral("Freie Formel Decke"), QRect(146, zeile(0), 132, TouchHoehe), true);
+    btNotiz = knopf(QStringLiteral("Notiz"), QRect(146, zeile(1), 132, TouchHoehe), true);
+    btZwischenlinie =
+        knopf(QStringLiteral("Zwischenlinie"), QRect(146, zeile(2), 132, TouchHoehe), true);
 
-    lbBreite = beschriftung(QStringLiteral("Breite"), QRect(25, 560, 70, 17));
-    lbHoehe = beschriftung(QStringLiteral("Höhe"), QRect(25, 595, 70, 17));
-    lbLeibung = beschriftung(QStringLiteral("Leibung"), QRect(23, 630, 70, 17));
-    edBreite = feld(QRect(99, 557, 86, 21));
-    edHoehe = feld(QRect(99, 592, 86, 21));
-    edLeibung = feld(QRect(99, 627, 86, 21));
+    lbBreite = beschriftung(QStringLiteral("Breite"), QRect(12, zeile(3), 76, TouchHoehe), true);
+    lbHoehe = beschriftung(QStringLiteral("Höhe"), QRect(12, zeile(4), 76, TouchHoehe), true);
+    lbLeibung = beschriftung(QStringLiteral("Leibung"), QRect(12, zeile(5), 76, TouchHoehe), true);
+    edBreite = feld(QRect(92, zeile(3), 110, TouchHoehe), true);
+    edHoehe = feld(QRect(92, zeile(4), 110, TouchHoehe), true);
+    edLeibung = feld(QRect(92, zeile(5), 110, TouchHoehe), true);
     for (QWidget* w : {static_cast<QWidget*>(lbBreite), static_cast<QWidget*>(lbHoehe),
                        static_cast<QWidget*>(lbLeibung), static_cast<QWidget*>(edBreite),
                        static_cast<QWidget*>(edHoehe), static_cast<QWidget*>(edLeibung)})
         w->hide();
     chbNichtBerechnen = new QCheckBox(QStringLiteral("Nicht berechnen"), this);
-    anordnen(chbNichtBerechnen, QRect(99, 627, 150, 21));
+    chbNichtBerechnen->setStyleSheet(KastenStil);
+    anordnen(chbNichtBerechnen, QRect(92, zeile(5), 186, TouchHoehe), false, true, false);
     chbNichtBerechnen->hide();
 
-    Button1 = knopf(QStringLiteral("Neu Beginnen"), QRect(285, 631, 97, 35), true);
-    Label2 = beschriftung(QStringLiteral("Raum Höhe"), QRect(400, 641, 66, 17), true);
-    edHoeheRaumInZazore = feld(QRect(470, 637, 120, 25), true);
-    Button2 = knopf(QStringLiteral("Zurück"), QRect(601, 631, 98, 35), true);
-    Button7 = knopf(QStringLiteral("Fenster löschen"), QRect(717, 631, 114, 35), true);
+    // The bottom bar, left to right; the captions Button1, Button7 and
+    // btFensterKopieren change to are measured too, so none is ever cut off.
+    int x = 287;
+    const auto platz = [this, &x](const QStringList& texte, int mindestens) {
+        const QFontMetrics m(font());
+        int breite = mindestens;
+        for (const QString& t : texte)
+            breite = std::max(breite, m.horizontalAdvance(t) + 24);
+        const QRect r(x, Leiste, breite, TouchHoehe);
+        x += breite + 6;
+        return r;
+    };
+    Button1 =
+        knopf(QStringLiteral("Neu Beginnen"),
+              platz({QStringLiteral("Neu Beginnen"), QStringLiteral("Werte löschen")}, 100), true);
+    Label2 =
+        beschriftung(QStringLiteral("Raum Höhe"), platz({QStringLiteral("Raum Höhe")}, 0), true);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    x -= 2;
+    edHoeheRaumInZazore = feld(platz({}, 90), true);
+    Button2 = knopf(QStringLiteral("Zurück"), platz({}, 90), true);
+    Button7 = knopf(
+        QStringLiteral("Fenster löschen"),
+        platz({QStringLiteral("Fenster löschen"), QStringLiteral("Tür löschen"),
+               QStringLiteral("Zwischenlinie löschen"), QStringLiteral("Freieformel löschen")},
+              100),
+        true);
     Button7->setProperty("tag", -1);
     Button7->hide();
-    btFensterKopieren = knopf(QStringLiteral("Fenster kopieren"), QRect(837, 631, 116, 35), true);
+    btFensterKopieren =
+        knopf(QStringLiteral("Fenster kopieren"),
+              platz({QStringLiteral("Fenster kopieren"), QStringLiteral("Tür kopieren"),
+                     QStringLiteral("Freieformel kopieren")},
+                    100),
+              true);
     btFensterKopieren->hide();
-    Button8 = knopf(QStringLiteral("Speichern/Ende"), QRect(959, 631, 116, 35), true);
+    Button8 = knopf(QStringLiteral("Speichern/Ende"),
+                    platz({QStringLiteral("Speichern/Ende")}, 110), true);
     CheckBox1 = new QCheckBox(QStringLiteral("Immer Rechtewinkel zeichnen"), this);
-    anordnen(CheckBox1, QRect(285, 672, 250, 17), false, true, false);
-    Button3 = knopf(QStringLiteral("+"), QRect(1090, 631, 35, 35), true);
-    Button4 = knopf(QStringLiteral("-"), QRect(1130, 631, 35, 35), true);
+    CheckBox1->setStyleSheet(KastenStil);
+    anordnen(CheckBox1, QRect(287, Leiste + TouchHoehe + 2, 300, KastenHoehe), false, true, false);
+    Button3 = knopf(QStringLiteral("+"), QRect(x, Leiste, TouchHoehe, TouchHoehe), true);
+    Button4 = knopf(QStringLiteral("-"), QRect(x, Leiste, TouchHoehe, TouchHoehe), true);
     Button3->hide();
     Button4->hide();
 
@@ -188,6 +265,7 @@ void TRaumAufmass::ControlsAnlegen() {
     richEditNotiz->hide();
     BoxEinrichten(richEditDecke, TagDecke);
     BoxEinrichten(richEditNotiz, TagNotiz);
+    richEditNotiz->viewport()->installEventFilter(this);
 
     connect(Button8, &QPushButton::clicked, this, &TRaumAufmass::Button8Click);
     connect(chbNichtBerechnen, &QCheckBox::clicked, this, &TRaumAufmass::chbNichtBerechnenClick);
@@ -221,7 +299,8 @@ void TRaumAufmass::ControlsAnlegen() {
 void TRaumAufmass::VorlagenPanelAnlegen() {
     Panel1 = new QWidget(this);
     Panel1->setAutoFillBackground(true);
-    anordnen(Panel1, QRect(-2, -1, 1309, 687), true, true);
+    // The whole client area: no strip of the editor shows below or beside it.
+    anordnen(Panel1, QRect(0, 0, EntwurfBreite, EntwurfHoehe), true, true);
     auto* raster = new QGridLayout(Panel1);
     for (int spalte = 0; spalte < 3; ++spalte)
         raster->setColumnStretch(spalte, 1);
@@ -263,7 +342,10 @@ void TRaumAufmass::VorlagenPanelAnlegen() {
     Label1->setFont(f);
     raster->addWidget(Label1, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
     edRaumHoehe = new QLineEdit(Panel1);
-    edRaumHoehe->setFixedSize(120, 25);
+    edRaumHoehe->setFixedSize(160, 44);
+    QFont gross = edRaumHoehe->font();
+    gross.setPixelSize(20);
+    edRaumHoehe->setFont(gross);
     raster->addWidget(edRaumHoehe, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
     Panel1->hide();
     for (QLineEdit* feld : {edBreite, edHoehe, edLeibung, edRaumHoehe, edHoeheRaumInZazore}) {

@@ -42,7 +42,10 @@ void TRaumAufmass::KnotenWaehlen(int index, KnotenArt art) {
         OeffnungAnzeigen(index, oeffnungsArt == ArtTuer, false);
         Button7->show();
         btFensterKopieren->show();
-        edBreite->setFocus();
+        // The keypad would open under the finger that tapped the tree: it
+        // waits until the field is touched.
+        FeldFokussierenOhneEnter(edBreite);
+        TastaturVerstecken();
         break;
     }
     case KnotenArt::Nichts:

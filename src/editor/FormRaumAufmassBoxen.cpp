@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "dialogs/FormTastatur.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
 #include "editor/FormelFeldBox.h"
@@ -217,4 +218,12 @@ void TRaumAufmass::FormelFeldTaste(QPlainTextEdit* box, QPushButton* taste) {
     }
     box->setTextCursor(cursor);
     box->setFocus();
+}
+
+void TRaumAufmass::NotizTastatur() {
+    if (m_tastaturOffen || !richEditNotiz->isVisible())
+        return;
+    m_tastaturOffen = true;
+    TastaturFuerZeile(this, richEditNotiz);
+    m_tastaturOffen = false;
 }

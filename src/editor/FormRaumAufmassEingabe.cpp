@@ -20,6 +20,7 @@
 #include "input/Tastenregeln.h"
 #include "quantities/Wertebereich.h"
 #include "quantities/Zahlentext.h"
+#include "render/Zeichnen.h"
 
 namespace {
 
@@ -35,7 +36,11 @@ void TRaumAufmass::ZifferneingabeEinrichten(QLineEdit* feld) {
 
 void TRaumAufmass::LaengenFeldAnlegen(int wand, const QPoint& pos, const QString& text) {
     edLaenge = new QLineEdit(this);
-    edLaenge->setGeometry(pos.x(), pos.y(), 50, edLaenge->sizeHint().height());
+    // Room for the longest length a room has, "9999,999".
+    const int breite =
+        std::max(LaengenFeldBreite,
+                 edLaenge->fontMetrics().horizontalAdvance(QStringLiteral("9999,999")) + 16);
+    edLaenge->setGeometry(pos.x(), pos.y(), breite, TouchHoehe);
     // The text is in place before anything listens to the field.
     edLaenge->setText(text);
     connect(edLaenge, &QLineEdit::textChanged, this, &TRaumAufmass::EditChange);
@@ -82,6 +87,9 @@ std::optional<double> TRaumAufmass::ZahlAusFeld(QLineEdit* feld, const QString& 
 }
 
 bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // A note is text: a tap on it brings the on-screen keyboard.
+    if (objekt == richEditNotiz->viewport() && ereignis->type() == QEvent::MouseButtonRelease)
+        QMetaObject::invokeMethod(this, &TRaumAufmass::NotizTastatur, Qt::QueuedConnection);
     if (auto* box = qobject_cast<QPlainTextEdit*>(objekt))
         return BoxEreignis(box, ereignis) || QWidget::eventFilter(objekt, ereignis);
     auto* feld = qobject_cast<QLineEdit*>(objekt);
@@ -118,6 +126,15 @@ bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
             edExit(feld);
         break;
     case QEvent::MouseButtonPress:
+        // A field that got the focus without the keypad (a tree tap) opens it when touched.
+        if (feld->hasFocus() && TastaturVersteckt()) {
+            if (laenge)
+                EditEnter();
+            else if (raumHoehe)
+                edRaumHoeheEnter(feld);
+            else
+                edEnter(feld);
+        }
         if (feld == edHoeheRaumInZazore && EingabeFeld)
             QTimer::singleShot(0, EingabeFeld, [f = EingabeFeld] { f->selectAll(); });
         break;

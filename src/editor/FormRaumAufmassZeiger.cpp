@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "dialogs/Rueckfrage.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
 #include "quantities/Zahlentext.h"
@@ -505,7 +506,17 @@ void TRaumAufmass::NeuBeginnenFenster() {
 }
 
 void TRaumAufmass::Button1Click() {
-    if (Button1->text() == QStringLiteral("Werte löschen")) {
+    const bool werte = Button1->text() == QStringLiteral("Werte löschen");
+    if (WaendeGemessen(Zazore) &&
+        !LoeschenBestaetigt(
+            this, Button1->text(),
+            werte ? QStringLiteral("Möchten Sie alle gemessenen Längen von „%1“ wirklich löschen?")
+                        .arg(ZazorenName)
+                  : QStringLiteral("Möchten Sie die Zeichnung von „%1“ mit allen gemessenen "
+                                   "Wänden, Fenstern und Türen wirklich löschen und neu beginnen?")
+                        .arg(ZazorenName)))
+        return;
+    if (werte) {
         WerteLoeschen(Zazore);
         ZazoreZeichnen(-1, -1, true);
     } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "quantities/Wertebereich.h"
@@ -393,6 +394,81 @@ bool ZazoreEinpassen(TZazore& z, QSize bildGroesse) {
         }
     }
     return false;
+}
+
+bool ZazoreVergroessern(TZazore& z, QSize bildGroesse, QPoint flaecheImFenster) {
+    const int n = wandAnzahl(z);
+    if (n == 0)
+        return false;
+    double links = z.Waende[0].X1, rechts = links, oben = z.Waende[0].Y1, unten = oben;
+    for (int i = 0; i < n; ++i) {
+        const TWand& w = z.Waende[std::size_t(i)];
+        for (const auto& [x, y] : {std::pair{w.X1, w.Y1}, std::pair{w.X2, w.Y2}}) {
+            if (!std::isfinite(x) || !std::isfinite(y))
+                return false;
+            links = std::min(links, x);
+            rechts = std::max(rechts, x);
+            oben = std::min(oben, y);
+            unten = std::max(unten, y);
+        }
+    }
+    const double breite = rechts - links;
+    const double hoehe = unten - oben;
+    const double flaecheBreite = bildGroesse.width();
+    const double flaecheHoehe = bildGroesse.height();
+    if (breite >= flaecheBreite / 2 || hoehe >= flaecheHoehe / 2)
+        return false;
+    const double platzBreite = flaecheBreite - 2 * EinpassVersatz;
+    const double platzHoehe = flaecheHoehe - 2 * EinpassVersatz;
+    double faktor = std::numeric_limits<double>::infinity();
+    if (breite > 0)
+        faktor = platzBreite / breite;
+    if (hoehe > 0)
+        faktor = std::min(faktor, platzHoehe / hoehe);
+    // A point or an area without room for the margins is left alone.
+    if (!std::isfinite(faktor) || faktor <= 1)
+        return false;
+
+    // About wall 0's start, then into the middle of the free room.
+    const Punkt anker{z.Waende[0].X1, z.Waende[0].Y1};
+    const double dx = EinpassVersatz + (platzBreite - faktor * breite) / 2 -
+                      (anker.x + faktor * (links - anker.x));
+    const double dy =
+        EinpassVersatz + (platzHoehe - faktor * hoehe) / 2 - (anker.y + faktor * (oben - anker.y));
+    const auto abbilden = [&](double& x, double& y) {
+        x = anker.x + faktor * (x - anker.x) + dx;
+        y = anker.y + faktor * (y - anker.y) + dy;
+    };
+    const auto strecke = [&](auto& s) {
+        abbilden(s.X1, s.Y1);
+        abbilden(s.X2, s.Y2);
+    };
+    for (int i = 0; i < n; ++i)
+        strecke(z.Waende[std::size_t(i)]);
+    for (int i = 0; i < inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien); ++i)
+        strecke(z.Zwischenlinien[std::size_t(i)]);
+    for (int i = 0; i < inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen); ++i)
+        strecke(z.Oeffnungen[std::size_t(i)]);
+    z.Massstab *= faktor;
+
+    const auto box = [&](TFormelFeld& f) {
+        double x = f.Links - flaecheImFenster.x();
+        double y = f.Oben - flaecheImFenster.y();
+        abbilden(x, y);
+        // A box stays on a screen's worth of pixels whatever the drawing does.
+        constexpr double grenze = 1e6;
+        f.Links = int(std::lround(std::clamp(x, -grenze, grenze))) + flaecheImFenster.x();
+        f.Oben = int(std::lround(std::clamp(y, -grenze, grenze))) + flaecheImFenster.y();
+    };
+    for (auto& f : z.FormelFelder) {
+        if (f)
+            box(*f);
+    }
+    if (z.Decke)
+        box(*z.Decke);
+    if (z.Notiz)
+        box(*z.Notiz);
+    return true;
 }
 
 void OeffnungenNachfuehren(TZazore& z) {

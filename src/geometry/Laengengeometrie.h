@@ -8,6 +8,7 @@
 // drawing area and its decimals setting, and afterwards rebuilds the
 // measurement tree (AufmassBerechnen) and redraws; nothing here does either.
 
+#include <QPoint>
 #include <QSize>
 
 #include "sketch/Zazore.h"
@@ -60,6 +61,16 @@ void FormelTextErsetzen(TZazore& z, int wand, double alt, double neu, int nachKo
 // way), a wall has a coordinate that is no finite number, or the pass limit was
 // reached; the sketch is then left as the passes made it.
 bool ZazoreEinpassen(TZazore& z, QSize bildGroesse);
+
+// Enlarges a sketch that fills less than half of the drawing area's width and
+// height (drawn on a smaller screen): walls, intermediate lines, openings and
+// the scale grow by one factor about wall 0's start, lengths stay, and the
+// outline then fills `bildGroesse` within EinpassVersatz of its edges, centred
+// along the other direction. The boxes keep their size and move with the point
+// of the drawing under their corner; their rectangles are in window
+// coordinates, with the drawing area at `flaecheImFenster`. True when the
+// sketch was enlarged.
+bool ZazoreVergroessern(TZazore& z, QSize bildGroesse, QPoint flaecheImFenster = {});
 
 // Puts every opening back onto its wall after the walls moved: onto a vertical
 // or horizontal wall's line directly; on a sloped wall it keeps its x values and

@@ -87,3 +87,11 @@ ZurueckErgebnis Zurueck(TZazore& z) {
     ergebnis.LetzterPunkt = {ganzPixel(letzte.X2), ganzPixel(letzte.Y2)};
     return ergebnis;
 }
+
+bool WaendeGemessen(const TZazore& z) {
+    for (int i = 0; i < z.AnzahlWaende; ++i) {
+        if (z.Waende[std::size_t(i)].Laenge != 0)
+            return true;
+    }
+    return false;
+}

@@ -12,6 +12,10 @@
 
 #include "sketch/Zazore.h"
 
+// True when a wall has a measured length: restarting or clearing then throws
+// measurements away, and the window asks first.
+bool WaendeGemessen(const TZazore& z);
+
 // Clears the lengths of every wall and intermediate line and marks them as
 // explicitly included; the lines' heights become 0. The outline, openings,
 // boxes, room height and scale stay.

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "dialogs/FormAuswahlProjekt.h"
 #include "dialogs/FormAuswahlRaumAufmass.h"
 #include "dialogs/FormTastatur.h"
+#include "dialogs/Tippsperre.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
 #include "sketch/Ablage.h"
@@ -142,6 +144,61 @@ private Q_SLOTS:
         QCOMPARE(datei.readAll(),
                  QByteArray("2,60\r\n0\r\nRechteck\r\nWand|100|100|900|100|4|0|0\r\n"));
         QCOMPARE(QDir(ordner).entryList(QDir::Files), QStringList{QStringLiteral("0030#Kind.SKZ")});
+    }
+
+    void doppeltippAufZazoreErstellenWaehltKeineVorlage() {
+        TRaumAufmass f;
+        f.ProjektName = QStringLiteral("Doppeltipp");
+        QVERIFY(ProjektAnlegen(DatenWurzel(), f.ProjektName));
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.edRaumHoehe->setText(QStringLiteral("2,50"));
+        auto erstellt = BeiModal<TAuswahlRaumAufmass>([](TAuswahlRaumAufmass* s) {
+            s->edBez->setText(QStringLiteral("Flur"));
+            QTest::qWait(TTippsperre::SperrzeitMs); // the dialog's own appearance
+            QTest::mouseClick(s->btErstellen, Qt::LeftButton);
+        });
+        f.Button8Click();
+        QVERIFY(*erstellt);
+        QVERIFY(f.Panel1->isVisible());
+        // The second tap lands where "Zazore erstellen" was: the template panel.
+        QTest::qWait(100);
+        QTest::mouseClick(f.btRechteck, Qt::LeftButton);
+        QVERIFY(f.Panel1->isVisible());
+        QCOMPARE(f.Zazore.AnzahlWaende, 0);
+        // A tap meant for the panel picks its template.
+        QTest::qWait(TTippsperre::SperrzeitMs);
+        QTest::mouseClick(f.btRechteck, Qt::LeftButton);
+        QVERIFY(f.Panel1->isHidden());
+        QCOMPARE(f.Zazore.AnzahlWaende, 4);
+    }
+
+    void danebenGetipptZaehltSofort() {
+        // Only the place the newcomer covers is held: a press elsewhere counts at once.
+        TRaumAufmass f;
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.ZazorenPfad = DatenWurzel() + QStringLiteral("0010#Daneben");
+        QVERIFY(f.ZazoreOeffnen());
+        f.edRaumHoehe->setText(QStringLiteral("2,50"));
+        f.btFreiHand->click();
+        f.edHoeheRaumInZazore->setFocus();
+        QVERIFY(f.Panelnb->isVisible());
+        QPushButton* sieben = nullptr;
+        for (QPushButton* t : f.Panelnb->tasten())
+            if (t->text() == QStringLiteral("7"))
+                sieben = t;
+        QVERIFY(sieben);
+        QTest::mouseClick(sieben, Qt::LeftButton);
+        QCOMPARE(f.edHoeheRaumInZazore->text(), QStringLiteral("2,50"));
+        QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+        QVERIFY(f.CheckBox1->isChecked());
+        QTest::qWait(TTippsperre::SperrzeitMs);
+        f.edHoeheRaumInZazore->setFocus();
+        QTest::mouseClick(sieben, Qt::LeftButton);
+        QCOMPARE(f.edHoeheRaumInZazore->text(), QStringLiteral("7"));
     }
 };
 

@@ -47,6 +47,7 @@ template <class T> std::shared_ptr<bool> BeiModal(std::function<void(T*)> hand) 
 struct Meldung {
     QString titel, text;
     QMessageBox::Icon symbol = QMessageBox::NoIcon;
+    QMessageBox::StandardButton vorgabe = QMessageBox::NoButton; // the button Enter presses
     bool gesehen = false;
 };
 
@@ -57,6 +58,8 @@ inline std::shared_ptr<Meldung> MeldungBeantworten(QMessageBox::StandardButton k
         m->titel = box->windowTitle();
         m->text = box->text();
         m->symbol = box->icon();
+        if (box->defaultButton())
+            m->vorgabe = box->standardButton(box->defaultButton());
         m->gesehen = true;
         box->button(knopf)->click();
     });

@@ -152,6 +152,19 @@ private Q_SLOTS:
         d.edKomma->setText(QStringLiteral("4"));
         QCOMPARE(Einstellungen::nachKommaStellen(), 4);
 
+        // A tap on the field brings the on-screen keyboard; its text is taken.
+        const auto getippt = BeiModal<TTastatur>([](TTastatur* t) {
+            QCOMPARE(t->edText->text(), QStringLiteral("4"));
+            t->edText->setText(QStringLiteral("3"));
+            t->btOK->click();
+        });
+        d.StringGrid->setFocus();
+        QTest::mouseClick(d.edKomma, Qt::LeftButton);
+        QTRY_VERIFY(*getippt);
+        QCOMPARE(d.edKomma->text(), QStringLiteral("3"));
+        QCOMPARE(Einstellungen::nachKommaStellen(), 3);
+        QVERIFY(!d.edKomma->hasFocus());
+
         // An empty value shows "2" next time and stays empty.
         Einstellungen::schreiben(Einstellungen::NachKomma, QString());
         TAuswahlProjekt wieder(nullptr, QString(), DistoMitschrift().umgebung());
@@ -346,6 +359,10 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(haus + QStringLiteral("Fotos")));
         QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Anderes"))));
         QVERIFY(QFile::link(draussen, haus + QStringLiteral("verweis.txt")));
+        for (const char* zazore : {"0010#Küche.skz", "0020#Bad.skz"}) {
+            QFile f(haus + QString::fromUtf8(zazore));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
         QVERIFY(QFile::link(m_ordner.path(), haus + QStringLiteral("Fotos/ganz-oben")));
         TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
         zeigen(d);
@@ -353,8 +370,10 @@ private Q_SLOTS:
         d.StringGrid->selectRow(zeileVon(d, QStringLiteral("Haus")));
         const Meldung nein = gemeldet(d.btLoeschen, QMessageBox::No);
         QCOMPARE(nein.titel, QStringLiteral("Projekt löschen"));
-        QCOMPARE(nein.text, QStringLiteral("Möchten Sie das Projekt wirklich löschen?"));
+        QCOMPARE(nein.text,
+                 QStringLiteral("Möchten Sie das Projekt „Haus“ mit 2 Zazoren wirklich löschen?"));
         QCOMPARE(nein.symbol, QMessageBox::Warning);
+        QCOMPARE(nein.vorgabe, QMessageBox::No);
         QVERIFY(QFileInfo(haus).isDir());
 
         gemeldet(d.btLoeschen, QMessageBox::Yes);

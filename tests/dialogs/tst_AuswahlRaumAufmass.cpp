@@ -294,8 +294,9 @@ private Q_SLOTS:
         d.StringGrid->selectRow(0);
         const Meldung nein = gemeldet(d.btdelete, QMessageBox::No);
         QCOMPARE(nein.titel, QStringLiteral("Zazore löschen"));
-        QCOMPARE(nein.text, QStringLiteral("Möchten Sie die Zazore wirklich löschen?"));
+        QCOMPARE(nein.text, QStringLiteral("Möchten Sie die Zazore „0005 Flur“ wirklich löschen?"));
         QCOMPARE(nein.symbol, QMessageBox::Warning);
+        QCOMPARE(nein.vorgabe, QMessageBox::No);
         QVERIFY(QFileInfo::exists(ordner() + QStringLiteral("5#Flur.skz")));
 
         // The padded row deletes the file it came from.
@@ -369,7 +370,9 @@ private Q_SLOTS:
         TAuswahlRaumAufmass d(nullptr, projekt);
         zeigen(d);
         QCOMPARE(d.StringGrid->rowCount(), 0);
-        gemeldet(d.btdelete, QMessageBox::Yes);
+        // Nothing listed, nothing chosen: there is nothing to ask about.
+        QTest::mouseClick(d.btdelete, Qt::LeftButton);
+        QVERIFY(!QApplication::activeModalWidget());
         d.edBez->setText(QStringLiteral("Bad"));
         const Meldung m = gemeldet(d.btErstellen);
         QCOMPARE(m.titel, QStringLiteral("Eingabefehler"));

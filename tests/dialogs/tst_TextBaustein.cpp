@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "Modalhelfer.h"
+#include "dialogs/FormTastatur.h"
 #include "dialogs/FormTextBaustein.h"
 
 class TestTextBaustein : public QObject {
@@ -187,8 +188,10 @@ private Q_SLOTS:
             d.lbBaustein->setCurrentRow(0);
             const Meldung nein = gemeldet(d.btloeschen, QMessageBox::No);
             QCOMPARE(nein.titel, QStringLiteral("Warnung"));
-            QCOMPARE(nein.text, QStringLiteral("Möchten Sie den Eintrag wirklich löschen?"));
-            QCOMPARE(nein.symbol, QMessageBox::NoIcon);
+            QCOMPARE(nein.text,
+                     QStringLiteral("Möchten Sie den Textbaustein „Bad“ wirklich löschen?"));
+            QCOMPARE(nein.symbol, QMessageBox::Warning);
+            QCOMPARE(nein.vorgabe, QMessageBox::No);
             QCOMPARE(liste(d).size(), 2);
 
             gemeldet(d.btloeschen, QMessageBox::Yes);
@@ -244,6 +247,25 @@ private Q_SLOTS:
         QTest::mouseClick(d.ButtonCancel, Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(m_ziel->text(), QString());
+    }
+
+    void textPerBildschirmtastatur() {
+        dateiSchreiben("Bad\r\n");
+        TTextBaustein d(m_fenster, m_ziel);
+        zeigen(d);
+        // The program's own focus on the text brings no keyboard; a tap does.
+        QCOMPARE(d.focusWidget(), d.edText);
+        QTest::qWait(20);
+        QVERIFY(!qobject_cast<TTastatur*>(QApplication::activeModalWidget()));
+        const auto getippt = BeiModal<TTastatur>([](TTastatur* t) {
+            QCOMPARE(t->edText->text(), QStringLiteral("Bad"));
+            t->edText->setText(QStringLiteral("Bad oben"));
+            t->btOK->click();
+        });
+        QTest::mouseClick(d.edText, Qt::LeftButton);
+        QTRY_VERIFY(*getippt);
+        QCOMPARE(d.edText->text(), QStringLiteral("Bad oben"));
+        QVERIFY(d.isVisible());
     }
 
     void pfeiltastenWandernDurchDieListe() {

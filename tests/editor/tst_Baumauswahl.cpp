@@ -107,6 +107,29 @@ private Q_SLOTS:
         QVERIFY(!f.edLaenge);
     }
 
+    void baumtippOeffnetKeineTastaturUnterDemFinger() {
+        TRaumAufmass f;
+        oeffnen(f, "0012#Finger");
+        oeffnungSetzen(f, f.Button6, 600, "0,90", "2,10");
+        f.AufmassBerechnen();
+        QTreeWidgetItem* tuer = f.TreeView->topLevelItem(0)->child(1)->child(0);
+        const QPoint stelle = f.TreeView->visualItemRect(tuer).center();
+        QTest::mouseClick(f.TreeView->viewport(), Qt::LeftButton, {}, stelle);
+        QTRY_VERIFY(f.edBreite->hasFocus());
+        QCOMPARE(f.edBreite->text(), QStringLiteral("0,90"));
+        QVERIFY(f.Panelnb->isHidden());
+        // The second tap of a double tap meets the tree again, not a key.
+        QTest::qWait(100);
+        QTest::mouseClick(f.TreeView->viewport(), Qt::LeftButton, {}, stelle);
+        QTest::qWait(20);
+        QVERIFY(f.Panelnb->isHidden());
+        QCOMPARE(f.Zazore.Oeffnungen[0].Breite, 0.9);
+        // Touching the field brings the keypad for it.
+        QTest::mouseClick(f.edBreite, Qt::LeftButton);
+        QVERIFY(f.Panelnb->isVisible());
+        QCOMPARE(f.EingabeFeld, f.edBreite);
+    }
+
     void formelfeldRechnetUndBleibtBeimSpeichern() {
         QString pfad;
         QRect rechteck;

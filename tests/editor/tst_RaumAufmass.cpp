@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -305,9 +306,67 @@ private Q_SLOTS:
         f.show();
         f.resize(1510, 792);
         QCOMPARE(f.PaintBox1->geometry(), QRect(287, 0, 1222, 725));
-        QCOMPARE(f.Button8->geometry(), QRect(959, 731, 116, 35));
-        QCOMPARE(f.TreeView->geometry(), QRect(-1, 0, 282, 417));
-        QCOMPARE(f.Panel1->geometry(), QRect(-2, -1, 1509, 787));
+        // The bar and the buttons under the tree keep to the bottom; the tree grows.
+        QCOMPARE(f.Button8->geometry().top(), 628 + 100);
+        QCOMPARE(f.edLeibung->geometry().bottom(), f.height() - 9);
+        QCOMPARE(f.TreeView->geometry(), QRect(-1, 0, 282, 450 + 100));
+        QCOMPARE(f.Panel1->geometry(), f.rect());
+    }
+
+    void kleinstesFensterZeigtJedesBedienelement() {
+        TRaumAufmass f;
+        // Fits a 1310 × 692 screen with a title bar.
+        QVERIFY(f.minimumWidth() <= 1310);
+        QVERIFY(f.minimumHeight() <= 660);
+        f.show();
+        f.resize(1, 1);
+        QCOMPARE(f.size(), f.minimumSize());
+        // Everything that can show at one time: an opening's controls with the keypad.
+        for (QWidget* w :
+             {static_cast<QWidget*>(f.Button7), static_cast<QWidget*>(f.btFensterKopieren),
+              static_cast<QWidget*>(f.edBreite), static_cast<QWidget*>(f.edHoehe),
+              static_cast<QWidget*>(f.edLeibung), static_cast<QWidget*>(f.lbBreite),
+              static_cast<QWidget*>(f.lbHoehe), static_cast<QWidget*>(f.lbLeibung),
+              static_cast<QWidget*>(f.Panelnb)})
+            w->show();
+        const QList<QWidget*> bedienung = {f.Button1,
+                                           f.Button2,
+                                           f.Button5,
+                                           f.Button6,
+                                           f.Button7,
+                                           f.Button8,
+                                           f.btFensterKopieren,
+                                           f.btFreieFormel,
+                                           f.btFreieFormelDecke,
+                                           f.btNotiz,
+                                           f.btZwischenlinie,
+                                           f.CheckBox1,
+                                           f.edBreite,
+                                           f.edHoehe,
+                                           f.edLeibung,
+                                           f.edHoeheRaumInZazore,
+                                           f.Label2,
+                                           f.Panelnb};
+        for (QWidget* w : bedienung) {
+            QVERIFY(f.rect().contains(w->geometry()));
+            for (QWidget* v : bedienung)
+                QVERIFY(w == v || !w->geometry().intersects(v->geometry()));
+        }
+        // For a finger, and no caption cut off whatever it says.
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            QVERIFY(b->height() >= 34);
+        for (QLineEdit* e :
+             {f.edBreite, f.edHoehe, f.edLeibung, f.edHoeheRaumInZazore, f.edRaumHoehe})
+            QVERIFY(e->height() >= 34);
+        for (const char* text : {"Zwischenlinie löschen", "Freieformel löschen"}) {
+            f.Button7->setText(QString::fromUtf8(text));
+            QVERIFY(f.Button7->fontMetrics().horizontalAdvance(f.Button7->text()) + 8 <=
+                    f.Button7->width());
+        }
+        f.btFensterKopieren->setText(QStringLiteral("Freieformel kopieren"));
+        QVERIFY(f.btFensterKopieren->fontMetrics().horizontalAdvance(f.btFensterKopieren->text()) +
+                    8 <=
+                f.btFensterKopieren->width());
     }
 };
 

@@ -7,11 +7,15 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "../dialogs/Modalhelfer.h"
+#include "dialogs/FormTastatur.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
 
@@ -124,7 +128,12 @@ private Q_SLOTS:
 
         f.Zazore.Massstab = 100;
         f.Zazore.MassstabOffen = false;
+        f.Zazore.Waende[0].Laenge = 3;
+        const auto ja = MeldungBeantworten(QMessageBox::Yes);
         f.Button1->click(); // "Neu Beginnen"
+        QVERIFY(ja->gesehen);
+        QCOMPARE(ja->titel, QStringLiteral("Neu Beginnen"));
+        QVERIFY(ja->text.contains(QStringLiteral("„Zurueck“")));
         QCOMPARE(f.Zazore.AnzahlWaende, 0);
         QVERIFY(!f.Zeichnen.ZeichnenAktiv);
         QVERIFY(f.Zazore.MassstabOffen);
@@ -136,12 +145,43 @@ private Q_SLOTS:
         TRaumAufmass f;
         rechteck(f, "0013#Werte");
         QCOMPARE(f.Button1->text(), QStringLiteral("Werte löschen"));
+        // Measured lengths go only after a "Ja"; the question stands on "Nein".
+        const auto nein = MeldungBeantworten(QMessageBox::No);
         f.Button1->click();
+        QVERIFY(nein->gesehen);
+        QCOMPARE(
+            nein->text,
+            QStringLiteral("Möchten Sie alle gemessenen Längen von „Werte“ wirklich löschen?"));
+        QCOMPARE(nein->vorgabe, QMessageBox::No);
+        QCOMPARE(nein->symbol, QMessageBox::Warning);
+        QCOMPARE(f.Zazore.Waende[0].Laenge, 4.0);
+        const auto ja = MeldungBeantworten(QMessageBox::Yes);
+        f.Button1->click();
+        QVERIFY(ja->gesehen);
         QCOMPARE(f.Zazore.AnzahlWaende, 4);
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(f.Zazore.Waende[std::size_t(i)].Laenge, 0.0);
             QCOMPARE(f.Zazore.Waende[std::size_t(i)].NichtBerechnen, -1.0);
         }
+    }
+
+    void notizPerBildschirmtastatur() {
+        TRaumAufmass f;
+        rechteck(f, "0016#Notiz");
+        f.btNotiz->click();
+        f.PaintBox1MouseDown(500, 400);
+        QVERIFY(f.richEditNotiz->isVisible());
+        // A tap on the note's second line writes that line on the keyboard.
+        const auto getippt = BeiModal<TTastatur>([](TTastatur* t) {
+            QCOMPARE(t->edText->text(), QString());
+            t->edText->setText(QStringLiteral("Stuck an der Decke"));
+            t->btOK->click();
+        });
+        QTextCursor zweite(f.richEditNotiz->document()->findBlockByNumber(1));
+        const QPoint stelle = f.richEditNotiz->cursorRect(zweite).center();
+        QTest::mouseClick(f.richEditNotiz->viewport(), Qt::LeftButton, {}, stelle);
+        QTRY_VERIFY(*getippt);
+        QCOMPARE(f.richEditNotiz->toPlainText(), QStringLiteral("Notiz\nStuck an der Decke"));
     }
 
     void zuVieleWaendeWerdenAbgelehnt() {

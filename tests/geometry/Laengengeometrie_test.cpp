@@ -535,3 +535,70 @@ TEST(Laengengeometrie, OeffnungsbreiteSetzen) {
         EXPECT_EQ(z, vorher);
     }
 }
+
+TEST(Laengengeometrie, KleineZazoreWirdBeimOeffnenVergroessert) {
+    // 200 × 100 pixels drawn on a small screen, in a corner of a 1800 × 900 area.
+    TZazore z = umriss({{150, 120}, {350, 120}, {350, 220}, {150, 220}});
+    wand(z, 0).Laenge = 4;
+    z.Massstab = 50;
+    z.Zwischenlinien[0] = TZwischenlinie{250, 120, 250, 220, 2, 0, 0};
+    z.AnzahlZwischenlinien = 1;
+    z.Oeffnungen[0] = TFenster{200, 120, 250, 120, 0, 1, 1.2, 0, 1};
+    z.AnzahlOeffnungen = 1;
+    z.Notiz = TFormelFeld{TagNotiz, {QStringLiteral("Stuck")}, 287 + 150, 120, 185, 89};
+    const QSize gross(1800, 900);
+    ASSERT_TRUE(ZazoreVergroessern(z, gross, QPoint(287, 0)));
+    // The height limits: (900 - 2 · 100) / 100 = 7; the width is centred.
+    const double f = 7;
+    EXPECT_DOUBLE_EQ(z.Massstab, 50 * f);
+    EXPECT_DOUBLE_EQ(wand(z, 0).Laenge, 4);
+    EXPECT_DOUBLE_EQ(wand(z, 0).Y1, 100);
+    EXPECT_DOUBLE_EQ(wand(z, 2).Y1, 800);
+    EXPECT_DOUBLE_EQ(wand(z, 0).X1, (1800 - 200 * f) / 2);
+    EXPECT_DOUBLE_EQ(pixel(wand(z, 0)), 200 * f);
+    erwarteGeschlossen(z, 4);
+    EXPECT_DOUBLE_EQ(z.Zwischenlinien[0].X1, wand(z, 0).X1 + 100 * f);
+    EXPECT_DOUBLE_EQ(z.Oeffnungen[0].X1, wand(z, 0).X1 + 50 * f);
+    EXPECT_DOUBLE_EQ(z.Oeffnungen[0].X2 - z.Oeffnungen[0].X1, 50 * f); // 1,2 m at the new scale
+    EXPECT_EQ(z.Notiz->Links, 287 + int(wand(z, 0).X1));
+    EXPECT_EQ(z.Notiz->Oben, 100);
+    EXPECT_EQ(z.Notiz->Breite, 185);
+    // Already large enough now: a second opening changes nothing.
+    const TZazore danach = z;
+    EXPECT_FALSE(ZazoreVergroessern(z, gross, QPoint(287, 0)));
+    EXPECT_EQ(z, danach);
+    EXPECT_TRUE(ZazoreEinpassen(z, gross));
+    EXPECT_EQ(z, danach);
+}
+
+TEST(Laengengeometrie, VergroessernNurWennDieZazoreKleinIst) {
+    struct Fall {
+        const char* fall;
+        TZazore z;
+        QSize flaeche;
+    };
+    const Fall faelle[] = {
+        // Half the width already: it stays, however flat it is.
+        {"halbe Breite", umriss({{100, 100}, {611, 100}, {611, 150}, {100, 150}}), Flaeche},
+        {"halbe Hoehe", umriss({{100, 100}, {150, 100}, {150, 413}, {100, 413}}), Flaeche},
+        {"keine Waende", TZazore{}, Flaeche},
+        {"ein Punkt", umriss({{100, 100}, {100, 100}}), Flaeche},
+        {"kein Platz fuer die Raender", umriss({{10, 10}, {20, 10}, {20, 20}}), QSize(150, 150)},
+        {"keine Zahl",
+         umriss({{100, 100}, {std::numeric_limits<double>::quiet_NaN(), 100}, {150, 150}}),
+         Flaeche},
+    };
+    for (const Fall& f : faelle) {
+        TZazore z = f.z;
+        EXPECT_FALSE(ZazoreVergroessern(z, f.flaeche)) << f.fall;
+        if (f.z.AnzahlWaende > 0 && !std::isnan(f.z.Waende[1].X1)) {
+            EXPECT_EQ(z, f.z) << f.fall;
+        }
+    }
+    // A line grows along its own direction only.
+    TZazore linie = umriss({{100, 100}, {200, 100}});
+    ASSERT_TRUE(ZazoreVergroessern(linie, Flaeche));
+    EXPECT_DOUBLE_EQ(wand(linie, 0).X1, 100);
+    EXPECT_DOUBLE_EQ(wand(linie, 0).X2, 1022 - 100);
+    EXPECT_DOUBLE_EQ(wand(linie, 0).Y1, 625 / 2.0);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A finger's double tap must not reach what its first tap brought up: a press
+// within a short time of a dialog, a panel or the keypad appearing, on the
+// place the newcomer now covers, belonged to what was there before and does
+// nothing. One filter on the application watches for the appearances, so no
+// handler has to check for itself.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QWidget;
+
+class TTippsperre : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int SperrzeitMs = 400;
+
+    // The one filter, installed on the application at its first use. Dialogs
+    // count by themselves.
+    static TTippsperre& einrichten();
+    // A panel inside a window (the template panel, the keypad) counts too.
+    static void beobachten(QWidget* panel);
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    explicit TTippsperre(QObject* parent);
+    bool gesperrt(const QPointF& global);
+
+    struct Erschienen {
+        QPointer<QWidget> widget;
+        QElapsedTimer seit;
+    };
+    std::vector<Erschienen> m_erschienen;
+    bool m_tippVerworfen = false; // the rest of a swallowed tap goes too
+};
