@@ -134,6 +134,8 @@ bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
                 edRaumHoeheEnter(feld);
             else
                 edEnter(feld);
+            // The first key replaces the value, as after any focus.
+            QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
         }
         if (feld == edHoeheRaumInZazore && EingabeFeld)
             QTimer::singleShot(0, EingabeFeld, [f = EingabeFeld] { f->selectAll(); });

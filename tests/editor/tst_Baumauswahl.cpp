@@ -128,6 +128,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.edBreite, Qt::LeftButton);
         QVERIFY(f.Panelnb->isVisible());
         QCOMPARE(f.EingabeFeld, f.edBreite);
+        QTRY_COMPARE(f.edBreite->selectedText(), QStringLiteral("0,90"));
     }
 
     void formelfeldRechnetUndBleibtBeimSpeichern() {
