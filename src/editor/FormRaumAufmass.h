@@ -238,6 +238,7 @@ private:
     void LaengenFeldEntfernen();
     void LaengenFeldAnlegen(int wand, const QPoint& pos, const QString& text);
     void ZifferneingabeEinrichten(QLineEdit* feld);
+    void FeldEnter(QLineEdit* feld); // the enter handler of a length, opening or height field
     void WeiterNachEingabe(int wand, bool trapezSprung);
     void TastaturVerstecken();
     void TastaturZeigen();

@@ -86,6 +86,15 @@ std::optional<double> TRaumAufmass::ZahlAusFeld(QLineEdit* feld, const QString& 
     return std::nullopt;
 }
 
+void TRaumAufmass::FeldEnter(QLineEdit* feld) {
+    if (feld == edLaenge)
+        EditEnter();
+    else if (feld == edRaumHoehe || feld == edHoeheRaumInZazore)
+        edRaumHoeheEnter(feld);
+    else
+        edEnter(feld);
+}
+
 bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
     // A note is text: a tap on it brings the on-screen keyboard.
     if (objekt == richEditNotiz->viewport() && ereignis->type() == QEvent::MouseButtonRelease)
@@ -104,14 +113,8 @@ bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
         feld->selectAll();
         if (static_cast<QFocusEvent*>(ereignis)->reason() == Qt::MouseFocusReason)
             QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
-        if (m_enterGesperrt)
-            break;
-        if (laenge)
-            EditEnter();
-        else if (raumHoehe)
-            edRaumHoeheEnter(feld);
-        else
-            edEnter(feld);
+        if (!m_enterGesperrt)
+            FeldEnter(feld);
         break;
     case QEvent::FocusOut:
         if (m_meldungOffen || static_cast<QFocusEvent*>(ereignis)->reason() == Qt::PopupFocusReason)
@@ -128,12 +131,7 @@ bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
     case QEvent::MouseButtonPress:
         // A field that got the focus without the keypad (a tree tap) opens it when touched.
         if (feld->hasFocus() && TastaturVersteckt()) {
-            if (laenge)
-                EditEnter();
-            else if (raumHoehe)
-                edRaumHoeheEnter(feld);
-            else
-                edEnter(feld);
+            FeldEnter(feld);
             // The first key replaces the value, as after any focus.
             QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
         }
