@@ -17,6 +17,15 @@ std::unique_ptr<QSettings> oeffnen() {
                                        QStringLiteral("Bralo-Soft"), QStringLiteral("BraloZazore"));
 }
 
+// "/" and "\" separate groups in the store, and a listed folder may carry a "\".
+QString abrechnungSchluessel(const QString& projekt) {
+    QString name = projekt;
+    name.replace(u'%', QStringLiteral("%25"))
+        .replace(u'/', QStringLiteral("%2F"))
+        .replace(u'\\', QStringLiteral("%5C"));
+    return QStringLiteral("AbrechnungVobC/") + name;
+}
+
 } // namespace
 
 QString lesen(const QString& name) {
@@ -27,21 +36,30 @@ bool schreiben(const QString& name, const QString& wert) {
     return schreiben({{name, wert}});
 }
 
-bool schreiben(const QList<QPair<QString, QString>>& werte) {
-    const auto s = oeffnen();
-    for (const auto& [name, wert] : werte)
-        s->setValue(name, wert);
-    s->sync();
-    if (s->status() == QSettings::NoError)
+namespace {
+
+// Writes the changes through; a failure is reported once per run, since every
+// later change would fail the same way.
+bool sichern(QSettings& s) {
+    s.sync();
+    if (s.status() == QSettings::NoError)
         return true;
-    // Once per run: every later change would fail the same way.
     static bool gemeldet = false;
     if (!gemeldet && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         gemeldet = true;
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Warnung"),
-                             SchreibFehlerText(s->fileName()));
+                             SchreibFehlerText(s.fileName()));
     }
     return false;
+}
+
+} // namespace
+
+bool schreiben(const QList<QPair<QString, QString>>& werte) {
+    const auto s = oeffnen();
+    for (const auto& [name, wert] : werte)
+        s->setValue(name, wert);
+    return sichern(*s);
 }
 
 QString SchreibFehlerText(const QString& ort) {
@@ -72,6 +90,28 @@ bool distoGestartet() {
 
 int nachKommaStellen() {
     return nachKommaAusText(lesen(NachKomma));
+}
+
+Abrechnung abrechnung(const QString& projekt) {
+    if (projekt.isEmpty())
+        return Abrechnung::Standard;
+    return lesen(abrechnungSchluessel(projekt)) == QLatin1String("1") ? Abrechnung::VobC
+                                                                      : Abrechnung::Standard;
+}
+
+void abrechnungSchreiben(const QString& projekt, Abrechnung abrechnung) {
+    if (projekt.isEmpty())
+        return;
+    schreiben(abrechnungSchluessel(projekt),
+              abrechnung == Abrechnung::VobC ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void abrechnungVergessen(const QString& projekt) {
+    if (projekt.isEmpty())
+        return;
+    const auto s = oeffnen();
+    s->remove(abrechnungSchluessel(projekt));
+    sichern(*s);
 }
 
 } // namespace Einstellungen

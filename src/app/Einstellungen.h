@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include "quantities/Aufmass.h"
+
 namespace Einstellungen {
 
 inline const QString AutoUpdate = QStringLiteral("AutoUpdate");
@@ -43,5 +45,12 @@ bool updatePruefungAn();  // "AutoUpdate" not "0"
 bool distoVerbindungAn(); // "AutoDisto" is "0"
 bool distoGestartet();    // "OpenDisto" is "0"
 int nachKommaStellen();   // "NachKomma", see nachKommaAusText
+
+// How a project bills its openings: "1" under "AbrechnungVobC/" + the project
+// name for VOB/C; anything else, also a missing value, is the standard rule.
+Abrechnung abrechnung(const QString& projekt);
+void abrechnungSchreiben(const QString& projekt, Abrechnung abrechnung);
+// Drops a deleted project's value, so that a new project of that name starts off.
+void abrechnungVergessen(const QString& projekt);
 
 } // namespace Einstellungen

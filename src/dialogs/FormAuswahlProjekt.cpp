@@ -84,6 +84,10 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     edKomma->installEventFilter(this);
     connect(edKomma, &QLineEdit::textChanged, this, &TAuswahlProjekt::edKommaChange);
 
+    chbVob = kasten("chbVob", QStringLiteral("Abrechnung nach VOB/C (DIN 18363)"));
+    connect(chbVob, &QCheckBox::toggled, this, &TAuswahlProjekt::chbVobClick);
+    connect(StringGrid, &QTableWidget::itemSelectionChanged, this, &TAuswahlProjekt::VobAnzeigen);
+
     auto* komma = new QHBoxLayout;
     komma->addWidget(lbKomma);
     komma->addWidget(edKomma);
@@ -97,6 +101,7 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     rechts->addWidget(btUpdate);
     rechts->addWidget(chbDisto);
     rechts->addLayout(komma);
+    rechts->addWidget(chbVob);
     rechts->addSpacing(AuswahlKnopfHoehe / 2);
     rechts->addWidget(btEnde);
     auto* haupt = new QHBoxLayout(this);
@@ -110,7 +115,8 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     setTabOrder(chbUpdateCheck, btUpdate);
     setTabOrder(btUpdate, chbDisto);
     setTabOrder(chbDisto, edKomma);
-    setTabOrder(edKomma, btEnde);
+    setTabOrder(edKomma, chbVob);
+    setTabOrder(chbVob, btEnde);
     // The list first, so that the keyboard does not open on its own.
     StringGrid->setFocus();
 
@@ -129,20 +135,32 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
 
 void TAuswahlProjekt::ProjektListeFuellen() {
     const QStringList namen = ProjektListe(DatenWurzel());
-    StringGrid->clearContents();
-    StringGrid->setRowCount(int(namen.size()));
-    for (int i = 0; i < int(namen.size()); ++i)
-        StringGrid->setItem(i, 0, new QTableWidgetItem(namen.at(i)));
-    if (namen.isEmpty())
-        return;
-    const int letzte = int(namen.size()) - 1;
-    StringGrid->selectRow(letzte);
-    StringGrid->scrollToItem(StringGrid->item(letzte, 0), QAbstractItemView::PositionAtBottom);
+    {
+        // The box follows the selection once the list is complete.
+        const QSignalBlocker sperre(StringGrid);
+        StringGrid->clearContents();
+        StringGrid->setRowCount(int(namen.size()));
+        for (int i = 0; i < int(namen.size()); ++i)
+            StringGrid->setItem(i, 0, new QTableWidgetItem(namen.at(i)));
+        if (!namen.isEmpty()) {
+            const int letzte = int(namen.size()) - 1;
+            StringGrid->selectRow(letzte);
+            StringGrid->scrollToItem(StringGrid->item(letzte, 0),
+                                     QAbstractItemView::PositionAtBottom);
+        }
+    }
+    VobAnzeigen();
 }
 
 int TAuswahlProjekt::gewaehlteZeile() const {
     const QModelIndexList zeilen = StringGrid->selectionModel()->selectedRows();
     return zeilen.isEmpty() ? -1 : zeilen.constFirst().row();
+}
+
+QString TAuswahlProjekt::gewaehltesProjekt() const {
+    const int zeile = gewaehlteZeile();
+    const QTableWidgetItem* zelle = zeile < 0 ? nullptr : StringGrid->item(zeile, 0);
+    return zelle ? zelle->text() : QString();
 }
 
 void TAuswahlProjekt::beenden(int ergebnis) {
@@ -164,11 +182,9 @@ void TAuswahlProjekt::ZazorenAuswahlOeffnen(const QString& projekt) {
 }
 
 void TAuswahlProjekt::StringGridDblClick() {
-    const int zeile = gewaehlteZeile();
-    const QTableWidgetItem* zelle = zeile < 0 ? nullptr : StringGrid->item(zeile, 0);
-    if (!zelle || zelle->text().isEmpty())
-        return;
-    ZazorenAuswahlOeffnen(zelle->text());
+    const QString name = gewaehltesProjekt();
+    if (!name.isEmpty())
+        ZazorenAuswahlOeffnen(name);
 }
 
 void TAuswahlProjekt::btErstellenClick() {
@@ -206,7 +222,9 @@ void TAuswahlProjekt::btLoeschenClick() {
     if (!LoeschenBestaetigt(this, QStringLiteral("Projekt löschen"),
                             ProjektLoeschenFrage(name, zazoren)))
         return;
-    if (!ProjektLoeschen(DatenWurzel(), name))
+    if (ProjektLoeschen(DatenWurzel(), name))
+        Einstellungen::abrechnungVergessen(name);
+    else
         QMessageBox::critical(
             this, QStringLiteral("Fehler"),
             QStringLiteral("Das Projekt „%1“ konnte nicht vollständig gelöscht werden.").arg(name));
@@ -242,6 +260,20 @@ void TAuswahlProjekt::chbDistoClick() {
 
 void TAuswahlProjekt::edKommaChange() {
     Einstellungen::schreiben(Einstellungen::NachKomma, edKomma->text());
+}
+
+void TAuswahlProjekt::chbVobClick() {
+    const QString name = gewaehltesProjekt();
+    if (!name.isEmpty())
+        Einstellungen::abrechnungSchreiben(name, chbVob->isChecked() ? Abrechnung::VobC
+                                                                     : Abrechnung::Standard);
+}
+
+void TAuswahlProjekt::VobAnzeigen() {
+    const QString name = gewaehltesProjekt();
+    const QSignalBlocker sperre(chbVob);
+    chbVob->setEnabled(!name.isEmpty());
+    chbVob->setChecked(Einstellungen::abrechnung(name) == Abrechnung::VobC);
 }
 
 void TAuswahlProjekt::closeEvent(QCloseEvent* ereignis) {

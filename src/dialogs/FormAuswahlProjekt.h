@@ -2,7 +2,7 @@
 // The first window: the projects (folders below the data root), creating and
 // deleting them, the way on to a project's sketches, and the program-wide
 // switches: no update check at start, the link with DISTO-transfer, and the
-// number of decimals.
+// number of decimals; and the selected project's billing by VOB/C.
 
 #include <QDialog>
 #include <optional>
@@ -47,6 +47,7 @@ public:
     QCheckBox* chbDisto;
     QLabel* lbKomma;
     QLineEdit* edKomma;
+    QCheckBox* chbVob; // the selected project's billing; disabled without one
 
     void ProjektListeFuellen();
     void StringGridDblClick();
@@ -57,6 +58,9 @@ public:
     void chbUpdateCheckClick();
     void chbDistoClick();
     void edKommaChange();
+    void chbVobClick();
+    // Shows the billing of the selected project in chbVob.
+    void VobAnzeigen();
 
     // Shows the sketch selection of a project. When a sketch was chosen this
     // dialog takes over its hand-over and closes; otherwise the list is read again.
@@ -72,6 +76,7 @@ protected:
 private:
     void feldTastatur(QLineEdit* feld);
     int gewaehlteZeile() const;
+    QString gewaehltesProjekt() const; // empty without a selected row
     void beenden(int ergebnis);
 
     bool m_tastaturOffen = false;

@@ -53,7 +53,7 @@ void TRaumAufmass::LaengenFeldEntfernen() {
 void TRaumAufmass::AufmassBerechnen() {
     RaumHoeheInsModell();
     BoxenInsModell();
-    BaumFuellen(::AufmassBerechnen(Zazore, NachKomma));
+    BaumFuellen(::AufmassBerechnen(Zazore, NachKomma, Abrechnungsregel));
 }
 
 void TRaumAufmass::BaumFuellen(const AufmassBaum& baum) {
@@ -170,6 +170,7 @@ bool TRaumAufmass::ZazoreOeffnen() {
         return false;
     }
     ZazorenPfad = pfad;
+    Abrechnungsregel = Einstellungen::abrechnung(ProjektName);
     LaengenFeldEntfernen();
     BoxenEntfernen();
     EditorZustandZuruecksetzen();

@@ -141,6 +141,7 @@ public:
     QString ProjektName;
     QString ZazorenName;
     int NachKomma = 2;
+    Abrechnung Abrechnungsregel = Abrechnung::Standard; // the open project's, read at opening
     bool HoeheNichtErinnern = false;
     QImage ZazorenBitmap;
     bool ZwischenlinieAktiv = false;

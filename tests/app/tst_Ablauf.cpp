@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "../dialogs/Modalhelfer.h"
@@ -31,6 +32,29 @@ class TestAblauf : public QObject {
                 if (t->text() == QString(c))
                     t->click();
         }
+    }
+
+    // Selects a project by a click on its row; true when it is listed.
+    static bool projektWaehlen(TAuswahlProjekt* p, const QString& name) {
+        const auto treffer = p->StringGrid->findItems(name, Qt::MatchExactly);
+        if (treffer.isEmpty())
+            return false;
+        const QRect zelle = p->StringGrid->visualItemRect(treffer.first());
+        QTest::mouseClick(p->StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+        return true;
+    }
+
+    // On to the project's sketches, and the first one opened.
+    static void ersteZazoreOeffnen(TAuswahlProjekt* p) {
+        BeiModal<TAuswahlRaumAufmass>([](TAuswahlRaumAufmass* s) {
+            s->StringGrid->selectRow(0);
+            s->StringGridDblClick();
+        });
+        p->StringGridDblClick();
+    }
+
+    static QString baumAnfang(const TRaumAufmass& f) {
+        return f.TreeView->topLevelItemCount() ? f.TreeView->topLevelItem(0)->text(0) : QString();
     }
 
 private Q_SLOTS:
@@ -199,6 +223,48 @@ private Q_SLOTS:
         f.edHoeheRaumInZazore->setFocus();
         QTest::mouseClick(sieben, Qt::LeftButton);
         QCOMPARE(f.edHoeheRaumInZazore->text(), QStringLiteral("7"));
+    }
+
+    // The box in the project selection is the project's; the next room opened
+    // in that project is billed by it.
+    void vobKastenGiltFuerDieRaeumeDesProjekts() {
+        QVERIFY(QDir().mkpath(QStringLiteral("Quandrix/Haus")));
+        QVERIFY(QFile::copy(QStringLiteral(ZR_TESTDATA "/rechenbeispiel.skz"),
+                            QStringLiteral("Quandrix/Haus/0010#Wohnen.skz")));
+        TRaumAufmass f;
+        auto keineTastatur = BeiModal<TTastatur>([](TTastatur* t) { t->btCancel->click(); });
+        bool angehakt = false;
+        auto erst = BeiModal<TAuswahlProjekt>([&angehakt](TAuswahlProjekt* p) {
+            QVERIFY(projektWaehlen(p, QStringLiteral("Haus")));
+            QVERIFY(!p->chbVob->isChecked());
+            QTest::mouseClick(p->chbVob, Qt::LeftButton, {}, QPoint(10, p->chbVob->height() / 2));
+            angehakt = p->chbVob->isChecked();
+            ersteZazoreOeffnen(p);
+        });
+        QVERIFY(f.Eroeffnen());
+        QVERIFY(*erst);
+        QVERIFY(angehakt);
+        QCOMPARE(baumAnfang(f), QStringLiteral("Wand 1 (10 m²)"));
+        QCOMPARE(f.TreeView->topLevelItem(0)->child(1)->text(0),
+                 QStringLiteral("Fenster (1,68 m², übermessen)"));
+
+        // Back in the project selection the box is cleared again for this project.
+        bool nochAngehakt = false;
+        auto zurueck = BeiModal<TAuswahlRaumAufmass>([](TAuswahlRaumAufmass* s) {
+            s->Button2->click(); // "Ende": on to the project selection
+        });
+        auto dann = BeiModal<TAuswahlProjekt>([&nochAngehakt](TAuswahlProjekt* p) {
+            QVERIFY(projektWaehlen(p, QStringLiteral("Haus")));
+            nochAngehakt = p->chbVob->isChecked();
+            QTest::mouseClick(p->chbVob, Qt::LeftButton, {}, QPoint(10, p->chbVob->height() / 2));
+            ersteZazoreOeffnen(p);
+        });
+        f.Button8->click();
+        QVERIFY(*zurueck);
+        QVERIFY(*dann);
+        QVERIFY(nochAngehakt);
+        QCOMPARE(baumAnfang(f), QStringLiteral("Wand 1 (7,43 m²)"));
+        Q_UNUSED(keineTastatur);
     }
 };
 

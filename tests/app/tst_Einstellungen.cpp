@@ -72,6 +72,29 @@ private Q_SLOTS:
         QCOMPARE(Einstellungen::nachKommaStellen(), stellen);
     }
 
+    void abrechnungJeProjekt() {
+        // Names the store could read as paths stay apart.
+        const QString schraeg = QStringLiteral("Haus\\Süd");
+        const QStringList andere{QStringLiteral("Haus"), QStringLiteral("Haus/Süd"),
+                                 QStringLiteral("Haus%5CSüd"), QString()};
+        for (const QString& name : andere + QStringList{schraeg})
+            QCOMPARE(Einstellungen::abrechnung(name), Abrechnung::Standard);
+        Einstellungen::abrechnungSchreiben(schraeg, Abrechnung::VobC);
+        Einstellungen::abrechnungSchreiben(QString(), Abrechnung::VobC);
+        QCOMPARE(Einstellungen::abrechnung(schraeg), Abrechnung::VobC);
+        for (const QString& name : andere)
+            QCOMPARE(Einstellungen::abrechnung(name), Abrechnung::Standard);
+        // Another value than "1", for instance one typed into the registry, is off.
+        Einstellungen::schreiben(QStringLiteral("AbrechnungVobC/Haus"), QStringLiteral("ja"));
+        QCOMPARE(Einstellungen::abrechnung(QStringLiteral("Haus")), Abrechnung::Standard);
+
+        Einstellungen::abrechnungSchreiben(schraeg, Abrechnung::Standard);
+        QCOMPARE(Einstellungen::abrechnung(schraeg), Abrechnung::Standard);
+        Einstellungen::abrechnungSchreiben(schraeg, Abrechnung::VobC);
+        Einstellungen::abrechnungVergessen(schraeg);
+        QCOMPARE(Einstellungen::abrechnung(schraeg), Abrechnung::Standard);
+    }
+
     // Last: the message comes once per run.
     void nichtSchreibbarMeldetEinmal() {
         // A file where the store's folder would go stops root as well.

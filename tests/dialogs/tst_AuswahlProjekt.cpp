@@ -348,6 +348,45 @@ private Q_SLOTS:
         QCOMPARE(inhalt(DatenWurzel()), QStringList());
     }
 
+    void vobJeProjekt() {
+        TAuswahlProjekt leer(nullptr, QString(), DistoMitschrift().umgebung());
+        QCOMPARE(leer.chbVob->text(), QStringLiteral("Abrechnung nach VOB/C (DIN 18363)"));
+        QVERIFY(!leer.chbVob->isEnabled());
+
+        for (const char* name : {"Alt", "Haus"})
+            QVERIFY(QDir().mkpath(ProjektOrdner(QString::fromUtf8(name))));
+        const QString alt = QStringLiteral("Alt");
+        const QString haus = QStringLiteral("Haus");
+        const auto waehlen = [](TAuswahlProjekt& d, const QString& name) {
+            const QRect zelle =
+                d.StringGrid->visualRect(d.StringGrid->model()->index(zeileVon(d, name), 0));
+            QTest::mouseClick(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+        };
+        {
+            TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+            zeigen(d);
+            QVERIFY(d.chbVob->isEnabled());
+            waehlen(d, alt);
+            QVERIFY(!d.chbVob->isChecked());
+            QTest::mouseClick(d.chbVob, Qt::LeftButton, {}, QPoint(10, d.chbVob->height() / 2));
+            QCOMPARE(Einstellungen::abrechnung(alt), Abrechnung::VobC);
+            QCOMPARE(Einstellungen::abrechnung(haus), Abrechnung::Standard);
+            waehlen(d, haus);
+            QVERIFY(!d.chbVob->isChecked());
+            waehlen(d, alt);
+            QVERIFY(d.chbVob->isChecked());
+        }
+        // The next selection shows what was stored; deleting the project forgets it.
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        waehlen(d, alt);
+        QVERIFY(d.chbVob->isChecked());
+        gemeldet(d.btLoeschen, QMessageBox::Yes);
+        QCOMPARE(projekte(d), QStringList{haus});
+        QCOMPARE(Einstellungen::abrechnung(alt), Abrechnung::Standard);
+        QVERIFY(!d.chbVob->isChecked());
+    }
+
     void projektLoeschen() {
         const QString draussen = m_ordner.filePath(QStringLiteral("wichtig.txt"));
         {
