@@ -199,7 +199,7 @@ void TAuswahlRaumAufmass::btBerichtClick() {
     try {
         dateien = ProjektBerichtAblegen(m_ordner, windowTitle(), BerichtOrdner(),
                                         Einstellungen::nachKommaStellen(), QDate::currentDate(),
-                                        Abrechnung::Standard, melden);
+                                        Einstellungen::abrechnung(windowTitle()), melden);
     } catch (const std::runtime_error& fehler) {
         fortschritt.reset();
         QMessageBox::critical(this, QStringLiteral("Fehler"), QString::fromUtf8(fehler.what()));

@@ -1,5 +1,7 @@
 #include "report/Berichtsatz.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -131,9 +133,14 @@ void Berichtsatz::fussZeichnen() {
     if (!m_p)
         return;
     const double merk = y;
-    y = m_hoehe - mm(FussAbstandMm) + mm(4);
+    // A long project name beside the billing rule wraps: the footer then grows upwards
+    // into its band instead of running off the page.
+    const double textOben =
+        std::min(m_hoehe - mm(FussAbstandMm) + mm(5.2),
+                 m_hoehe - textHoehe(Schrift::Klein, m_fussText, m_breite * 0.7));
+    y = textOben - mm(1.2);
     linie(0, m_breite, QColor(160, 160, 160), 0.15);
-    y += mm(1.2);
+    y = textOben;
     const QColor grau(90, 90, 90);
     text(Schrift::Klein, m_fussText, 0, m_breite * 0.7, false, grau);
     text(Schrift::Klein,

@@ -40,6 +40,8 @@ class TestAblauf : public QObject {
         if (treffer.isEmpty())
             return false;
         const QRect zelle = p->StringGrid->visualItemRect(treffer.first());
+        // A press at once would be held as a second tap on what was there before.
+        QTest::qWait(TTippsperre::SperrzeitMs);
         QTest::mouseClick(p->StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
         return true;
     }

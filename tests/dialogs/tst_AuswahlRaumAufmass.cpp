@@ -5,17 +5,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "Modalhelfer.h"
+#include "app/Einstellungen.h"
 #include "dialogs/FormAuswahlRaumAufmass.h"
 #include "dialogs/FormTastatur.h"
 #include "dialogs/FormTextBaustein.h"
 #include "dialogs/Modalergebnis.h"
 #include "report/Poppler.h"
+#include "report/Projektsumme.h"
 #include "report/Raeume.h"
 #include "sketch/Ablage.h"
 
@@ -99,6 +102,7 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_ordner.isValid());
         QVERIFY(QDir::setCurrent(m_ordner.path()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_ordner.path());
     }
 
     void init() {
@@ -130,6 +134,25 @@ private Q_SLOTS:
         // Nothing new in the project: it would be listed as a sketch.
         QCOMPARE(QDir(ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
         QCOMPARE(d.StringGrid->rowCount(), 4);
+    }
+
+    void berichtNachDerAbrechnungDesProjekts() {
+        dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
+        Einstellungen::abrechnungSchreiben(m_projekt, Abrechnung::VobC);
+        Betrachter betrachter;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &betrachter, "oeffnen");
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        QTest::mouseClick(d.btBericht, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        Einstellungen::abrechnungVergessen(m_projekt);
+        QFile csv(m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        // The kitchen's window and door are measured over: nothing deducted.
+        QVERIFY(QString::fromUtf8(csv.readAll())
+                    .contains(QStringLiteral("0010;Küche;35,00;0,00;0,00;12,00;14,00")));
+        const QString pdf = m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.pdf"));
+        QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("Abrechnung nach VOB/C")));
     }
 
     void berichtFehlerWirdGemeldet() {

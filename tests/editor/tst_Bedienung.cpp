@@ -133,17 +133,19 @@ private Q_SLOTS:
 
     void fensterAufDieNaechsteWand() {
         TRaumAufmass f;
-        // Wall 1 is a short slant across the corner of two long walls.
+        // Wall 1 is a short slant across the corner of two long walls; the outline is
+        // wider than half the drawing area, so opening leaves its size alone.
         oeffnen(f, "2,50\r\n100\r\nFreihand\r\n"
-                   "Wand|100|100|500|100|4|0|0\r\nWand|500|100|540|140|0,57|0|0\r\n"
-                   "Wand|540|140|540|400|2,6|0|0\r\nWand|540|400|100|400|4,4|0|0\r\n"
+                   "Wand|100|100|640|100|5,4|0|0\r\nWand|640|100|680|140|0,57|0|0\r\n"
+                   "Wand|680|140|680|400|2,6|0|0\r\nWand|680|400|100|400|5,8|0|0\r\n"
                    "Wand|100|400|100|100|3|0|0\r\n");
+        QCOMPARE(f.Zazore.Waende[1].X1, 640.0);
         f.Button5->click();
-        f.PaintBox1MouseDown(525, 140); // 11 from the slant, 15 from wall 2, 47 from wall 0
+        f.PaintBox1MouseDown(665, 140); // 11 from the slant, 15 from wall 2, 47 from wall 0
         QCOMPARE(f.Zazore.AnzahlOeffnungen, 1);
         const TFenster& o = f.Zazore.Oeffnungen[0];
         QCOMPARE(o.WandIndex, 1.0);
-        QCOMPARE(QPointF(o.X1, o.Y1), QPointF(525, 125)); // on the slant's own line
+        QCOMPARE(QPointF(o.X1, o.Y1), QPointF(665, 125)); // on the slant's own line
     }
 
     void distoWerteGehenInsFeld() {
@@ -210,7 +212,9 @@ private Q_SLOTS:
         TRaumAufmass f;
         oeffnen(f, Rechteck);
         QCOMPARE(baumTexte(f.TreeView).at(4), QStringLiteral("Gesamtwandfläche: 30 m²"));
+        auto werteFrage = MeldungBeantworten(QMessageBox::Yes);
         f.Button1->click(); // "Werte löschen"
+        QVERIFY(werteFrage->gesehen);
         QCOMPARE(baumTexte(f.TreeView), (QStringList{QStringLiteral("Gesamtwandfläche: 0 m²"),
                                                      QStringLiteral("Fensterfläche: 0 m²"),
                                                      QStringLiteral("Türfläche: 0 m²")}));
@@ -244,7 +248,9 @@ private Q_SLOTS:
         QTRY_COMPARE(baumTexte(f.TreeView),
                      QStringList{QStringLiteral("Keine Raumhöhe eingetragen")});
         f.edHoeheRaumInZazore->setText(QStringLiteral("2,50"));
+        auto neuFrage = MeldungBeantworten(QMessageBox::Yes);
         f.Button1->click(); // "Neu Beginnen"
+        QVERIFY(neuFrage->gesehen);
         QCOMPARE(baumTexte(f.TreeView).at(0), QStringLiteral("Gesamtwandfläche: 0 m²"));
     }
 
