@@ -34,6 +34,7 @@ void TRaumAufmass::ZazoreZeichnen(int Auswahl, int OeffnungAuswahl, bool FeldNac
     if (ergebnis.feldPosition && edLaenge)
         edLaenge->move(*ergebnis.feldPosition);
     PaintBox1->update();
+    VerlaufVormerken();
 }
 
 void TRaumAufmass::LaengenFeldEntfernen() {
@@ -54,6 +55,7 @@ void TRaumAufmass::AufmassBerechnen() {
     RaumHoeheInsModell();
     BoxenInsModell();
     BaumFuellen(::AufmassBerechnen(Zazore, NachKomma, Abrechnungsregel));
+    VerlaufVormerken();
 }
 
 void TRaumAufmass::BaumFuellen(const AufmassBaum& baum) {
@@ -169,6 +171,8 @@ bool TRaumAufmass::ZazoreOeffnen() {
         QMessageBox::critical(this, QStringLiteral("Fehler"), fehler.meldung());
         return false;
     }
+    const std::optional<TZazore> aufPlatte = vorhanden ? std::optional(geladen) : std::nullopt;
+    WiederherstellungAnbieten(pfad, aufPlatte, geladen, vorhanden);
     ZazorenPfad = pfad;
     Abrechnungsregel = Einstellungen::abrechnung(ProjektName);
     LaengenFeldEntfernen();
@@ -198,6 +202,7 @@ bool TRaumAufmass::ZazoreOeffnen() {
         Panel1->raise();
     }
     ZazoreZeichnen(-1, -1, false);
+    VerlaufBeginnen(aufPlatte);
     return true;
 }
 
@@ -323,6 +328,7 @@ void TRaumAufmass::Button8Click() {
             return;
         }
     }
+    VerlaufBeenden(); // saved: nothing left to recover or to undo
     if (m_dateiModus) {
         ZazorenPfad.clear();
         Beenden();

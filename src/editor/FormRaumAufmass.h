@@ -3,6 +3,7 @@
 // off-screen picture and the boxes; the model and its computations live in
 // the core, this class wires the controls to them.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -15,7 +16,9 @@
 #include "geometry/Geometrie.h"
 #include "quantities/Aufmass.h"
 #include "quantities/Wertebereich.h"
+#include "sketch/Verlauf.h"
 #include "sketch/Vorlagen.h"
+#include "sketch/Wiederherstellung.h"
 #include "sketch/Zazore.h"
 
 class QCheckBox;
@@ -24,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -132,6 +136,13 @@ public:
     void nb0Click(QPushButton* taste); // every keypad key ("0" … "9", ",", "←", operators)
     void chbNichtBerechnenClick();
 
+    // Undo and redo of the whole sketch; in a box its typing goes first.
+    void btRueckgaengigClick();
+    void btWiederholenClick();
+    // Takes the sketch as a step when it changed since the last one. Runs by
+    // itself once a handler is done; tests call it between their changes.
+    void VerlaufMerken();
+
     // Run state.
     TZazore Zazore;
     QString ZazorenPfad;
@@ -167,6 +178,7 @@ public:
     QString DistoPfad;
     // How btDisto finds and starts DISTO-transfer (tests answer its dialogs).
     DistoUmgebung Disto;
+    Verlauf ZazorenVerlauf; // the steps of the open sketch
 
     // Controls, named as the user knows them.
     TZeichenflaeche* PaintBox1 = nullptr; // the drawing area showing ZazorenBitmap
@@ -181,6 +193,8 @@ public:
     QPushButton* Button6 = nullptr;   // "Tür"
     QPushButton* Button7 = nullptr;   // "… löschen" for the selected item; its caption says what
     QPushButton* Button8 = nullptr;   // "Speichern/Ende"
+    QPushButton* btRueckgaengig = nullptr;
+    QPushButton* btWiederholen = nullptr;
     QPushButton* btFensterKopieren = nullptr;
     QPushButton* btZwischenlinie = nullptr;
     QPushButton* btFreieFormel = nullptr;
@@ -281,6 +295,20 @@ private:
     void BoxMitnehmen(QPlainTextEdit* box, QPoint versatz);
     QPoint paintBoxPos() const;
 
+    void VerlaufEinrichten();
+    bool VerlaufEreignis(QObject* objekt, QEvent* ereignis);
+    void VerlaufVormerken();
+    void VerlaufKnoepfeSetzen();
+    void VerlaufSchritt(bool vor);
+    VerlaufStand StandJetzt();
+    void StandZeigen(const VerlaufStand& stand);
+    void VerlaufBeginnen(const std::optional<TZazore>& aufPlatte);
+    void VerlaufBeenden();
+    void WiederherstellungVormerken();
+    void WiederherstellungSichern();
+    void WiederherstellungAnbieten(const QString& pfad, const std::optional<TZazore>& aufPlatte,
+                                   TZazore& geladen, bool& vorhanden);
+
     std::vector<Anker> m_anker;
     bool m_dateiModus = false; // opened from a file argument
     bool m_meldungOffen = false;
@@ -296,4 +324,14 @@ private:
     };
     std::vector<GezogeneBox> m_gezogeneBoxen;
     bool m_tastaturOffen = false;
+
+    bool m_verlaufAktiv = false;   // a sketch is open and its changes are steps
+    bool m_verlaufFaellig = false; // a check for a change is on its way
+    bool m_verlaufSperre = false;  // a step is being shown
+    QString m_verlaufPfad;         // the sketch file the steps and the recovery file belong to
+    QString m_wiederherstellungsOrdner;
+    TZazore m_gespeichert; // the sketch as its file holds it
+    QTimer* m_sicherungsUhr = nullptr;
+    QElapsedTimer m_letzteSicherung;
+    bool m_sicherungGemeldet = false;
 };

@@ -249,6 +249,10 @@ void TRaumAufmass::ControlsAnlegen() {
     btFensterKopieren->hide();
     Button8 = knopf(QStringLiteral("Speichern/Ende"),
                     platz({QStringLiteral("Speichern/Ende")}, 110), true);
+    btRueckgaengig =
+        knopf(QStringLiteral("Rückgängig"), platz({QStringLiteral("Rückgängig")}, 90), true);
+    btWiederholen =
+        knopf(QStringLiteral("Wiederholen"), platz({QStringLiteral("Wiederholen")}, 90), true);
     CheckBox1 = new QCheckBox(QStringLiteral("Immer Rechtewinkel zeichnen"), this);
     CheckBox1->setStyleSheet(KastenStil);
     anordnen(CheckBox1, QRect(287, Leiste + TouchHoehe + 2, 300, KastenHoehe), false, true, false);
@@ -294,6 +298,7 @@ void TRaumAufmass::ControlsAnlegen() {
         connect(taste, &QPushButton::clicked, this, [this, taste] { nb0Click(taste); });
 
     VorlagenPanelAnlegen();
+    VerlaufEinrichten();
 }
 
 void TRaumAufmass::VorlagenPanelAnlegen() {

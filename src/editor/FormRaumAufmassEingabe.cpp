@@ -99,6 +99,8 @@ bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
     // A note is text: a tap on it brings the on-screen keyboard.
     if (objekt == richEditNotiz->viewport() && ereignis->type() == QEvent::MouseButtonRelease)
         QMetaObject::invokeMethod(this, &TRaumAufmass::NotizTastatur, Qt::QueuedConnection);
+    if (VerlaufEreignis(objekt, ereignis))
+        return true;
     if (auto* box = qobject_cast<QPlainTextEdit*>(objekt))
         return BoxEreignis(box, ereignis) || QWidget::eventFilter(objekt, ereignis);
     auto* feld = qobject_cast<QLineEdit*>(objekt);

@@ -1,0 +1,203 @@
+// Recovery files from the editor's side: a program killed after a change
+// offers the change when the sketch is opened again; "Verwerfen", an
+// unreadable file and "Speichern/Ende" each leave no recovery file behind.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+#include "../dialogs/Modalhelfer.h"
+#include "editor/FormRaumAufmass.h"
+#include "sketch/Wiederherstellung.h"
+#include "sketch/ZazoreDatei.h"
+
+namespace {
+
+const char* const KindArgument = "--aendern-und-warten";
+
+QByteArray beispiel() {
+    QFile f(QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The change made before the kill: a window on wall 2.
+void aendern(TRaumAufmass& f) {
+    f.Button5Click();
+    f.PaintBox1MouseDown(700, 700);
+    f.PaintBox1MouseUp();
+}
+
+// The child: opens the sketch, changes it and runs until it is killed.
+int kind(const QString& pfad) {
+    TRaumAufmass f;
+    f.show();
+    if (!f.DateiOeffnen(pfad))
+        return 3;
+    aendern(f);
+    return QApplication::exec();
+}
+
+// The sketch as a file gives it back.
+TZazore gespeichert(const TZazore& z) {
+    return ZazoreAusZeilen(ZazoreZeilen(z), QString());
+}
+
+// Answers the next message box with the button of that caption.
+std::shared_ptr<Meldung> Antworten(const QString& knopf) {
+    auto m = std::make_shared<Meldung>();
+    BeiModal<QMessageBox>([m, knopf](QMessageBox* box) {
+        m->titel = box->windowTitle();
+        m->text = box->text();
+        m->gesehen = true;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == knopf)
+                b->click();
+    });
+    return m;
+}
+
+} // namespace
+
+class TestWiederherstellung : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_ordner;
+    QString m_projekt = m_ordner.filePath(QStringLiteral("Quandrix/Haus"));
+
+    QString zazore(const char* name, const QByteArray& inhalt) {
+        QDir().mkpath(m_projekt);
+        const QString pfad = m_projekt + u'/' + QString::fromUtf8(name) + QStringLiteral(".skz");
+        QFile d(pfad);
+        d.open(QIODevice::WriteOnly);
+        d.write(inhalt);
+        return pfad;
+    }
+
+    QString datei(const QString& pfad) const {
+        return WiederherstellungsDatei(WiederherstellungsOrdner(), pfad);
+    }
+
+    QStringList projektDateien() const {
+        return QDir(m_projekt).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_ordner.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_ordner.path());
+        // The child started below finds its recovery files here as well.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_ordner.filePath(QStringLiteral("daten"))));
+        QVERIFY(WiederherstellungsOrdner().startsWith(m_ordner.path()));
+    }
+
+    void abgeschossenUndWiederhergestellt() {
+        const QString pfad = zazore("0010#Küche", beispiel());
+        QProcess programm;
+        programm.setProcessChannelMode(QProcess::ForwardedChannels);
+        programm.start(QCoreApplication::applicationFilePath(),
+                       {QString::fromLatin1(KindArgument), pfad});
+        QVERIFY(programm.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(datei(pfad)), 30000);
+        ::kill(pid_t(programm.processId()), SIGKILL);
+        QVERIFY(programm.waitForFinished());
+        QCOMPARE(programm.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(projektDateien(), QStringList{QStringLiteral("0010#Küche.skz")});
+
+        // The same change here, on a copy, is what the killed program had.
+        TRaumAufmass kopie;
+        kopie.show();
+        QVERIFY(kopie.DateiOeffnen(zazore("0020#Kopie", beispiel())));
+        aendern(kopie);
+        kopie.VerlaufMerken();
+        const TZazore erwartet = gespeichert(kopie.Zazore);
+        QCOMPARE(erwartet.AnzahlOeffnungen, 2);
+
+        QFile rest(datei(pfad));
+        QVERIFY(rest.open(QIODevice::ReadWrite));
+        QVERIFY(rest.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(14, 32, 10)),
+                                 QFileDevice::FileModificationTime));
+        rest.close();
+        TRaumAufmass f;
+        f.show();
+        const auto frage = Antworten(QStringLiteral("Wiederherstellen"));
+        QVERIFY(f.DateiOeffnen(pfad));
+        QVERIFY(frage->gesehen);
+        QCOMPARE(frage->text, QStringLiteral("Für „0010 Küche“ gibt es ungespeicherte Änderungen "
+                                             "vom 15.12.2026, 14:32. Wiederherstellen?"));
+        QVERIFY(f.Zazore == erwartet);
+        QCOMPARE(f.Zazore.AnzahlOeffnungen, 2);
+
+        // Saved, the change is in the sketch file and the recovery file is gone.
+        f.Button8Click();
+        QVERIFY(!QFileInfo::exists(datei(pfad)));
+        TZazore platte;
+        QVERIFY(ZazoreLaden(pfad, platte));
+        QVERIFY(platte == erwartet);
+    }
+
+    void verwerfenUndSpeichernLassenNichtsZurueck() {
+        const QString pfad = zazore("0030#Bad", beispiel());
+        TZazore platte;
+        QVERIFY(ZazoreLaden(pfad, platte));
+        TZazore anders = platte;
+        anders.Waende[0].Laenge = 9;
+        WiederherstellungSchreiben(WiederherstellungsOrdner(), pfad, anders);
+
+        TRaumAufmass f;
+        f.show();
+        const auto frage = Antworten(QStringLiteral("Verwerfen"));
+        QVERIFY(f.DateiOeffnen(pfad));
+        QVERIFY(frage->gesehen);
+        QVERIFY(f.Zazore == platte);
+        QVERIFY(!QFileInfo::exists(datei(pfad)));
+
+        // A change is written soon, outside the project; saving removes it.
+        const QStringList projekt = projektDateien();
+        aendern(f);
+        QTRY_VERIFY(QFileInfo::exists(datei(pfad)));
+        QCOMPARE(projektDateien(), projekt);
+        f.Button8Click();
+        QVERIFY(!QFileInfo::exists(datei(pfad)));
+        QCOMPARE(projektDateien(), projekt);
+    }
+
+    void unlesbarWirdGemeldetUndBeiseiteGelegt() {
+        const QString pfad = zazore("0040#Flur", beispiel());
+        QDir().mkpath(WiederherstellungsOrdner());
+        QFile kaputt(datei(pfad));
+        QVERIFY(kaputt.open(QIODevice::WriteOnly));
+        kaputt.write("2,50\r\n200\r\nRechteck\r\nWand|1|2|x|4|5|6|7\r\n");
+        kaputt.close();
+
+        TRaumAufmass f;
+        f.show();
+        const auto warnung = MeldungBeantworten(QMessageBox::Ok);
+        QVERIFY(f.DateiOeffnen(pfad));
+        QVERIFY(warnung->gesehen);
+        QVERIFY2(warnung->text.contains(QStringLiteral("„0040 Flur“ ist nicht lesbar")),
+                 qPrintable(warnung->text));
+        QCOMPARE(f.Zazore.AnzahlWaende, 4); // the sketch file, nothing of the broken one
+        QVERIFY(!QFileInfo::exists(datei(pfad)));
+        QCOMPARE(QDir(WiederherstellungsOrdner() + QStringLiteral("/unlesbar"))
+                     .entryList(QDir::Files)
+                     .size(),
+                 1);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], KindArgument) == 0)
+        return kind(QString::fromLocal8Bit(argv[2]));
+    TestWiederherstellung test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Wiederherstellung.moc"
