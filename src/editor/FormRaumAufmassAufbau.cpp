@@ -118,7 +118,9 @@ TRaumAufmass::TRaumAufmass(QWidget* parent) : QWidget(parent) {
     ZazorenBitmap.fill(Qt::white);
 }
 
-TRaumAufmass::~TRaumAufmass() = default;
+TRaumAufmass::~TRaumAufmass() {
+    VerlaufBeenden(); // a normal end leaves no recovery file behind
+}
 
 void TRaumAufmass::anordnen(QWidget* control, const QRect& entwurf, bool rechts, bool unten,
                             bool oben) {

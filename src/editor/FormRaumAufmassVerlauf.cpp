@@ -267,12 +267,18 @@ void TRaumAufmass::WiederherstellungSichern() {
         if (m_sicherungGemeldet)
             return; // said once per sketch, not every two seconds
         m_sicherungGemeldet = true;
-        const QScopedValueRollback still(m_meldungOffen, true);
-        QMessageBox::warning(this, QStringLiteral("Warnung"),
-                             QStringLiteral("Die Änderungen können nicht zur Wiederherstellung "
-                                            "gesichert werden; sie sind erst mit "
-                                            "„Speichern/Ende“ gespeichert.\n\n%1")
-                                 .arg(fehler.meldung()));
+        // Not modal: this comes from a timer, maybe while another question is open.
+        auto* meldung = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warnung"),
+                                        QStringLiteral("Die Änderungen können nicht zur "
+                                                       "Wiederherstellung gesichert werden; sie "
+                                                       "sind erst mit „Speichern/Ende“ "
+                                                       "gespeichert.\n\n%1")
+                                            .arg(fehler.meldung()),
+                                        QMessageBox::Ok, this);
+        meldung->setWindowModality(Qt::NonModal);
+        meldung->setAttribute(Qt::WA_DeleteOnClose);
+        meldung->setAttribute(Qt::WA_ShowWithoutActivating); // the field keeps its entry
+        meldung->show();
     }
 }
 

@@ -189,6 +189,41 @@ private Q_SLOTS:
                      .size(),
                  1);
     }
+
+    void sicherungScheitertEinmalGemeldet() {
+        const QString pfad = zazore("0050#Keller", beispiel());
+        // Where the folder should be, a file stands: nothing can be written.
+        const QByteArray daten = qgetenv("XDG_DATA_HOME");
+        const QString anders = m_ordner.filePath(QStringLiteral("versperrt"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(anders));
+        QDir().mkpath(QFileInfo(WiederherstellungsOrdner()).path());
+        QFile sperre(WiederherstellungsOrdner());
+        QVERIFY(sperre.open(QIODevice::WriteOnly));
+        sperre.close();
+
+        TRaumAufmass f;
+        f.show();
+        QVERIFY(f.DateiOeffnen(pfad));
+        qputenv("XDG_DATA_HOME", daten);
+        const auto meldungen = [&f] {
+            QStringList texte;
+            for (const QMessageBox* m : f.findChildren<QMessageBox*>())
+                if (m->isVisible() && !m->isModal())
+                    texte << m->text();
+            return texte;
+        };
+        aendern(f);
+        QTRY_COMPARE(meldungen().size(), 1);
+        QVERIFY2(meldungen().front().contains(QStringLiteral("„Speichern/Ende“")),
+                 qPrintable(meldungen().front()));
+        // Another change, written at most two seconds later: no second message.
+        f.PaintBox1MouseDown(500, 400);
+        f.PaintBox1MouseMove(520, 400);
+        f.PaintBox1MouseUp();
+        f.VerlaufMerken();
+        QTest::qWait(WiederherstellungAbstandMs + 500);
+        QCOMPARE(meldungen().size(), 1);
+    }
 };
 
 int main(int argc, char* argv[]) {
