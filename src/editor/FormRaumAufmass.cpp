@@ -186,12 +186,7 @@ bool TRaumAufmass::ZazoreOeffnen() {
     if (vorhanden) {
         // Drawn on a smaller screen: it grows to fill this one.
         ZazoreVergroessern(Zazore, ZazorenBitmap.size(), paintBoxPos());
-        {
-            const QSignalBlocker a(edRaumHoehe);
-            const QSignalBlocker b(edHoeheRaumInZazore);
-            edRaumHoehe->setText(Zazore.RaumHoehe);
-            edHoeheRaumInZazore->setText(Zazore.RaumHoehe);
-        }
+        RaumHoeheZeigen(Zazore.RaumHoehe);
         NeuerSkizzeStand();
         BoxenAusModell();
         Panel1->hide();
@@ -226,10 +221,7 @@ void TRaumAufmass::RaumhoeheAbfragen() {
     TAbfrageHoehe abfrage(this, NachKomma);
     if (abfrage.exec() != QDialog::Accepted)
         return;
-    const QSignalBlocker a(edRaumHoehe);
-    const QSignalBlocker b(edHoeheRaumInZazore);
-    edRaumHoehe->setText(abfrage.edHoehe->text());
-    edHoeheRaumInZazore->setText(abfrage.edHoehe->text());
+    RaumHoeheZeigen(abfrage.edHoehe->text());
     Zazore.RaumHoehe = abfrage.edHoehe->text();
     HoeheNichtErinnern = abfrage.cbDontRemember->isChecked();
 }

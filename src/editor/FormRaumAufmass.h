@@ -261,6 +261,7 @@ private:
     std::optional<double> ZahlAusFeld(QLineEdit* feld, const QString& name, Messgroesse art);
     void FeldAusModell(QLineEdit* feld);
     void RaumHoeheInsModell();
+    void RaumHoeheZeigen(const QString& text); // both height fields, without their handlers
     void LaengeUebernehmen(int index, double wert, bool linie);
     bool OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl);
     bool ModusPruefen();

@@ -389,6 +389,13 @@ void TRaumAufmass::FeldAusModell(QLineEdit* feld) {
 
 // --- room height -------------------------------------------------------------
 
+void TRaumAufmass::RaumHoeheZeigen(const QString& text) {
+    const QSignalBlocker a(edRaumHoehe);
+    const QSignalBlocker b(edHoeheRaumInZazore);
+    edRaumHoehe->setText(text);
+    edHoeheRaumInZazore->setText(text);
+}
+
 void TRaumAufmass::edRaumHoeheEnter(QLineEdit* feld) {
     EingabeFeld = feld;
     TastaturZeigen();

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -201,12 +200,7 @@ void TRaumAufmass::StandZeigen(const VerlaufStand& stand) {
     Zazore = stand.Zazore;
     Zeichnen.ZeichnenAktiv = stand.ZeichnenAktiv;
     Zeichnen.LetzterPunkt = stand.LetzterPunkt;
-    {
-        const QSignalBlocker a(edRaumHoehe);
-        const QSignalBlocker b(edHoeheRaumInZazore);
-        edRaumHoehe->setText(Zazore.RaumHoehe);
-        edHoeheRaumInZazore->setText(Zazore.RaumHoehe);
-    }
+    RaumHoeheZeigen(Zazore.RaumHoehe);
     NeuerSkizzeStand();
     BoxenAusModell();
     if (stand.VorlageOffen) {

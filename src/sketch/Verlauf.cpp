@@ -22,20 +22,20 @@ bool Verlauf::merken(const VerlaufStand& jetzt) {
     return true;
 }
 
-const VerlaufStand* Verlauf::rueckgaengig() {
-    if (m_zurueck.empty())
+const VerlaufStand* Verlauf::schritt(std::deque<VerlaufStand>& von,
+                                     std::deque<VerlaufStand>& nach) {
+    if (von.empty())
         return nullptr;
-    m_vor.push_back(std::move(m_stand));
-    m_stand = std::move(m_zurueck.back());
-    m_zurueck.pop_back();
+    nach.push_back(std::move(m_stand));
+    m_stand = std::move(von.back());
+    von.pop_back();
     return &m_stand;
 }
 
+const VerlaufStand* Verlauf::rueckgaengig() {
+    return schritt(m_zurueck, m_vor);
+}
+
 const VerlaufStand* Verlauf::wiederholen() {
-    if (m_vor.empty())
-        return nullptr;
-    m_zurueck.push_back(std::move(m_stand));
-    m_stand = std::move(m_vor.back());
-    m_vor.pop_back();
-    return &m_stand;
+    return schritt(m_vor, m_zurueck);
 }

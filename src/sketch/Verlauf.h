@@ -5,7 +5,6 @@
 
 #include <QPoint>
 #include <deque>
-#include <vector>
 
 #include "sketch/Zazore.h"
 
@@ -47,8 +46,10 @@ public:
     const VerlaufStand& stand() const { return m_stand; }
 
 private:
+    const VerlaufStand* schritt(std::deque<VerlaufStand>& von, std::deque<VerlaufStand>& nach);
+
     int m_tiefe;
     VerlaufStand m_stand;
     std::deque<VerlaufStand> m_zurueck; // newest at the back
-    std::vector<VerlaufStand> m_vor;    // next redo at the back
+    std::deque<VerlaufStand> m_vor;     // next redo at the back
 };
