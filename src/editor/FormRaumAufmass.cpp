@@ -171,7 +171,7 @@ bool TRaumAufmass::ZazoreOeffnen() {
         QMessageBox::critical(this, QStringLiteral("Fehler"), fehler.meldung());
         return false;
     }
-    const std::optional<TZazore> aufPlatte = vorhanden ? std::optional(geladen) : std::nullopt;
+    std::optional<TZazore> aufPlatte = vorhanden ? std::optional(geladen) : std::nullopt;
     WiederherstellungAnbieten(pfad, aufPlatte, geladen, vorhanden);
     ZazorenPfad = pfad;
     Abrechnungsregel = Einstellungen::abrechnung(ProjektName);
@@ -186,6 +186,9 @@ bool TRaumAufmass::ZazoreOeffnen() {
     if (vorhanden) {
         // Drawn on a smaller screen: it grows to fill this one.
         ZazoreVergroessern(Zazore, ZazorenBitmap.size(), paintBoxPos());
+        // Grown the same way, a file opened and left alone has nothing to recover.
+        if (aufPlatte)
+            ZazoreVergroessern(*aufPlatte, ZazorenBitmap.size(), paintBoxPos());
         RaumHoeheZeigen(Zazore.RaumHoehe);
         NeuerSkizzeStand();
         BoxenAusModell();
@@ -364,8 +367,10 @@ void TRaumAufmass::closeEvent(QCloseEvent* event) {
                                              "Speichern beenden?"),
                               QMessageBox::Yes | QMessageBox::No, this);
             frage.setDefaultButton(QMessageBox::No);
-            if (frage.exec() == QMessageBox::Yes)
+            if (frage.exec() == QMessageBox::Yes) {
+                VerlaufAufheben();
                 Beenden();
+            }
         }
     }
     if (m_beendet)

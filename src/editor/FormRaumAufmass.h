@@ -305,6 +305,7 @@ private:
     void StandZeigen(const VerlaufStand& stand);
     void VerlaufBeginnen(const std::optional<TZazore>& aufPlatte);
     void VerlaufBeenden();
+    void VerlaufAufheben();
     void WiederherstellungVormerken();
     void WiederherstellungSichern();
     void WiederherstellungAnbieten(const QString& pfad, const std::optional<TZazore>& aufPlatte,

@@ -238,6 +238,15 @@ void TRaumAufmass::VerlaufBeenden() {
     VerlaufKnoepfeSetzen();
 }
 
+void TRaumAufmass::VerlaufAufheben() {
+    // Ending after a failed save: the changes stay in the recovery file, to be
+    // offered when the sketch is opened next.
+    m_sicherungsUhr->stop();
+    VerlaufMerken();
+    WiederherstellungSichern();
+    m_verlaufAktiv = false;
+}
+
 void TRaumAufmass::WiederherstellungVormerken() {
     if (m_sicherungsUhr->isActive())
         return;

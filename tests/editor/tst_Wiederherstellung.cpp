@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <memory>
 
 #include "../dialogs/Modalhelfer.h"
 #include "editor/FormRaumAufmass.h"
@@ -165,6 +167,59 @@ private Q_SLOTS:
         f.Button8Click();
         QVERIFY(!QFileInfo::exists(datei(pfad)));
         QCOMPARE(projektDateien(), projekt);
+    }
+
+    // Ended without saving after a failed save, the changes wait in the recovery file.
+    void ohneSpeichernBeendetBleibtWiederherstellbar() {
+        const QString pfad = zazore("0060#Diele", beispiel());
+        auto f = std::make_unique<TRaumAufmass>();
+        f->show();
+        QVERIFY(f->DateiOeffnen(pfad));
+        aendern(*f);
+        f->VerlaufMerken();
+        const TZazore geaendert = gespeichert(f->Zazore);
+        // The sketch file turned into a folder: saving fails.
+        QVERIFY(QFile::remove(pfad));
+        QVERIFY(QDir().mkdir(pfad));
+        auto frage = std::make_shared<std::shared_ptr<Meldung>>();
+        BeiModal<QMessageBox>([frage](QMessageBox* fehler) {
+            *frage = MeldungBeantworten(QMessageBox::Yes);
+            fehler->button(QMessageBox::Ok)->click();
+        });
+        f->close();
+        QVERIFY(*frage && (*frage)->gesehen);
+        QVERIFY((*frage)->text.contains(QStringLiteral("Ohne Speichern beenden?")));
+        f.reset();
+        QVERIFY(QFileInfo::exists(datei(pfad)));
+
+        // Offered again once the sketch file is back.
+        QVERIFY(QDir().rmdir(pfad));
+        zazore("0060#Diele", beispiel());
+        TRaumAufmass wieder;
+        wieder.show();
+        const auto angebot = Antworten(QStringLiteral("Wiederherstellen"));
+        QVERIFY(wieder.DateiOeffnen(pfad));
+        QVERIFY(angebot->gesehen);
+        QVERIFY(wieder.Zazore == geaendert);
+        wieder.Button8Click();
+    }
+
+    // A small sketch grows on opening; taking every change back leaves nothing to recover.
+    void vergroessertUndZurueckGenommen() {
+        const QString pfad = zazore("0070#Abstellraum",
+                                    "2,50\r\n100\r\nFreihand\r\n"
+                                    "Wand|100|100|300|100|2|0|0\r\nWand|300|100|300|200|1|0|0\r\n"
+                                    "Wand|300|200|100|200|2|0|0\r\nWand|100|200|100|100|1|0|0\r\n");
+        TRaumAufmass f;
+        f.show();
+        QVERIFY(f.DateiOeffnen(pfad));
+        QVERIFY(f.Zazore.Waende[0].X2 - f.Zazore.Waende[0].X1 > 400); // grown
+        f.edHoeheRaumInZazore->setText(QStringLiteral("2,75"));
+        Q_EMIT f.edHoeheRaumInZazore->editingFinished();
+        f.VerlaufMerken();
+        QTRY_VERIFY(QFileInfo::exists(datei(pfad)));
+        f.btRueckgaengig->click();
+        QTRY_VERIFY(!QFileInfo::exists(datei(pfad)));
     }
 
     void unlesbarWirdGemeldetUndBeiseiteGelegt() {
