@@ -184,11 +184,16 @@ bool TRaumAufmass::ZazoreOeffnen() {
     ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
     setWindowTitle(QStringLiteral("Zimmerriss ") + ZazorenName);
     if (vorhanden) {
-        // Drawn on a smaller screen: it grows to fill this one.
-        ZazoreVergroessern(Zazore, ZazorenBitmap.size(), paintBoxPos());
-        // Grown the same way, a file opened and left alone has nothing to recover.
+        // Drawn on a smaller screen it grows to fill this one, drawn on a larger
+        // one it comes back inside. The file's own copy is fitted the same way,
+        // so a sketch opened and left alone has nothing to recover.
+        const auto einrichten = [this](TZazore& z) {
+            ZazoreVergroessern(z, ZazorenBitmap.size(), paintBoxPos()) ||
+                ZazoreHineinholen(z, ZazorenBitmap.size(), paintBoxPos());
+        };
+        einrichten(Zazore);
         if (aufPlatte)
-            ZazoreVergroessern(*aufPlatte, ZazorenBitmap.size(), paintBoxPos());
+            einrichten(*aufPlatte);
         RaumHoeheZeigen(Zazore.RaumHoehe);
         NeuerSkizzeStand();
         BoxenAusModell();

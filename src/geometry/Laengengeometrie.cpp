@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 #include "quantities/Wertebereich.h"
@@ -396,45 +397,56 @@ bool ZazoreEinpassen(TZazore& z, QSize bildGroesse) {
     return false;
 }
 
-bool ZazoreVergroessern(TZazore& z, QSize bildGroesse, QPoint flaecheImFenster) {
+namespace {
+
+struct Umriss {
+    double links, rechts, oben, unten;
+    double breite() const { return rechts - links; }
+    double hoehe() const { return unten - oben; }
+};
+
+// The walls' bounding box; none without walls or with a coordinate that is no number.
+std::optional<Umriss> umrissVon(const TZazore& z) {
     const int n = wandAnzahl(z);
     if (n == 0)
-        return false;
-    double links = z.Waende[0].X1, rechts = links, oben = z.Waende[0].Y1, unten = oben;
+        return std::nullopt;
+    Umriss u{z.Waende[0].X1, z.Waende[0].X1, z.Waende[0].Y1, z.Waende[0].Y1};
     for (int i = 0; i < n; ++i) {
         const TWand& w = z.Waende[std::size_t(i)];
         for (const auto& [x, y] : {std::pair{w.X1, w.Y1}, std::pair{w.X2, w.Y2}}) {
             if (!std::isfinite(x) || !std::isfinite(y))
-                return false;
-            links = std::min(links, x);
-            rechts = std::max(rechts, x);
-            oben = std::min(oben, y);
-            unten = std::max(unten, y);
+                return std::nullopt;
+            u.links = std::min(u.links, x);
+            u.rechts = std::max(u.rechts, x);
+            u.oben = std::min(u.oben, y);
+            u.unten = std::max(u.unten, y);
         }
     }
-    const double breite = rechts - links;
-    const double hoehe = unten - oben;
-    const double flaecheBreite = bildGroesse.width();
-    const double flaecheHoehe = bildGroesse.height();
-    if (breite >= flaecheBreite / 2 || hoehe >= flaecheHoehe / 2)
-        return false;
-    const double platzBreite = flaecheBreite - 2 * EinpassVersatz;
-    const double platzHoehe = flaecheHoehe - 2 * EinpassVersatz;
-    double faktor = std::numeric_limits<double>::infinity();
-    if (breite > 0)
-        faktor = platzBreite / breite;
-    if (hoehe > 0)
-        faktor = std::min(faktor, platzHoehe / hoehe);
-    // A point or an area without room for the margins is left alone.
-    if (!std::isfinite(faktor) || faktor <= 1)
-        return false;
+    return u;
+}
 
-    // About wall 0's start, then into the middle of the free room.
+// The largest factor that fits the outline within the margins; infinite for a point.
+double passFaktor(const Umriss& u, QSize bildGroesse) {
+    double faktor = std::numeric_limits<double>::infinity();
+    if (u.breite() > 0)
+        faktor = (bildGroesse.width() - 2 * EinpassVersatz) / u.breite();
+    if (u.hoehe() > 0)
+        faktor = std::min(faktor, (bildGroesse.height() - 2 * EinpassVersatz) / u.hoehe());
+    return faktor;
+}
+
+// Scales everything drawn about wall 0's start by `faktor`, then moves the
+// outline into the middle of the free room; boxes move with the point under
+// their corner and keep their size.
+void insMittelAbbilden(TZazore& z, const Umriss& u, double faktor, QSize bildGroesse,
+                       QPoint flaecheImFenster) {
+    const double platzBreite = bildGroesse.width() - 2 * EinpassVersatz;
+    const double platzHoehe = bildGroesse.height() - 2 * EinpassVersatz;
     const Punkt anker{z.Waende[0].X1, z.Waende[0].Y1};
-    const double dx = EinpassVersatz + (platzBreite - faktor * breite) / 2 -
-                      (anker.x + faktor * (links - anker.x));
-    const double dy =
-        EinpassVersatz + (platzHoehe - faktor * hoehe) / 2 - (anker.y + faktor * (oben - anker.y));
+    const double dx = EinpassVersatz + (platzBreite - faktor * u.breite()) / 2 -
+                      (anker.x + faktor * (u.links - anker.x));
+    const double dy = EinpassVersatz + (platzHoehe - faktor * u.hoehe()) / 2 -
+                      (anker.y + faktor * (u.oben - anker.y));
     const auto abbilden = [&](double& x, double& y) {
         x = anker.x + faktor * (x - anker.x) + dx;
         y = anker.y + faktor * (y - anker.y) + dy;
@@ -443,7 +455,7 @@ bool ZazoreVergroessern(TZazore& z, QSize bildGroesse, QPoint flaecheImFenster) 
         abbilden(s.X1, s.Y1);
         abbilden(s.X2, s.Y2);
     };
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < wandAnzahl(z); ++i)
         strecke(z.Waende[std::size_t(i)]);
     for (int i = 0; i < inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien); ++i)
         strecke(z.Zwischenlinien[std::size_t(i)]);
@@ -468,6 +480,31 @@ bool ZazoreVergroessern(TZazore& z, QSize bildGroesse, QPoint flaecheImFenster) 
         box(*z.Decke);
     if (z.Notiz)
         box(*z.Notiz);
+}
+
+} // namespace
+
+bool ZazoreVergroessern(TZazore& z, QSize bildGroesse, QPoint flaecheImFenster) {
+    const std::optional<Umriss> u = umrissVon(z);
+    if (!u || u->breite() >= bildGroesse.width() / 2.0 || u->hoehe() >= bildGroesse.height() / 2.0)
+        return false;
+    const double faktor = passFaktor(*u, bildGroesse);
+    // A point or an area without room for the margins is left alone.
+    if (!std::isfinite(faktor) || faktor <= 1)
+        return false;
+    insMittelAbbilden(z, *u, faktor, bildGroesse, flaecheImFenster);
+    return true;
+}
+
+bool ZazoreHineinholen(TZazore& z, QSize bildGroesse, QPoint flaecheImFenster) {
+    const std::optional<Umriss> u = umrissVon(z);
+    if (!u || (u->links >= 0 && u->oben >= 0 && u->rechts <= bildGroesse.width() &&
+               u->unten <= bildGroesse.height()))
+        return false;
+    const double faktor = std::min(1.0, passFaktor(*u, bildGroesse));
+    if (faktor <= 0)
+        return false;
+    insMittelAbbilden(z, *u, faktor, bildGroesse, flaecheImFenster);
     return true;
 }
 

@@ -72,6 +72,12 @@ bool ZazoreEinpassen(TZazore& z, QSize bildGroesse);
 // sketch was enlarged.
 bool ZazoreVergroessern(TZazore& z, QSize bildGroesse, QPoint flaecheImFenster = {});
 
+// Brings a sketch whose outline runs past the drawing area (drawn on a larger
+// screen) back inside: shrunk by one factor about wall 0's start where it is
+// too large for the area within EinpassVersatz of its edges, and centred, with
+// boxes as ZazoreVergroessern moves them. True when the sketch was moved.
+bool ZazoreHineinholen(TZazore& z, QSize bildGroesse, QPoint flaecheImFenster = {});
+
 // Puts every opening back onto its wall after the walls moved: onto a vertical
 // or horizontal wall's line directly; on a sloped wall it keeps its x values and
 // its entered width.

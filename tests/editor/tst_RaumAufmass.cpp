@@ -63,8 +63,22 @@ private Q_SLOTS:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_ordner.path());
     }
 
+    // Drawn on a larger screen, the example's bottom wall would lie below the area.
+    void zuGrossGezeichnetKommtHerein() {
+        TRaumAufmass f;
+        f.show();
+        QFile beispiel(QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
+        QVERIFY(beispiel.open(QIODevice::ReadOnly));
+        f.ZazorenPfad = sketch("0011#Bad unten", beispiel.readAll());
+        QVERIFY(f.ZazoreOeffnen());
+        QCOMPARE(f.PaintBox1->height(), 625);
+        QCOMPARE(f.Zazore.Waende[2].Y1, 625.0 - 100);
+        QCOMPARE(f.Zazore.Waende[2].Laenge, 4.0);
+    }
+
     void beispielZeigtWaendeFensterRasterUndBaum() {
         TRaumAufmass f;
+        f.resize(1310, 800); // room for the whole example: it is not moved in on opening
         f.show();
         QFile beispiel(QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
         QVERIFY(beispiel.open(QIODevice::ReadOnly));
@@ -73,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(f.windowTitle(), QStringLiteral("Zimmerriss Bad oben"));
         QVERIFY(f.Panel1->isHidden());
         QCOMPARE(f.ZazorenBitmap.size(), f.PaintBox1->size());
-        QCOMPARE(f.ZazorenBitmap.size(), QSize(1022, 625));
+        QCOMPARE(f.ZazorenBitmap.size(), QSize(1022, 733));
 
         QCOMPARE(farbe(f, 700, 100), QColor(255, 0, 0));     // wall 0, not current
         QCOMPARE(farbe(f, 900, 400), QColor(255, 0, 0));     // wall 1

@@ -61,6 +61,7 @@ class TestVerlauf : public QObject {
 
     // Opens a sketch with this file content (none: a new sketch) in a shown window.
     void oeffnen(TRaumAufmass& f, const QByteArray& inhalt) {
+        f.resize(1310, 800); // room for the whole example: it is not moved in on opening
         f.show();
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));

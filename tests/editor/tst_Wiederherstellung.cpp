@@ -24,15 +24,19 @@ namespace {
 
 const char* const KindArgument = "--aendern-und-warten";
 
+// A measured 4 × 3 m room with a window and a wall box, inside the drawing area.
 QByteArray beispiel() {
-    QFile f(QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return "2,50\r\n150\r\nRechteck\r\n"
+           "Wand|100|100|700|100|4|0|0\r\nWand|700|100|700|550|3|0|0\r\n"
+           "Wand|700|550|100|550|4|0|0\r\nWand|100|550|100|100|3|0|0\r\n"
+           "Fenster|250|100|430|100|0|1,2|1,4|0,25|1\r\n"
+           "RichEdit|1|0,5*2,5=|Position|650|180|185|89\r\n";
 }
 
 // The change made before the kill: a window on wall 2.
 void aendern(TRaumAufmass& f) {
     f.Button5Click();
-    f.PaintBox1MouseDown(700, 700);
+    f.PaintBox1MouseDown(550, 550);
     f.PaintBox1MouseUp();
 }
 

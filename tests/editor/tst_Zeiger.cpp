@@ -56,11 +56,11 @@ class TestZeiger : public QObject {
 
     // A measured 4 × 3 m rectangle at 200 pixels per metre.
     void rechteck(TRaumAufmass& f, const char* name) {
+        f.resize(1310, 800); // room for the whole rectangle: it is not moved in on opening
         oeffnen(f, name,
                 "2,50\r\n200\r\nRechteck\r\nWand|100|100|900|100|4|0|0\r\n"
                 "Wand|900|100|900|700|3|0|0\r\nWand|900|700|100|700|4|0|0\r\n"
                 "Wand|100|700|100|100|3|0|0\r\n");
-        f.resize(1310, 800); // room for the whole rectangle
     }
 
     void freihand(TRaumAufmass& f, const char* name) {

@@ -571,6 +571,43 @@ TEST(Laengengeometrie, KleineZazoreWirdBeimOeffnenVergroessert) {
     EXPECT_EQ(z, danach);
 }
 
+TEST(Laengengeometrie, ZuGrosseZazoreWirdBeimOeffnenHineingeholt) {
+    // Drawn on a larger screen: the bottom wall lies below a 1022 × 625 area.
+    TZazore z = umriss({{100, 118}, {900, 118}, {900, 718}, {100, 718}});
+    wand(z, 0).Laenge = 4;
+    z.Massstab = 200;
+    z.Notiz = TFormelFeld{TagNotiz, {QStringLiteral("Stuck")}, 287 + 500, 418, 185, 89};
+    ASSERT_TRUE(ZazoreHineinholen(z, Flaeche, QPoint(287, 0)));
+    const double f = (625 - 2 * 100) / 600.0; // the height limits
+    EXPECT_DOUBLE_EQ(z.Massstab, 200 * f);
+    EXPECT_DOUBLE_EQ(wand(z, 0).Laenge, 4);
+    EXPECT_DOUBLE_EQ(wand(z, 0).Y1, 100);
+    EXPECT_DOUBLE_EQ(wand(z, 2).Y1, 525);
+    EXPECT_DOUBLE_EQ(wand(z, 0).X1, (1022 - 800 * f) / 2);
+    erwarteGeschlossen(z, 4);
+    EXPECT_EQ(z.Notiz->Oben, 100 + int(std::lround(300 * f)));
+    EXPECT_EQ(z.Notiz->Breite, 185);
+    // Inside now: nothing more to do, and the length rules' fit agrees.
+    const TZazore danach = z;
+    EXPECT_FALSE(ZazoreHineinholen(z, Flaeche, QPoint(287, 0)));
+    EXPECT_TRUE(ZazoreEinpassen(z, Flaeche));
+    EXPECT_EQ(z, danach);
+
+    // Small enough but off the edge: moved in at its scale.
+    TZazore daneben = umriss({{-200, 100}, {200, 100}, {200, 300}, {-200, 300}});
+    daneben.Massstab = 100;
+    ASSERT_TRUE(ZazoreHineinholen(daneben, Flaeche));
+    EXPECT_DOUBLE_EQ(daneben.Massstab, 100);
+    EXPECT_DOUBLE_EQ(wand(daneben, 0).X1, (1022 - 400) / 2.0);
+    EXPECT_DOUBLE_EQ(pixel(wand(daneben, 0)), 400);
+
+    // Inside the area, however near its edge, it stays where it is.
+    TZazore drinnen = umriss({{0, 0}, {1022, 0}, {1022, 625}, {0, 625}});
+    const TZazore vorher = drinnen;
+    EXPECT_FALSE(ZazoreHineinholen(drinnen, Flaeche));
+    EXPECT_EQ(drinnen, vorher);
+}
+
 TEST(Laengengeometrie, VergroessernNurWennDieZazoreKleinIst) {
     struct Fall {
         const char* fall;
