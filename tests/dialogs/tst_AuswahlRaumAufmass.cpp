@@ -98,6 +98,16 @@ class TestAuswahlRaumAufmass : public QObject {
         QCOMPARE(d.edBez->text(), text);
     }
 
+    // Presses "Bericht" in the shown dialog; what the report opened in a viewer.
+    QList<QUrl> berichtErstellen(TAuswahlRaumAufmass& d) {
+        Betrachter betrachter;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &betrachter, "oeffnen");
+        zeigen(d);
+        QTest::mouseClick(d.btBericht, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        return betrachter.geoeffnet;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_ordner.isValid());
@@ -116,15 +126,11 @@ private Q_SLOTS:
         dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
         const QStringList vorher =
             QDir(ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        Betrachter betrachter;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &betrachter, "oeffnen");
         TAuswahlRaumAufmass d(nullptr, m_projekt);
-        zeigen(d);
-        QTest::mouseClick(d.btBericht, Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const QList<QUrl> geoeffnet = berichtErstellen(d);
 
         const QString pdf = m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.pdf"));
-        QCOMPARE(betrachter.geoeffnet, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(pdf)});
         QCOMPARE(pdfSeiten(pdf), 4);
         QFile csv(m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -139,12 +145,8 @@ private Q_SLOTS:
     void berichtNachDerAbrechnungDesProjekts() {
         dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
         Einstellungen::abrechnungSchreiben(m_projekt, Abrechnung::VobC);
-        Betrachter betrachter;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &betrachter, "oeffnen");
         TAuswahlRaumAufmass d(nullptr, m_projekt);
-        zeigen(d);
-        QTest::mouseClick(d.btBericht, Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        berichtErstellen(d);
         Einstellungen::abrechnungVergessen(m_projekt);
         QFile csv(m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
