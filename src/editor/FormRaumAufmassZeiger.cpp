@@ -15,6 +15,7 @@
 #include "dialogs/Rueckfrage.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
+#include "geometry/Laengengeometrie.h"
 #include "quantities/Zahlentext.h"
 #include "sketch/Neubeginn.h"
 
@@ -284,18 +285,7 @@ void TRaumAufmass::PaintBox1MouseMove(int X, int Y) {
         return;
     }
     if (Verschieben) {
-        const auto schieben = [dX, dY](auto& r) {
-            r.X1 += dX;
-            r.X2 += dX;
-            r.Y1 += dY;
-            r.Y2 += dY;
-        };
-        for (int i = 0; i < Zazore.AnzahlWaende; ++i)
-            schieben(Zazore.Waende[std::size_t(i)]);
-        for (int k = 0; k < Zazore.AnzahlZwischenlinien; ++k)
-            schieben(Zazore.Zwischenlinien[std::size_t(k)]);
-        for (int j = 0; j < Zazore.AnzahlOeffnungen; ++j)
-            schieben(Zazore.Oeffnungen[std::size_t(j)]);
+        ZazoreVerschieben(Zazore, dX, dY);
         if (edLaenge)
             edLaenge->move(edLaenge->pos() + QPoint(dX, dY));
         for (QPlainTextEdit* box : FormelFeldBoxen)

@@ -367,6 +367,11 @@ void FormelTextErsetzen(TZazore& z, int wand, double alt, double neu, int nachKo
         zeile.replace(altText, neuText);
 }
 
+void ZazoreVerschieben(TZazore& z, double dx, double dy) {
+    alleX(z, dx);
+    alleY(z, dy);
+}
+
 bool ZazoreEinpassen(TZazore& z, QSize bildGroesse) {
     const double breite = bildGroesse.width();
     const double hoehe = bildGroesse.height();

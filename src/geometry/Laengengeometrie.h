@@ -62,6 +62,9 @@ void FormelTextErsetzen(TZazore& z, int wand, double alt, double neu, int nachKo
 // reached; the sketch is then left as the passes made it.
 bool ZazoreEinpassen(TZazore& z, QSize bildGroesse);
 
+// Moves walls, intermediate lines and openings by (dx, dy); boxes stay.
+void ZazoreVerschieben(TZazore& z, double dx, double dy);
+
 // Enlarges a sketch that fills less than half of the drawing area's width and
 // height (drawn on a smaller screen): walls, intermediate lines, openings and
 // the scale grow by one factor about wall 0's start, lengths stay, and the
