@@ -5,6 +5,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS zimmerriss aufmass RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zimmerriss-update LIBRARY DESTINATION ${ZR_UPDATE_MODUL_ZIEL})
 
 set(ZR_SHARE ${CMAKE_CURRENT_SOURCE_DIR}/share)
 install(FILES ${ZR_SHARE}/zimmerriss.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -46,6 +46,9 @@ for datei in ./usr/bin/zimmerriss ./usr/bin/aufmass \
     ./usr/share/bash-completion/completions/aufmass; do
     grep -qx "$datei" <<<"$inhalt" || fehler "nicht im Paket: $datei"
 done
+# The update plugin in a folder of the program's own, where it looks for it.
+grep -qE '^\./usr/lib/(.+/)?zimmerriss/zimmerriss-update\.so$' <<<"$inhalt" ||
+    fehler "nicht im Paket: zimmerriss-update.so"
 # The signing tool is for releases only, and no key of any kind travels along.
 if grep -E 'signieren|schluessel|\.key$|tests?/' <<<"$inhalt"; then
     fehler "gehört nicht ins Paket"
@@ -65,4 +68,12 @@ update-mime-database "$share/mime" 2>/dev/null
     fehler "aufmass --version"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$wurzel/usr/bin/zimmerriss" --version |
     grep -qx "Zimmerriss $version" || fehler "zimmerriss --version"
+# The update code's libraries are the plugin's, not loaded at every start.
+bibliotheken="$(ldd "$wurzel/usr/bin/zimmerriss")"
+if grep -E 'libcurl|libsodium|keychain' <<<"$bibliotheken"; then
+    fehler "zimmerriss lädt die Bibliotheken des Update-Moduls"
+fi
+ordner="$(sed -n 's/^ZR_UPDATE_MODUL_ORDNER:INTERNAL=//p' CMakeCache.txt)"
+[ -f "$wurzel/usr/bin/$ordner/zimmerriss-update.so" ] ||
+    fehler "zimmerriss findet das Update-Modul nicht in /usr/bin/$ordner"
 echo "Paket geprüft: $ZR_BUILD/$deb"

@@ -44,9 +44,11 @@ bool sichern(QSettings& s) {
     s.sync();
     if (s.status() == QSettings::NoError)
         return true;
-    static bool gemeldet = false;
-    if (!gemeldet && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        gemeldet = true;
+    // Marked on the application, not in a static: the update plugin carries
+    // its own copy of this code.
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app && !app->property("zr_einstellungen_gemeldet").toBool()) {
+        app->setProperty("zr_einstellungen_gemeldet", true);
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Warnung"),
                              SchreibFehlerText(s.fileName()));
     }

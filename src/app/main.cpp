@@ -10,8 +10,8 @@
 
 #include "app/Einstellungen.h"
 #include "app/Oberflaeche.h"
+#include "app/UpdateSchluessel.h"
 #include "editor/FormRaumAufmass.h"
-#include "update/UpdateSignatur.h"
 
 namespace {
 

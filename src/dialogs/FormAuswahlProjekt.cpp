@@ -1,6 +1,6 @@
 #include "dialogs/FormAuswahlProjekt.h"
+#include "app/UpdateModul.h"
 #include "dialogs/Auswahlliste.h"
-#include "update/FormUpdateCheck.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -55,7 +55,7 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     btUpdate = knopf("btUpdate", QStringLiteral("Update"));
     connect(btUpdate, &QPushButton::clicked, this, [this] {
         // A started updater replaces the program: it ends as with "Programm Beenden".
-        if (UpdateAufAnfrage(this) == UpdateErgebnis::ProgrammBeenden)
+        if (UpdateModul::AufAnfrage(this) == UpdateErgebnis::ProgrammBeenden)
             beenden(Modal::Abort);
     });
     connect(btErstellen, &QPushButton::clicked, this, &TAuswahlProjekt::btErstellenClick);

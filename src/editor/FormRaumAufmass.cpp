@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "app/Einstellungen.h"
+#include "app/UpdateModul.h"
 #include "dialogs/FormAbfrageHoehe.h"
 #include "dialogs/FormAuswahlProjekt.h"
 #include "dialogs/FormAuswahlRaumAufmass.h"
@@ -20,7 +21,6 @@
 #include "geometry/Laengengeometrie.h"
 #include "render/Zeichnen.h"
 #include "sketch/ZazoreDatei.h"
-#include "update/FormUpdateCheck.h"
 
 void TRaumAufmass::ZazoreZeichnen(int Auswahl, int OeffnungAuswahl, bool FeldNachfuehren) {
     BoxenInsModell(false);
@@ -260,7 +260,7 @@ void TRaumAufmass::VorlageWaehlen(Vorlage vorlage) {
 bool TRaumAufmass::Eroeffnen() {
     NachKomma = Einstellungen::nachKommaStellen();
     if (Einstellungen::updatePruefungAn() &&
-        UpdateCheckZeigen(this) == UpdateErgebnis::ProgrammBeenden)
+        UpdateModul::CheckZeigen(this) == UpdateErgebnis::ProgrammBeenden)
         return false;
     QString projekt;
     for (;;) {

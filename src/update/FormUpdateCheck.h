@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <atomic>
 
+#include "app/UpdateModul.h"
+
 class QProgressBar;
 class QTimer;
 
@@ -45,13 +47,6 @@ private:
     bool m_ersteAktivierung = true;
     bool m_pruefungLaeuft = false;
     std::atomic_bool m_abbruch{false};
-};
-
-// For the main window and the project selection.
-enum class UpdateErgebnis {
-    KeinUpdate,     // no newer version, or no server (set or reachable)
-    Angeboten,      // the download dialog was shown and left
-    ProgrammBeenden // the updater runs: the program must end now
 };
 
 // The check at program start (unless "AutoUpdate" is "0"): shows TUpdateCheck

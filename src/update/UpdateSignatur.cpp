@@ -82,14 +82,6 @@ private:
 
 } // namespace
 
-QString EingebauterUpdateSchluessel() {
-#ifdef ZR_UPDATE_SCHLUESSEL
-    return QStringLiteral(ZR_UPDATE_SCHLUESSEL);
-#else
-    return QString();
-#endif
-}
-
 QString UpdateSchluesselHex() {
     const QString gespeichert = Einstellungen::lesen(Einstellungen::UpdateSchluessel);
     return gespeichert.isEmpty() ? EingebauterUpdateSchluessel() : gespeichert;

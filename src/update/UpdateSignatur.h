@@ -6,9 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-// The public key set when the program was built (-DZR_UPDATE_SCHLUESSEL), as
-// 64 hex digits; empty in a build without one.
-QString EingebauterUpdateSchluessel();
+#include "app/UpdateSchluessel.h"
 
 // The public key updaters are checked with, as 64 hex digits: the one stored
 // in the settings, or the built-in one when none is stored. Empty when there

@@ -1,0 +1,9 @@
+#include "app/UpdateSchluessel.h"
+
+QString EingebauterUpdateSchluessel() {
+#ifdef ZR_UPDATE_SCHLUESSEL
+    return QStringLiteral(ZR_UPDATE_SCHLUESSEL);
+#else
+    return QString();
+#endif
+}
