@@ -56,13 +56,18 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zimmerriss"));
     QApplication::setApplicationVersion(QStringLiteral(ZR_VERSION));
-    // The installed desktop entry and icon; nothing when run from the build folder.
+    // The installed desktop entry; nothing when run from the build folder.
     QGuiApplication::setDesktopFileName(QStringLiteral("zimmerriss"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zimmerriss")));
     QtTexteDeutschLaden(app);
     MeldungenFuerFinger(app);
     const QStringList argumente = QApplication::arguments().mid(1);
+    // The installed icon for every window. Searching the icon theme is not
+    // needed to show the main window, so it waits until that is there.
+    const auto symbolSetzen = [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zimmerriss")));
+    };
     if (argumente.size() > 1) {
+        symbolSetzen();
         QMessageBox::critical(nullptr, QStringLiteral("Fehler"),
                               QStringLiteral("Bitte nur eine Zazore-Datei angeben."));
         return 2;
@@ -75,6 +80,7 @@ int main(int argc, char* argv[]) {
     warten.start();
     while (!fenster.windowHandle()->isExposed() && warten.elapsed() < 2000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    symbolSetzen();
     if (!argumente.isEmpty()) {
         // A sketch opened from the file manager goes straight into the editor.
         if (!fenster.DateiOeffnen(argumente.first()))

@@ -14,10 +14,6 @@ QPushButton* taste(QWidget* panel, const char* name, const QString& beschriftung
     b->setObjectName(QLatin1String(name));
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
-    QFont f = b->font();
-    f.setBold(true);
-    f.setPointSize(13);
-    b->setFont(f);
     b->setGeometry(6 + spalte * Raster, 7 + zeile * Raster, Tastenmass + (breite - 1) * Raster,
                    Tastenmass + (hoehe - 1) * Raster);
     return b;
@@ -29,6 +25,11 @@ TZiffernblock::TZiffernblock(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Panelnb"));
     setFixedSize(280, 417);
     setAutoFillBackground(true);
+    // The keys take it from the panel.
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSize(13);
+    setFont(f);
     btDisto = taste(this, "btDisto", QStringLiteral("Disto"), 0, 0, 2);
     nbKlammerAuf = taste(this, "nbKlammerAuf", QStringLiteral("("), 2, 0);
     nbKlammerZu = taste(this, "nbKlammerZu", QStringLiteral(")"), 3, 0);

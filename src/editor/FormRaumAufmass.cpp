@@ -201,8 +201,7 @@ bool TRaumAufmass::ZazoreOeffnen() {
         AufmassBerechnen();
     } else {
         NeuerSkizzeStand();
-        Panel1->show();
-        Panel1->raise();
+        VorlagenPanelZeigen();
     }
     ZazoreZeichnen(-1, -1, false);
     VerlaufBeginnen(aufPlatte);

@@ -240,6 +240,7 @@ private:
 
     void ControlsAnlegen();
     void VorlagenPanelAnlegen();
+    void VorlagenPanelZeigen();
     void TabReihenfolgeSetzen();
     void anordnen(QWidget* control, const QRect& entwurf, bool rechts = false, bool unten = false,
                   bool oben = true);
@@ -326,6 +327,7 @@ private:
     };
     std::vector<GezogeneBox> m_gezogeneBoxen;
     bool m_tastaturOffen = false;
+    bool m_vorlagenBilder = false; // the template buttons have their pictures
 
     bool m_verlaufAktiv = false;   // a sketch is open and its changes are steps
     bool m_verlaufFaellig = false; // a check for a change is on its way

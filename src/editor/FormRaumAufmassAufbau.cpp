@@ -132,14 +132,18 @@ void TRaumAufmass::ControlsAnlegen() {
     // Buttons and fields keep to the left column (top-anchored above the bar, the
     // tree grows with the window) or to the bottom bar (bottom-anchored); all
     // are at least TouchHoehe high.
-    const auto knopf = [this](const QString& text, const QRect& r, bool unten = false) {
+    const QFontMetrics schrift(font());
+    const auto knopf = [this, &schrift](const QString& text, const QRect& r, bool unten = false) {
         auto* b = new QPushButton(text, this);
         b->setFocusPolicy(Qt::StrongFocus);
-        // The design sizes were made for a narrower font: shrink the caption, not the button.
-        QFont f = font();
-        while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(text) > r.width() - 8)
-            f.setPixelSize(f.pixelSize() - 1);
-        b->setFont(f);
+        // The design sizes were made for a narrower font: shrink the caption,
+        // not the button. Most fit; they keep the window's font.
+        if (schrift.horizontalAdvance(text) > r.width() - 8) {
+            QFont f = font();
+            while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(text) > r.width() - 8)
+                f.setPixelSize(f.pixelSize() - 1);
+            b->setFont(f);
+        }
         anordnen(b, r, false, unten, !unten);
         return b;
     };
@@ -216,11 +220,10 @@ void TRaumAufmass::ControlsAnlegen() {
     // The bottom bar, left to right; the captions Button1, Button7 and
     // btFensterKopieren change to are measured too, so none is ever cut off.
     int x = 287;
-    const auto platz = [this, &x](const QStringList& texte, int mindestens) {
-        const QFontMetrics m(font());
+    const auto platz = [&x, &schrift](const QStringList& texte, int mindestens) {
         int breite = mindestens;
         for (const QString& t : texte)
-            breite = std::max(breite, m.horizontalAdvance(t) + 24);
+            breite = std::max(breite, schrift.horizontalAdvance(t) + 24);
         const QRect r(x, Leiste, breite, TouchHoehe);
         x += breite + 6;
         return r;
@@ -306,6 +309,10 @@ void TRaumAufmass::ControlsAnlegen() {
 void TRaumAufmass::VorlagenPanelAnlegen() {
     Panel1 = new QWidget(this);
     Panel1->setAutoFillBackground(true);
+    // Large captions for all its controls at once.
+    QFont gross = font();
+    gross.setPixelSize(20);
+    Panel1->setFont(gross);
     // The whole client area: no strip of the editor shows below or beside it.
     anordnen(Panel1, QRect(0, 0, EntwurfBreite, EntwurfHoehe), true, true);
     auto* raster = new QGridLayout(Panel1);
@@ -319,13 +326,10 @@ void TRaumAufmass::VorlagenPanelAnlegen() {
                                               void (TRaumAufmass::*handler)()) {
         auto* b = new QToolButton(Panel1);
         b->setText(text);
-        b->setIcon(QIcon(vorlagenBild(v)));
+        b->setProperty("vorlage", int(v));
         b->setIconSize(QSize(160, 100));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        QFont f = b->font();
-        f.setPixelSize(20);
-        b->setFont(f);
         raster->addWidget(b, zeile, spalte);
         connect(b, &QToolButton::clicked, this, handler);
         return b;
@@ -344,15 +348,9 @@ void TRaumAufmass::VorlagenPanelAnlegen() {
                               &TRaumAufmass::btTrapez2Click);
 
     auto* Label1 = new QLabel(QStringLiteral("Raum Höhe"), Panel1);
-    QFont f = Label1->font();
-    f.setPixelSize(20);
-    Label1->setFont(f);
     raster->addWidget(Label1, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
     edRaumHoehe = new QLineEdit(Panel1);
     edRaumHoehe->setFixedSize(160, 44);
-    QFont gross = edRaumHoehe->font();
-    gross.setPixelSize(20);
-    edRaumHoehe->setFont(gross);
     raster->addWidget(edRaumHoehe, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
     Panel1->hide();
     for (QLineEdit* feld : {edBreite, edHoehe, edLeibung, edRaumHoehe, edHoeheRaumInZazore}) {
@@ -360,6 +358,17 @@ void TRaumAufmass::VorlagenPanelAnlegen() {
         connect(feld, &QLineEdit::textChanged, this, [this, feld] { edChange(feld); });
     }
     TabReihenfolgeSetzen();
+}
+
+void TRaumAufmass::VorlagenPanelZeigen() {
+    // The pictures are drawn when the panel is first wanted, not at every start.
+    if (!m_vorlagenBilder) {
+        m_vorlagenBilder = true;
+        for (QToolButton* b : {btFreiHand, btRechteck, btTrapez, btLForm, btUForm, btTrapez2})
+            b->setIcon(QIcon(vorlagenBild(Vorlage(b->property("vorlage").toInt()))));
+    }
+    Panel1->show();
+    Panel1->raise();
 }
 
 QPoint TRaumAufmass::paintBoxPos() const {

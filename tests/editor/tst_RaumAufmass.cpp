@@ -109,6 +109,21 @@ private Q_SLOTS:
         QCOMPARE(f.Button1->text(), QStringLiteral("Werte löschen"));
     }
 
+    // The pictures are drawn when the panel first shows, large captions on all.
+    void vorlagenKnoepfeMitBildUndGrosserSchrift() {
+        TRaumAufmass f;
+        f.show();
+        f.ZazorenPfad = sketch("0020#Neu");
+        QVERIFY(f.ZazoreOeffnen());
+        QVERIFY(f.Panel1->isVisible());
+        for (const QToolButton* b :
+             {f.btFreiHand, f.btRechteck, f.btTrapez, f.btLForm, f.btUForm, f.btTrapez2}) {
+            QVERIFY2(!b->icon().isNull(), qPrintable(b->text()));
+            QCOMPARE(b->font().pixelSize(), 20);
+        }
+        QCOMPARE(f.edRaumHoehe->font().pixelSize(), 20);
+    }
+
     void neueZazoreZeigtVorlagenUndLegtSieAn_data() {
         QTest::addColumn<int>("knopf");
         QTest::addColumn<QPoint>("ecke1");
