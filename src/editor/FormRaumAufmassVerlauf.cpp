@@ -204,8 +204,7 @@ void TRaumAufmass::StandZeigen(const VerlaufStand& stand) {
     NeuerSkizzeStand();
     BoxenAusModell();
     if (stand.VorlageOffen) {
-        Panel1->show();
-        Panel1->raise();
+        VorlagenPanelZeigen();
     } else {
         Panel1->hide();
     }
