@@ -28,15 +28,26 @@ QByteArray bytes(const std::uint8_t* daten, std::size_t groesse) {
     return QByteArray(reinterpret_cast<const char*>(daten), qsizetype(groesse));
 }
 
-// The sketch in the bytes, or false when the reader refuses it.
+// The sketch in the bytes, or false when the reader refuses it. The reader
+// of a file's bytes and the one of its lines must come to the same.
 bool lesen(const QByteArray& inhalt, TZazore& zazore) {
+    const QString name = QStringLiteral("fuzz.skz");
+    const QStringList zeilen = ZazoreTextZeilen(inhalt);
+    QString meldung;
     try {
-        zazore = ZazoreAusZeilen(ZazoreTextZeilen(inhalt), QStringLiteral("fuzz.skz"));
-        return true;
+        zazore = ZazoreAusZeilen(zeilen, name);
     } catch (const ZazoreDateiFehler& fehler) {
-        pruefe(!fehler.meldung().isEmpty(), "Lesefehler ohne Meldung");
-        return false;
+        meldung = fehler.meldung();
+        pruefe(!meldung.isEmpty(), "Lesefehler ohne Meldung");
     }
+    try {
+        const auto ausBytes = ZazoreAusBytes(inhalt, name);
+        pruefe(ausBytes ? meldung.isEmpty() && *ausBytes == zazore : zeilen.isEmpty(),
+               "Bytes und Zeilen ergeben verschiedene Zazoren");
+    } catch (const ZazoreDateiFehler& fehler) {
+        pruefe(fehler.meldung() == meldung, "Bytes und Zeilen melden verschieden");
+    }
+    return meldung.isEmpty();
 }
 
 } // namespace

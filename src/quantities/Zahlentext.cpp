@@ -22,8 +22,8 @@ bool istZiffer(QChar c) {
 }
 
 // Checks the grammar and returns the text in the form from_chars reads.
-std::optional<std::string> normalisieren(const QString& roh) {
-    const QString text = roh.trimmed();
+std::optional<std::string> normalisieren(QStringView roh) {
+    const QStringView text = roh.trimmed();
     std::string aus;
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -126,23 +126,35 @@ void zifferRunden(Ziffern& z, int behalten) {
         z = Ziffern{std::string(1, '0'), 0};
 }
 
-// Clinger's fast path for a text in the form normalisieren gives: when the
-// digits fit the mantissa and the power of ten is exact as well, a single
-// correctly rounded multiplication or division yields the very value of the
-// full conversion. Nothing when the text needs the full conversion.
+using Grenzen = std::numeric_limits<Extended>;
+// 10^k is exact while 5^k fits the mantissa.
+constexpr int ExakteZehnerpotenzen = Grenzen::digits >= 64 ? 27 : Grenzen::digits >= 53 ? 22 : -1;
+constexpr auto Zehnerpotenzen = [] {
+    std::array<Extended, 28> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k)
+        p[k] = p[k - 1] * 10;
+    return p;
+}();
+
+// Clinger's fast path: when the digits fit the mantissa and the power of ten
+// is exact as well, a single correctly rounded multiplication or division
+// yields the very value of the full conversion. Nothing when the number
+// needs the full conversion.
+std::optional<Extended> exaktLesen(std::uint64_t mantisse, int k, bool negativ) {
+    if (mantisse != 0 && (k > ExakteZehnerpotenzen || -k > ExakteZehnerpotenzen))
+        return std::nullopt;
+    if (Grenzen::digits < 64 && mantisse >= (std::uint64_t(1) << (Grenzen::digits % 64)))
+        return std::nullopt;
+    Extended wert = static_cast<Extended>(mantisse);
+    if (mantisse != 0 && k != 0)
+        wert =
+            k >= 0 ? wert * Zehnerpotenzen[std::size_t(k)] : wert / Zehnerpotenzen[std::size_t(-k)];
+    return negativ ? -wert : wert;
+}
+
+// The fast path for a text in the form normalisieren gives.
 std::optional<Extended> schnellLesen(const std::string& text) {
-    using Grenzen = std::numeric_limits<Extended>;
-    // 10^k is exact while 5^k fits the mantissa.
-    constexpr int exakteZehnerpotenzen = Grenzen::digits >= 64   ? 27
-                                         : Grenzen::digits >= 53 ? 22
-                                                                 : -1;
-    constexpr auto zehnerpotenzen = [] {
-        std::array<Extended, 28> p{};
-        p[0] = 1;
-        for (std::size_t k = 1; k < p.size(); ++k)
-            p[k] = p[k - 1] * 10;
-        return p;
-    }();
     std::size_t i = 0;
     const bool negativ = !text.empty() && text[0] == '-';
     if (negativ)
@@ -176,16 +188,86 @@ std::optional<Extended> schnellLesen(const std::string& text) {
         if (minus)
             exponent = -exponent;
     }
-    const int k = exponent - nachKomma;
-    if (mantisse != 0 && (k > exakteZehnerpotenzen || -k > exakteZehnerpotenzen))
+    return exaktLesen(mantisse, exponent - nachKomma, negativ);
+}
+
+// A character of either storage as its UTF-16 code unit.
+char16_t einheit(QChar c) {
+    return c.unicode();
+}
+char16_t einheit(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+// Stored numbers are plain: a sign, digits and a decimal comma, no blanks
+// and no exponent. Such a number is read in one pass, up to the first
+// character that cannot continue it, to the mantissa and power of ten the
+// normalised way finds. False, the pointer unmoved, where no plain number
+// stands or it needs the full conversion.
+struct Schlicht {
+    std::uint64_t mantisse = 0;
+    int nachKomma = 0;
+    bool negativ = false;
+};
+
+template <typename Zeichen> bool ziffer(const Zeichen* p, const Zeichen* ende) {
+    return p != ende && unsigned(einheit(*p)) - u'0' < 10;
+}
+
+// Leading zeros are no significant digits; at most 19 fit the mantissa.
+// The digits after the first 19 are read all the same and only counted.
+template <typename Zeichen>
+int zifferFolge(const Zeichen*& p, const Zeichen* ende, std::uint64_t& mantisse) {
+    if (mantisse == 0) {
+        while (p != ende && einheit(*p) == u'0')
+            ++p;
+    }
+    const Zeichen* const anfang = p;
+    for (; ziffer(p, ende); ++p)
+        mantisse = mantisse * 10 + (einheit(*p) - u'0');
+    return int(std::min<qsizetype>(p - anfang, 20));
+}
+
+template <typename Zeichen>
+bool schlichtLesen(const Zeichen*& zeiger, const Zeichen* ende, Schlicht& s) {
+    const Zeichen* p = zeiger;
+    s.negativ = p != ende && einheit(*p) == u'-';
+    if (p != ende && (s.negativ || einheit(*p) == u'+'))
+        ++p;
+    const Zeichen* const zahlAnfang = p;
+    s.mantisse = 0;
+    int ziffern = zifferFolge(p, ende, s.mantisse);
+    qsizetype vorKomma = p - zahlAnfang;
+    qsizetype nachKomma = 0;
+    if (p != ende && einheit(*p) == u',') {
+        const Zeichen* const bruch = ++p;
+        ziffern += zifferFolge(p, ende, s.mantisse);
+        nachKomma = p - bruch;
+    }
+    if (vorKomma + nachKomma == 0 || ziffern > 19 ||
+        (s.mantisse != 0 && nachKomma > ExakteZehnerpotenzen))
+        return false;
+    s.nachKomma = s.mantisse == 0 ? 0 : int(nachKomma);
+    zeiger = p;
+    return true;
+}
+
+// A sign and at most 18 digits cannot overflow and read here; nothing for
+// any other text, which is left to Qt's conversion.
+template <typename Zeichen>
+std::optional<long long> schlichteGanzzahl(const Zeichen*& zeiger, const Zeichen* ende) {
+    const Zeichen* p = zeiger;
+    const bool negativ = p != ende && einheit(*p) == u'-';
+    if (p != ende && (negativ || einheit(*p) == u'+'))
+        ++p;
+    const Zeichen* const ziffern = p;
+    long long betrag = 0;
+    for (; ziffer(p, ende); ++p)
+        betrag = betrag * 10 + (einheit(*p) - u'0');
+    if (p == ziffern || p - ziffern > 18)
         return std::nullopt;
-    if (Grenzen::digits < 64 && mantisse >= (std::uint64_t(1) << (Grenzen::digits % 64)))
-        return std::nullopt;
-    Extended wert = static_cast<Extended>(mantisse);
-    if (mantisse != 0)
-        wert =
-            k >= 0 ? wert * zehnerpotenzen[std::size_t(k)] : wert / zehnerpotenzen[std::size_t(-k)];
-    return negativ ? -wert : wert;
+    zeiger = p;
+    return negativ ? -betrag : betrag;
 }
 
 QString nichtEndlich(Extended wert) {
@@ -202,7 +284,12 @@ Extended TextZuZahl(const QString& text) {
     throw KonvertierungsFehler(text);
 }
 
-std::optional<Extended> TextZuZahlOpt(const QString& text) {
+std::optional<Extended> TextZuZahlOpt(QStringView text) {
+    const QChar* zeiger = text.begin();
+    if (Schlicht s; schlichtLesen(zeiger, text.end(), s) && zeiger == text.end()) {
+        if (const auto wert = exaktLesen(s.mantisse, -s.nachKomma, s.negativ))
+            return wert;
+    }
     const auto norm = normalisieren(text);
     if (!norm)
         return std::nullopt;
@@ -215,12 +302,31 @@ std::optional<Extended> TextZuZahlOpt(const QString& text) {
     return wert;
 }
 
-std::optional<long long> TextZuGanzzahl(const QString& text) {
+std::optional<double> SchlichteZahlLesen(const char*& zeiger, const char* ende) {
+    const char* p = zeiger;
+    Schlicht s;
+    if (!schlichtLesen(p, ende, s))
+        return std::nullopt;
+    const auto wert = exaktLesen(s.mantisse, -s.nachKomma, s.negativ);
+    if (!wert)
+        return std::nullopt;
+    zeiger = p;
+    return double(*wert);
+}
+
+std::optional<long long> TextZuGanzzahl(QStringView text) {
+    const QChar* zeiger = text.begin();
+    if (const auto wert = schlichteGanzzahl(zeiger, text.end()); wert && zeiger == text.end())
+        return wert;
     bool ok = false;
     const long long wert = text.trimmed().toLongLong(&ok, 10);
     if (!ok)
         return std::nullopt;
     return wert;
+}
+
+std::optional<long long> SchlichteGanzzahlLesen(const char*& zeiger, const char* ende) {
+    return schlichteGanzzahl(zeiger, ende);
 }
 
 QString ZahlZuText(Extended wert) {

@@ -21,11 +21,20 @@ private:
 
 // Optional sign, digits with at most one decimal comma, optional exponent.
 // Blanks around the number are allowed; a point is not a separator here.
-Extended TextZuZahl(const QString& text);                   // throws KonvertierungsFehler
-std::optional<Extended> TextZuZahlOpt(const QString& text); // empty when no number
+Extended TextZuZahl(const QString& text);                // throws KonvertierungsFehler
+std::optional<Extended> TextZuZahlOpt(QStringView text); // empty when no number
 
 // A whole number in decimal digits with an optional sign.
-std::optional<long long> TextZuGanzzahl(const QString& text);
+std::optional<long long> TextZuGanzzahl(QStringView text);
+
+// The numbers of a file's bytes in their plain form: a sign, ASCII digits
+// and for a real number one decimal comma. Each reads from `zeiger` up to
+// the first byte that cannot continue the number and moves `zeiger` there;
+// the value is the one TextZuZahlOpt or TextZuGanzzahl gives for the bytes
+// read. Nothing, `zeiger` unmoved, where no plain number stands or it needs
+// the full conversion: such a text is to be taken to those two.
+std::optional<double> SchlichteZahlLesen(const char*& zeiger, const char* ende);
+std::optional<long long> SchlichteGanzzahlLesen(const char*& zeiger, const char* ende);
 
 // General form: 15 significant digits, trailing zeros dropped, exponent form
 // below 1E-5 and from 1E15 (1E-6, 1,5E20).

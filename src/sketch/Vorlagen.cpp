@@ -10,8 +10,8 @@ void kette(TZazore& z, const std::vector<QPoint>& punkte) {
     for (int i = 0; i < n; ++i) {
         const QPoint& a = punkte[std::size_t(i)];
         const QPoint& b = punkte[std::size_t((i + 1) % n)];
-        z.Waende[std::size_t(i)] = TWand{double(a.x()), double(a.y()), double(b.x()),
-                                         double(b.y()), 0, 0, 0};
+        z.Waende[std::size_t(i)] =
+            TWand{double(a.x()), double(a.y()), double(b.x()), double(b.y()), 0, 0, 0};
     }
     z.AnzahlWaende = n;
 }

@@ -41,9 +41,8 @@ QByteArray windows1252Kodieren(const QString& text) {
     return aus;
 }
 
-QString windows1252Dekodieren(const QByteArray& bytes) {
-    QString aus;
-    aus.resize(bytes.size());
+QString windows1252Dekodieren(QByteArrayView bytes) {
+    QString aus(bytes.size(), Qt::Uninitialized);
     QChar* ziel = aus.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);

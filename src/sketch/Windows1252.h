@@ -3,6 +3,7 @@
 // table, because Qt's built-in converters do not cover it without ICU.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // A character the code page cannot hold becomes one "?".
@@ -11,4 +12,4 @@ QByteArray windows1252Kodieren(const QString& text);
 // Every byte decodes; the five bytes without a character (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) decode to the control characters of the same number, so that
 // they survive a read and write unchanged.
-QString windows1252Dekodieren(const QByteArray& bytes);
+QString windows1252Dekodieren(QByteArrayView bytes);

@@ -8,18 +8,22 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 const QString Trenner = QStringLiteral("|");
-const QString SatzWand = QStringLiteral("Wand");
-const QString SatzZwischenlinie = QStringLiteral("Zwischenlinie");
-const QString SatzFenster = QStringLiteral("Fenster");
-const QString SatzFeld = QStringLiteral("RichEdit");
-const QString FeldPosition = QStringLiteral("Position");
+constexpr auto SatzWand = "Wand"_L1;
+constexpr auto SatzZwischenlinie = "Zwischenlinie"_L1;
+constexpr auto SatzFenster = "Fenster"_L1;
+constexpr auto SatzFeld = "RichEdit"_L1;
+constexpr auto FeldPosition = "Position"_L1;
 
 // Longer lines are no sketch; the limit keeps a damaged file from being
 // taken apart field by field at great cost.
@@ -27,15 +31,15 @@ constexpr qsizetype MaxZeilenLaenge = 1024 * 1024;
 
 struct Form {
     bool TZazore::*flag;
-    const char16_t* wort;
+    QLatin1StringView wort;
 };
 // The order decides which keyword is written should several flags be set.
 constexpr Form Formen[] = {
-    {&TZazore::VorlageRechteck, u"Rechteck"}, {&TZazore::VorlageLForm, u"LForm"},
-    {&TZazore::VorlageUForm, u"UForm"},       {&TZazore::VorlageTrapez, u"Trapez"},
-    {&TZazore::VorlageTrapez2, u"Trapez2"},
+    {&TZazore::VorlageRechteck, "Rechteck"_L1}, {&TZazore::VorlageLForm, "LForm"_L1},
+    {&TZazore::VorlageUForm, "UForm"_L1},       {&TZazore::VorlageTrapez, "Trapez"_L1},
+    {&TZazore::VorlageTrapez2, "Trapez2"_L1},
 };
-const QString FormFreihand = QStringLiteral("Freihand");
+constexpr auto FormFreihand = "Freihand"_L1;
 
 QString satz(std::initializer_list<QString> felder) {
     return QStringList(felder).join(Trenner);
@@ -64,7 +68,158 @@ QString kurz(const QString& text) {
     return text.size() <= Max ? text : text.left(Max) + QStringLiteral("…");
 }
 
-class Leser {
+// The lines are read in place as views: Windows-1252 bytes as the file has
+// them, or text. Only what the sketch keeps becomes a QString.
+QString text(QStringView s) {
+    return s.toString();
+}
+QString text(QByteArrayView s) {
+    return windows1252Dekodieren(s);
+}
+
+bool ist(QStringView s, QLatin1StringView wort) {
+    return s == wort;
+}
+bool ist(QByteArrayView s, QLatin1StringView wort) {
+    return s == QByteArrayView(wort.data(), wort.size());
+}
+
+qsizetype finde(QStringView s, char16_t zeichen, qsizetype von) {
+    return s.indexOf(QChar(zeichen), von);
+}
+qsizetype finde(QByteArrayView s, char16_t zeichen, qsizetype von) {
+    return s.indexOf(char(zeichen), von);
+}
+
+std::optional<Extended> zahlIn(QStringView s) {
+    return TextZuZahlOpt(s);
+}
+std::optional<Extended> zahlIn(QByteArrayView s) {
+    const char* zeiger = s.begin();
+    if (const auto wert = SchlichteZahlLesen(zeiger, s.end()); wert && zeiger == s.end())
+        return *wert;
+    return TextZuZahlOpt(text(s));
+}
+
+std::optional<long long> ganzzahlIn(QStringView s) {
+    return TextZuGanzzahl(s);
+}
+std::optional<long long> ganzzahlIn(QByteArrayView s) {
+    const char* zeiger = s.begin();
+    if (const auto wert = SchlichteGanzzahlLesen(zeiger, s.end()); wert && zeiger == s.end())
+        return *wert;
+    return TextZuGanzzahl(text(s));
+}
+
+template <std::size_t N> using Zahlen = std::array<double, N>;
+
+// The records of numbers only, read either way, go to the sketch here.
+void wandSetzen(TZazore& z, const Zahlen<7>& w) {
+    if (z.FormelFelder.empty())
+        z.FormelFelder.reserve(MaxWaende);
+    z.Waende[std::size_t(z.AnzahlWaende++)] = TWand{w[0], w[1], w[2], w[3], w[4], w[5], w[6]};
+    z.FormelFelder.emplace_back();
+}
+void zwischenlinieSetzen(TZazore& z, const Zahlen<7>& w) {
+    z.Zwischenlinien[std::size_t(z.AnzahlZwischenlinien++)] =
+        TZwischenlinie{w[0], w[1], w[2], w[3], w[4], w[5], w[6]};
+}
+void fensterSetzen(TZazore& z, const Zahlen<9>& w) {
+    z.Oeffnungen[std::size_t(z.AnzahlOeffnungen++)] =
+        TFenster{w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]};
+}
+
+// Records of numbers as the program writes them are read in one pass over
+// the bytes, without taking the line apart first. Nothing when the line is
+// not of that form; the general way then reads it alike or names its fault.
+template <std::size_t N>
+std::optional<Zahlen<N>> schlichteZahlen(QByteArrayView zeile, QLatin1StringView typ) {
+    const char* p = zeile.begin();
+    const char* const ende = zeile.end();
+    if (zeile.size() <= typ.size() || zeile[typ.size()] != '|' ||
+        std::memcmp(p, typ.data(), std::size_t(typ.size())) != 0)
+        return std::nullopt;
+    p += typ.size() + 1;
+    Zahlen<N> w;
+    for (std::size_t k = 0; k < N; ++k) {
+        const auto wert = SchlichteZahlLesen(p, ende);
+        if (!wert)
+            return std::nullopt;
+        w[k] = *wert;
+        if (k + 1 < N && (p == ende || *p++ != '|'))
+            return std::nullopt;
+    }
+    if (p != ende)
+        return std::nullopt;
+    return w;
+}
+
+bool schlichtLesen(QByteArrayView zeile, TZazore& z) {
+    if (z.AnzahlWaende < MaxWaende) {
+        if (const auto w = schlichteZahlen<7>(zeile, SatzWand)) {
+            wandSetzen(z, *w);
+            return true;
+        }
+    }
+    if (z.AnzahlOeffnungen < MaxOeffnungen) {
+        if (const auto w = schlichteZahlen<9>(zeile, SatzFenster)) {
+            fensterSetzen(z, *w);
+            return true;
+        }
+    }
+    if (z.AnzahlZwischenlinien < MaxZwischenlinien) {
+        if (const auto w = schlichteZahlen<7>(zeile, SatzZwischenlinie)) {
+            zwischenlinieSetzen(z, *w);
+            return true;
+        }
+    }
+    return false;
+}
+bool schlichtLesen(QStringView, TZazore&) {
+    return false;
+}
+
+// Lines end in CR LF, LF or CR; a final line end adds no line.
+template <typename Sicht> std::vector<Sicht> zeilenTrennen(Sicht text) {
+    std::vector<Sicht> zeilen;
+    const qsizetype n = text.size();
+    // The next CR and LF at or after the line's start; -1 when none follows.
+    qsizetype cr = -2, lf = -2;
+    qsizetype anfang = 0;
+    while (anfang < n) {
+        if (cr != -1 && cr < anfang)
+            cr = finde(text, u'\r', anfang);
+        if (lf != -1 && lf < anfang)
+            lf = finde(text, u'\n', anfang);
+        const qsizetype ende = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        if (ende < 0) {
+            zeilen.push_back(text.sliced(anfang));
+            break;
+        }
+        zeilen.push_back(text.sliced(anfang, ende - anfang));
+        anfang = ende + 1;
+        if (ende == cr && lf == anfang)
+            ++anfang;
+    }
+    return zeilen;
+}
+
+// The text of a file with a byte order mark; nothing for Windows-1252.
+std::optional<QString> unicodeText(const QByteArray& bytes) {
+    const auto unicode = [&bytes](QStringConverter::Encoding kodierung, qsizetype bom) {
+        QStringDecoder dekodierer(kodierung, QStringConverter::Flag::ConvertInitialBom);
+        return QString(dekodierer.decode(QByteArrayView(bytes).sliced(bom)));
+    };
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return unicode(QStringConverter::Utf8, 3);
+    if (bytes.startsWith("\xFF\xFE"))
+        return unicode(QStringConverter::Utf16LE, 2);
+    if (bytes.startsWith("\xFE\xFF"))
+        return unicode(QStringConverter::Utf16BE, 2);
+    return std::nullopt;
+}
+
+template <typename Sicht> class Leser {
 public:
     explicit Leser(const QString& dateiname) : m_dateiname(dateiname) {}
 
@@ -76,37 +231,77 @@ public:
                                 m_zeile);
     }
 
-    double zahl(const QString& feld) const {
-        const auto wert = TextZuZahlOpt(feld);
+    double zahl(Sicht feld) const {
+        const auto wert = zahlIn(feld);
         // A value beyond the range of a double is no coordinate either.
         if (!wert || !std::isfinite(double(*wert)))
-            fehler(QStringLiteral("„%1“ ist keine Zahl.").arg(kurz(feld)));
+            fehler(QStringLiteral("„%1“ ist keine Zahl.").arg(kurz(text(feld))));
         return double(*wert);
     }
 
-    int ganzzahl(const QString& feld) const {
-        const auto wert = TextZuGanzzahl(feld);
+    int ganzzahl(Sicht feld) const {
+        const auto wert = ganzzahlIn(feld);
         if (!wert)
-            fehler(QStringLiteral("„%1“ ist keine ganze Zahl.").arg(kurz(feld)));
+            fehler(QStringLiteral("„%1“ ist keine ganze Zahl.").arg(kurz(text(feld))));
         // Cut to 32 bits, 4294967297 would become the tag of wall 1.
         if (*wert < std::numeric_limits<int>::min() || *wert > std::numeric_limits<int>::max()) {
             fehler(QStringLiteral("„%1“ liegt außerhalb von %2 bis %3.")
-                       .arg(kurz(feld), QString::number(std::numeric_limits<int>::min()),
+                       .arg(kurz(text(feld)), QString::number(std::numeric_limits<int>::min()),
                             QString::number(std::numeric_limits<int>::max())));
         }
         return int(*wert);
     }
 
-    // The fields of a record of `anzahl` fields; the last one is the rest of
-    // the line, "|" included.
-    QStringList felder(const QStringList& alle, qsizetype anzahl) const {
-        if (alle.size() < anzahl) {
-            fehler(QStringLiteral("Der Datensatz „%1“ hat %2 Felder statt %3.")
-                       .arg(alle.first(), QString::number(alle.size()), QString::number(anzahl)));
+    // Takes the record apart at every "|"; the first field is its type.
+    // Fields are short, so a plain loop beats a search call per field.
+    void satzSetzen(Sicht zeile) {
+        m_satz = zeile;
+        m_felder.clear();
+        const auto* zeichen = zeile.data();
+        qsizetype anfang = 0;
+        for (qsizetype i = 0; i < zeile.size(); ++i) {
+            if (zeichen[i] == u'|') {
+                m_felder.push_back(zeile.sliced(anfang, i - anfang));
+                anfang = i + 1;
+            }
         }
-        QStringList f = alle.first(anzahl - 1);
-        f << alle.sliced(anzahl - 1).join(Trenner);
-        return f;
+        m_felder.push_back(zeile.sliced(anfang));
+    }
+
+    // A line without "|" has no type: nothing of ours.
+    bool istSatz() const { return m_felder.size() > 1; }
+
+    Sicht typ() const { return m_felder.front(); }
+
+    void lesen(TZazore& z) {
+        if (ist(typ(), SatzWand)) {
+            platz(z.AnzahlWaende, MaxWaende, QStringLiteral("Wände"));
+            wandSetzen(z, zahlen<7>());
+        } else if (ist(typ(), SatzZwischenlinie)) {
+            platz(z.AnzahlZwischenlinien, MaxZwischenlinien, QStringLiteral("Zwischenlinien"));
+            zwischenlinieSetzen(z, zahlen<7>());
+        } else if (ist(typ(), SatzFenster)) {
+            platz(z.AnzahlOeffnungen, MaxOeffnungen, QStringLiteral("Fenster und Türen"));
+            fensterSetzen(z, zahlen<9>());
+        } else if (ist(typ(), SatzFeld)) {
+            feldLesen(z);
+        }
+    }
+
+private:
+    // The N numbers after the type; the last field is the rest of the line,
+    // "|" included.
+    template <std::size_t N> Zahlen<N> zahlen() const {
+        const auto da = qsizetype(m_felder.size());
+        if (da < qsizetype(N) + 1) {
+            fehler(QStringLiteral("Der Datensatz „%1“ hat %2 Felder statt %3.")
+                       .arg(text(typ()), QString::number(da), QString::number(N + 1)));
+        }
+        Zahlen<N> w;
+        for (std::size_t k = 1; k < N; ++k)
+            w[k - 1] = zahl(m_felder[k]);
+        w[N - 1] = zahl(m_satz.sliced(m_felder[N].data() - m_satz.data()));
+        return w;
     }
 
     void platz(int anzahl, int max, const QString& was) const {
@@ -115,57 +310,38 @@ public:
                        .arg(QString::number(max), was));
     }
 
-    void wandLesen(const QStringList& alle, TZazore& z) const {
-        platz(z.AnzahlWaende, MaxWaende, QStringLiteral("Wände"));
-        const QStringList f = felder(alle, 8);
-        z.Waende[std::size_t(z.AnzahlWaende)] = TWand{
-            zahl(f[1]), zahl(f[2]), zahl(f[3]), zahl(f[4]), zahl(f[5]), zahl(f[6]), zahl(f[7])};
-        ++z.AnzahlWaende;
-        z.FormelFelder.emplace_back();
-    }
-
-    void zwischenlinieLesen(const QStringList& alle, TZazore& z) const {
-        platz(z.AnzahlZwischenlinien, MaxZwischenlinien, QStringLiteral("Zwischenlinien"));
-        const QStringList f = felder(alle, 8);
-        z.Zwischenlinien[std::size_t(z.AnzahlZwischenlinien)] = TZwischenlinie{
-            zahl(f[1]), zahl(f[2]), zahl(f[3]), zahl(f[4]), zahl(f[5]), zahl(f[6]), zahl(f[7])};
-        ++z.AnzahlZwischenlinien;
-    }
-
-    void fensterLesen(const QStringList& alle, TZazore& z) const {
-        platz(z.AnzahlOeffnungen, MaxOeffnungen, QStringLiteral("Fenster und Türen"));
-        const QStringList f = felder(alle, 10);
-        z.Oeffnungen[std::size_t(z.AnzahlOeffnungen)] =
-            TFenster{zahl(f[1]), zahl(f[2]), zahl(f[3]), zahl(f[4]), zahl(f[5]),
-                     zahl(f[6]), zahl(f[7]), zahl(f[8]), zahl(f[9])};
-        ++z.AnzahlOeffnungen;
-    }
-
-    void feldLesen(const QStringList& alle, TZazore& z) const {
+    void feldLesen(TZazore& z) const {
+        const auto& alle = m_felder;
+        const auto anzahl = qsizetype(alle.size());
         // A line with a "|" has at least two fields, so the tag is there.
         TFormelFeld feld;
         feld.Tag = ganzzahl(alle[1]);
         // The rectangle is the last four fields and "Position" stands before
         // it, so a text line may read "Position" too. A file whose first
         // "Position" is followed by exactly four fields reads as before.
-        const qsizetype position = alle.lastIndexOf(FeldPosition);
+        qsizetype position = anzahl - 1;
+        while (position >= 0 && !ist(alle[std::size_t(position)], FeldPosition))
+            --position;
         if (position < 2)
             fehler(QStringLiteral("Dem Formelfeld fehlt das Feld „Position“."));
-        const qsizetype danach = alle.size() - position - 1;
+        const qsizetype danach = anzahl - position - 1;
         if (danach != 4) {
             fehler(QStringLiteral("Nach „Position“ stehen %1 Felder statt 4.")
                        .arg(QString::number(danach)));
         }
-        feld.Zeilen = alle.sliced(2, position - 2);
-        feld.Links = ganzzahl(alle[position + 1]);
-        feld.Oben = ganzzahl(alle[position + 2]);
-        feld.Breite = ganzzahl(alle[position + 3]);
-        feld.Hoehe = ganzzahl(alle[position + 4]);
+        feld.Zeilen.reserve(position - 2);
+        for (qsizetype k = 2; k < position; ++k)
+            feld.Zeilen << text(alle[std::size_t(k)]);
+        const auto g = [&](qsizetype k) { return ganzzahl(alle[std::size_t(k)]); };
+        feld.Links = g(position + 1);
+        feld.Oben = g(position + 2);
+        feld.Breite = g(position + 3);
+        feld.Hoehe = g(position + 4);
 
         if (feld.Tag == TagDecke) {
-            z.Decke = feld;
+            z.Decke = std::move(feld);
         } else if (feld.Tag == TagNotiz) {
-            z.Notiz = feld;
+            z.Notiz = std::move(feld);
         } else if (feld.Tag > MaxWandTag) {
             // A box of no known kind: the editor would show it empty; the
             // sketch has no place for it, so it is dropped once checked.
@@ -174,14 +350,59 @@ public:
                                   "gelesenen Wand.")
                        .arg(feld.Tag));
         } else {
-            z.FormelFelder[std::size_t(feld.Tag)] = feld;
+            z.FormelFelder[std::size_t(feld.Tag)] = std::move(feld);
         }
     }
 
-private:
     QString m_dateiname;
     int m_zeile = 0;
+    Sicht m_satz;
+    // Kept from line to line, so that splitting allocates once.
+    std::vector<Sicht> m_felder;
 };
+
+// Reads a sketch from its lines into a new empty sketch.
+template <typename Sicht>
+TZazore zazoreLesen(const std::vector<Sicht>& zeilen, const QString& dateiname) {
+    Leser<Sicht> leser(dateiname);
+    const auto n = qsizetype(zeilen.size());
+    const auto zeileNehmen = [&](qsizetype i) {
+        leser.zeileSetzen(int(i + 1));
+        const Sicht zeile = zeilen[std::size_t(i)];
+        if (zeile.size() > MaxZeilenLaenge) {
+            leser.fehler(QStringLiteral("Die Zeile ist länger als %1 Zeichen.")
+                             .arg(QString::number(MaxZeilenLaenge)));
+        }
+        return zeile;
+    };
+    TZazore z;
+    for (qsizetype i = 0; i < std::min<qsizetype>(n, 3); ++i)
+        zeileNehmen(i);
+    if (n < 3) {
+        leser.zeileSetzen(int(n + 1));
+        leser.fehler(QStringLiteral("Die Zeile fehlt; eine Zazore beginnt mit drei Kopfzeilen."));
+    }
+
+    z.RaumHoehe = text(zeilen[0]);
+    leser.zeileSetzen(2);
+    z.Massstab = leser.zahl(zeilen[1]);
+    if (z.Massstab != 0)
+        z.MassstabOffen = false;
+    for (const Form& f : Formen) {
+        if (ist(zeilen[2], f.wort))
+            z.*f.flag = true;
+    }
+
+    for (qsizetype i = 3; i < n; ++i) {
+        const Sicht zeile = zeileNehmen(i);
+        if (schlichtLesen(zeile, z))
+            continue;
+        leser.satzSetzen(zeile);
+        if (leser.istSatz())
+            leser.lesen(z);
+    }
+    return z;
+}
 
 } // namespace
 
@@ -198,7 +419,7 @@ QStringList ZazoreZeilen(const TZazore& z) {
     QString form = FormFreihand;
     for (const Form& f : Formen) {
         if (z.*f.flag) {
-            form = QString::fromUtf16(f.wort);
+            form = f.wort;
             break;
         }
     }
@@ -257,81 +478,30 @@ void ZazoreSpeichern(const QString& pfad, const TZazore& zazore) {
 }
 
 QStringList ZazoreTextZeilen(const QByteArray& bytes) {
-    const auto unicode = [&bytes](QStringConverter::Encoding kodierung, qsizetype bom) {
-        QStringDecoder dekodierer(kodierung, QStringConverter::Flag::ConvertInitialBom);
-        return QString(dekodierer.decode(QByteArrayView(bytes).sliced(bom)));
-    };
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        text = unicode(QStringConverter::Utf8, 3);
-    else if (bytes.startsWith("\xFF\xFE"))
-        text = unicode(QStringConverter::Utf16LE, 2);
-    else if (bytes.startsWith("\xFE\xFF"))
-        text = unicode(QStringConverter::Utf16BE, 2);
-    else
+    auto text = unicodeText(bytes);
+    if (!text)
         text = windows1252Dekodieren(bytes);
-
     QStringList zeilen;
-    qsizetype anfang = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        zeilen << text.sliced(anfang, i - anfang);
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        anfang = i + 1;
-    }
-    if (anfang < n)
-        zeilen << text.sliced(anfang);
+    for (const QStringView zeile : zeilenTrennen(QStringView(*text)))
+        zeilen << zeile.toString();
     return zeilen;
 }
 
 TZazore ZazoreAusZeilen(const QStringList& zeilen, const QString& dateiname) {
-    Leser leser(dateiname);
-    const auto zeileNehmen = [&](qsizetype i) -> const QString& {
-        leser.zeileSetzen(int(i + 1));
-        if (zeilen[i].size() > MaxZeilenLaenge) {
-            leser.fehler(QStringLiteral("Die Zeile ist länger als %1 Zeichen.")
-                             .arg(QString::number(MaxZeilenLaenge)));
-        }
-        return zeilen[i];
-    };
-    TZazore z;
-    for (qsizetype i = 0; i < std::min<qsizetype>(zeilen.size(), 3); ++i)
-        zeileNehmen(i);
-    if (zeilen.size() < 3) {
-        leser.zeileSetzen(int(zeilen.size() + 1));
-        leser.fehler(QStringLiteral("Die Zeile fehlt; eine Zazore beginnt mit drei Kopfzeilen."));
-    }
+    return zazoreLesen(std::vector<QStringView>(zeilen.begin(), zeilen.end()), dateiname);
+}
 
-    z.RaumHoehe = zeilen[0];
-    leser.zeileSetzen(2);
-    z.Massstab = leser.zahl(zeilen[1]);
-    if (z.Massstab != 0)
-        z.MassstabOffen = false;
-    for (const Form& f : Formen) {
-        if (zeilen[2] == QString::fromUtf16(f.wort))
-            z.*f.flag = true;
+std::optional<TZazore> ZazoreAusBytes(const QByteArray& bytes, const QString& dateiname) {
+    if (const auto text = unicodeText(bytes)) {
+        const auto zeilen = zeilenTrennen(QStringView(*text));
+        if (zeilen.empty())
+            return std::nullopt;
+        return zazoreLesen(zeilen, dateiname);
     }
-
-    for (qsizetype i = 3; i < zeilen.size(); ++i) {
-        const QString& zeile = zeileNehmen(i);
-        if (!zeile.contains(Trenner))
-            continue; // no type: nothing of ours
-        const QStringList felder = zeile.split(Trenner);
-        const QString& typ = felder.first();
-        if (typ == SatzWand)
-            leser.wandLesen(felder, z);
-        else if (typ == SatzZwischenlinie)
-            leser.zwischenlinieLesen(felder, z);
-        else if (typ == SatzFenster)
-            leser.fensterLesen(felder, z);
-        else if (typ == SatzFeld)
-            leser.feldLesen(felder, z);
-    }
-    return z;
+    const auto zeilen = zeilenTrennen(QByteArrayView(bytes));
+    if (zeilen.empty())
+        return std::nullopt;
+    return zazoreLesen(zeilen, dateiname);
 }
 
 bool ZazoreLaden(const QString& pfad, TZazore& zazore) {
@@ -345,9 +515,9 @@ bool ZazoreLaden(const QString& pfad, TZazore& zazore) {
     }
     if (!bytes)
         return false;
-    const QStringList zeilen = ZazoreTextZeilen(*bytes);
-    if (zeilen.isEmpty())
+    auto gelesen = ZazoreAusBytes(*bytes, name);
+    if (!gelesen)
         return false;
-    zazore = ZazoreAusZeilen(zeilen, name);
+    zazore = std::move(*gelesen);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 // A sketch file that cannot be read or written. what() is the German message
@@ -39,6 +40,10 @@ QStringList ZazoreTextZeilen(const QByteArray& bytes);
 // Reads a sketch from its lines into a new empty sketch. `dateiname` only
 // names the file in error messages. Throws ZazoreDateiFehler.
 TZazore ZazoreAusZeilen(const QStringList& zeilen, const QString& dateiname);
+
+// Reads a sketch from a file's content as ZazoreLaden does; nothing when the
+// content has no lines. Throws ZazoreDateiFehler.
+std::optional<TZazore> ZazoreAusBytes(const QByteArray& bytes, const QString& dateiname);
 
 // False when the file does not exist or has no lines (zazore untouched); true
 // when the sketch was read into zazore. Throws ZazoreDateiFehler for a file
