@@ -302,16 +302,27 @@ std::optional<Extended> TextZuZahlOpt(QStringView text) {
     return wert;
 }
 
-std::optional<double> SchlichteZahlLesen(const char*& zeiger, const char* ende) {
-    const char* p = zeiger;
-    Schlicht s;
-    if (!schlichtLesen(p, ende, s))
-        return std::nullopt;
-    const auto wert = exaktLesen(s.mantisse, -s.nachKomma, s.negativ);
-    if (!wert)
-        return std::nullopt;
-    zeiger = p;
-    return double(*wert);
+bool SchlichteZahlenLesen(QByteArrayView text, char trenner, double* werte, qsizetype anzahl) {
+    const char* p = text.begin();
+    const char* const ende = text.end();
+    for (qsizetype k = 0; k < anzahl; ++k) {
+        if (k > 0 && (p == ende || *p++ != trenner))
+            return false;
+        Schlicht s;
+        if (!schlichtLesen(p, ende, s))
+            return false;
+        if (s.nachKomma == 0 && s.mantisse < (std::uint64_t(1) << 53)) {
+            // Exact in both types: the way through the extended one is left out.
+            const auto wert = double(s.mantisse);
+            werte[k] = s.negativ ? -wert : wert;
+            continue;
+        }
+        const auto wert = exaktLesen(s.mantisse, -s.nachKomma, s.negativ);
+        if (!wert)
+            return false;
+        werte[k] = double(*wert);
+    }
+    return p == ende;
 }
 
 std::optional<long long> TextZuGanzzahl(QStringView text) {
@@ -325,8 +336,12 @@ std::optional<long long> TextZuGanzzahl(QStringView text) {
     return wert;
 }
 
-std::optional<long long> SchlichteGanzzahlLesen(const char*& zeiger, const char* ende) {
-    return schlichteGanzzahl(zeiger, ende);
+std::optional<long long> SchlichteGanzzahl(QByteArrayView text) {
+    const char* zeiger = text.begin();
+    const auto wert = schlichteGanzzahl(zeiger, text.end());
+    if (zeiger != text.end())
+        return std::nullopt;
+    return wert;
 }
 
 QString ZahlZuText(Extended wert) {

@@ -2,6 +2,7 @@
 // The one owner of every conversion between numbers and their texts. The
 // program always uses the decimal comma, whatever the system's locale.
 
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -28,13 +29,13 @@ std::optional<Extended> TextZuZahlOpt(QStringView text); // empty when no number
 std::optional<long long> TextZuGanzzahl(QStringView text);
 
 // The numbers of a file's bytes in their plain form: a sign, ASCII digits
-// and for a real number one decimal comma. Each reads from `zeiger` up to
-// the first byte that cannot continue the number and moves `zeiger` there;
-// the value is the one TextZuZahlOpt or TextZuGanzzahl gives for the bytes
-// read. Nothing, `zeiger` unmoved, where no plain number stands or it needs
-// the full conversion: such a text is to be taken to those two.
-std::optional<double> SchlichteZahlLesen(const char*& zeiger, const char* ende);
-std::optional<long long> SchlichteGanzzahlLesen(const char*& zeiger, const char* ende);
+// and for a real number one decimal comma, nothing around them. True when
+// the text is exactly `anzahl` such numbers separated by `trenner`; the
+// values are those TextZuZahlOpt gives for each. False, or nothing, where
+// a number is not plain or needs the full conversion: such a text is to be
+// taken to TextZuZahlOpt or TextZuGanzzahl.
+bool SchlichteZahlenLesen(QByteArrayView text, char trenner, double* werte, qsizetype anzahl);
+std::optional<long long> SchlichteGanzzahl(QByteArrayView text);
 
 // General form: 15 significant digits, trailing zeros dropped, exponent form
 // below 1E-5 and from 1E15 (1E-6, 1,5E20).

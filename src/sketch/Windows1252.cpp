@@ -12,6 +12,14 @@ constexpr std::array<char16_t, 32> bereich80 = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98 … 9F
 };
 
+// Every byte's character, so that decoding needs no branch.
+constexpr auto alleBytes = [] {
+    std::array<char16_t, 256> t{};
+    for (std::size_t b = 0; b < t.size(); ++b)
+        t[b] = (b >= 0x80 && b <= 0x9F) ? bereich80[b - 0x80] : char16_t(b);
+    return t;
+}();
+
 char zeichenZuByte(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return char(c);
@@ -45,8 +53,7 @@ QString windows1252Dekodieren(QByteArrayView bytes) {
     QString aus(bytes.size(), Qt::Uninitialized);
     QChar* ziel = aus.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        ziel[i] = (b >= 0x80 && b <= 0x9F) ? QChar(bereich80[b - 0x80]) : QChar(char16_t(b));
+        ziel[i] = QChar(alleBytes[static_cast<unsigned char>(bytes[i])]);
     }
     return aus;
 }

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -95,9 +94,8 @@ std::optional<Extended> zahlIn(QStringView s) {
     return TextZuZahlOpt(s);
 }
 std::optional<Extended> zahlIn(QByteArrayView s) {
-    const char* zeiger = s.begin();
-    if (const auto wert = SchlichteZahlLesen(zeiger, s.end()); wert && zeiger == s.end())
-        return *wert;
+    if (double wert = 0; SchlichteZahlenLesen(s, '|', &wert, 1))
+        return wert;
     return TextZuZahlOpt(text(s));
 }
 
@@ -105,9 +103,8 @@ std::optional<long long> ganzzahlIn(QStringView s) {
     return TextZuGanzzahl(s);
 }
 std::optional<long long> ganzzahlIn(QByteArrayView s) {
-    const char* zeiger = s.begin();
-    if (const auto wert = SchlichteGanzzahlLesen(zeiger, s.end()); wert && zeiger == s.end())
-        return *wert;
+    if (const auto wert = SchlichteGanzzahl(s))
+        return wert;
     return TextZuGanzzahl(text(s));
 }
 
@@ -134,22 +131,11 @@ void fensterSetzen(TZazore& z, const Zahlen<9>& w) {
 // not of that form; the general way then reads it alike or names its fault.
 template <std::size_t N>
 std::optional<Zahlen<N>> schlichteZahlen(QByteArrayView zeile, QLatin1StringView typ) {
-    const char* p = zeile.begin();
-    const char* const ende = zeile.end();
     if (zeile.size() <= typ.size() || zeile[typ.size()] != '|' ||
-        std::memcmp(p, typ.data(), std::size_t(typ.size())) != 0)
+        zeile.first(typ.size()) != QByteArrayView(typ.data(), typ.size()))
         return std::nullopt;
-    p += typ.size() + 1;
     Zahlen<N> w;
-    for (std::size_t k = 0; k < N; ++k) {
-        const auto wert = SchlichteZahlLesen(p, ende);
-        if (!wert)
-            return std::nullopt;
-        w[k] = *wert;
-        if (k + 1 < N && (p == ende || *p++ != '|'))
-            return std::nullopt;
-    }
-    if (p != ende)
+    if (!SchlichteZahlenLesen(zeile.sliced(typ.size() + 1), '|', w.data(), N))
         return std::nullopt;
     return w;
 }
