@@ -1,11 +1,14 @@
 #include "quantities/Zahlentext.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 KonvertierungsFehler::KonvertierungsFehler(const QString& text)
     : std::runtime_error(QStringLiteral("„%1“ ist keine gültige Zahl.").arg(text).toStdString()),
@@ -223,6 +226,31 @@ int zifferFolge(const Zeichen*& p, const Zeichen* ende, std::uint64_t& mantisse)
             ++p;
     }
     const Zeichen* const anfang = p;
+    if constexpr (std::is_same_v<Zeichen, char> && std::endian::native == std::endian::little) {
+        // Up to eight bytes at once: the digits among them before the first
+        // other byte, combined in three multiplications.
+        static constexpr std::uint64_t zehnHoch[] = {1,      10,      100,      1000,     10000,
+                                                     100000, 1000000, 10000000, 100000000};
+        constexpr std::uint64_t jedesByte = 0x0101010101010101;
+        while (ende - p >= 8) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, p, 8);
+            const std::uint64_t ziffernwerte = bytes - 0x30 * jedesByte;
+            const std::uint64_t fremd =
+                (ziffernwerte | (bytes + 0x46 * jedesByte)) & 0x80 * jedesByte;
+            const int n = fremd ? std::countr_zero(fremd) / 8 : 8;
+            if (n == 0)
+                break;
+            std::uint64_t x = ziffernwerte << (8 * (8 - n));
+            x = ((x & 0x0F * jedesByte) * 2561) >> 8;
+            x = ((x & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+            x = ((x & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+            mantisse = mantisse * zehnHoch[n] + x;
+            p += n;
+            if (n < 8)
+                break;
+        }
+    }
     for (; ziffer(p, ende); ++p)
         mantisse = mantisse * 10 + (einheit(*p) - u'0');
     return int(std::min<qsizetype>(p - anfang, 20));
