@@ -290,9 +290,12 @@ std::optional<long long> schlichteGanzzahl(const Zeichen*& zeiger, const Zeichen
         ++p;
     const Zeichen* const ziffern = p;
     long long betrag = 0;
-    for (; ziffer(p, ende); ++p)
+    for (; ziffer(p, ende); ++p) {
+        if (p - ziffern == 18)
+            return std::nullopt; // a 19th digit could overflow
         betrag = betrag * 10 + (einheit(*p) - u'0');
-    if (p == ziffern || p - ziffern > 18)
+    }
+    if (p == ziffern)
         return std::nullopt;
     zeiger = p;
     return negativ ? -betrag : betrag;
