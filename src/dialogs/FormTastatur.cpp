@@ -301,6 +301,8 @@ void TTastatur::setVisible(bool sichtbar) {
 
 bool TastaturFuerFeld(QWidget* owner, QLineEdit* feld) {
     TTastatur tastatur(owner);
+    // A password stays hidden on the keyboard too.
+    tastatur.edText->setEchoMode(feld->echoMode());
     tastatur.edText->setText(feld->text());
     if (tastatur.exec() != Modal::Ok)
         return false;

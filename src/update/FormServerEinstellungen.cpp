@@ -1,9 +1,12 @@
 #include "update/FormServerEinstellungen.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "dialogs/FormTastatur.h"
 
 TServerEinstellungen::TServerEinstellungen(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("ServerEinstellungen"));
@@ -15,6 +18,8 @@ TServerEinstellungen::TServerEinstellungen(QWidget* owner) : QDialog(owner) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setMinimumWidth(260);
+        e->setMinimumHeight(40);
+        e->installEventFilter(this);
         return e;
     };
     EditHost = feld("EditHost");
@@ -37,4 +42,19 @@ TServerEinstellungen::TServerEinstellungen(QWidget* owner) : QDialog(owner) {
     auto* spalte = new QVBoxLayout(this);
     spalte->addLayout(formular);
     spalte->addWidget(ButtonServerSave);
+}
+
+bool TServerEinstellungen::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // On a tablet without a keyboard a tap on a field brings the on-screen one.
+    auto* feld = qobject_cast<QLineEdit*>(objekt);
+    if (feld && ereignis->type() == QEvent::MouseButtonRelease && !m_tastaturOffen)
+        QMetaObject::invokeMethod(
+            this,
+            [this, feld] {
+                m_tastaturOffen = true;
+                TastaturFuerFeld(this, feld);
+                m_tastaturOffen = false;
+            },
+            Qt::QueuedConnection);
+    return QDialog::eventFilter(objekt, ereignis);
 }

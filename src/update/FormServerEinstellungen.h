@@ -19,4 +19,10 @@ public:
     QLineEdit* EditPassword; // shows "*" for every character
     QLineEdit* EditServerParent;
     QPushButton* ButtonServerSave;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    bool m_tastaturOffen = false;
 };

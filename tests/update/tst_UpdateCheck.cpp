@@ -7,6 +7,8 @@
 
 #include "UpdateTestHilfe.h"
 #include "app/Einstellungen.h"
+#include "dialogs/FormTastatur.h"
+#include "dialogs/Modalhelfer.h"
 #include "update/FormLiveUpdate.h"
 #include "update/FormServerEinstellungen.h"
 #include "update/FormUpdateCheck.h"
@@ -314,6 +316,22 @@ private Q_SLOTS:
         QCOMPARE(d.ButtonServerSave->text(), QStringLiteral("&Übernehmen"));
         QCOMPARE(d.EditPassword->echoMode(), QLineEdit::Password);
         QVERIFY(d.findChildren<QPushButton*>().size() == 1);
+
+        // Filled by touch: the on-screen keyboard, the password hidden on it too.
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        for (QLineEdit* feld : {d.EditHost, d.EditPassword}) {
+            auto echo = std::make_shared<QLineEdit::EchoMode>(QLineEdit::Normal);
+            const auto getippt = BeiModal<TTastatur>([echo](TTastatur* t) {
+                *echo = t->edText->echoMode();
+                t->edText->setText(QStringLiteral("ftp.example.de"));
+                t->btOK->click();
+            });
+            QTest::mouseClick(feld, Qt::LeftButton);
+            QTRY_VERIFY(*getippt);
+            QCOMPARE(feld->text(), QStringLiteral("ftp.example.de"));
+            QCOMPARE(*echo, feld->echoMode());
+        }
     }
 
     // TLS when the server offers it, with its certificate checked; a setting
