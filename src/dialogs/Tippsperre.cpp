@@ -41,12 +41,19 @@ void TTippsperre::beobachten(QWidget* panel) {
     panel->setProperty(PanelMarke, true);
 }
 
-bool TTippsperre::gesperrt(const QPointF& global) {
+bool TTippsperre::gesperrt(const QWidget* ziel, const QPointF& global) {
     std::erase_if(m_erschienen,
                   [](const Erschienen& e) { return !e.widget || e.seit.elapsed() >= SperrzeitMs; });
+    std::erase_if(m_verschwunden, [](const Verschwunden& v) {
+        return v.seit.elapsed() >= VerschwundenSperrzeitMs;
+    });
     const QPoint punkt = global.toPoint();
     for (const Erschienen& e : m_erschienen) {
         if (e.widget->isVisible() && bildschirmFlaeche(e.widget).contains(punkt))
+            return true;
+    }
+    for (const Verschwunden& v : m_verschwunden) {
+        if (v.fenster == ziel->window() && v.flaeche.contains(punkt))
             return true;
     }
     return false;
@@ -65,9 +72,19 @@ bool TTippsperre::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
         return false;
     }
+    case QEvent::Hide: {
+        // Only panels: a dialog goes because it was answered.
+        auto* w = static_cast<QWidget*>(objekt);
+        if (!w->isWindow() && w->property(PanelMarke).toBool()) {
+            m_verschwunden.push_back({bildschirmFlaeche(w), w->window(), {}});
+            m_verschwunden.back().seit.start();
+        }
+        return false;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        m_tippVerworfen = gesperrt(static_cast<QMouseEvent*>(ereignis)->globalPosition());
+        m_tippVerworfen = gesperrt(static_cast<QWidget*>(objekt),
+                                   static_cast<QMouseEvent*>(ereignis)->globalPosition());
         return m_tippVerworfen;
     case QEvent::MouseMove:
         return m_tippVerworfen && static_cast<QMouseEvent*>(ereignis)->buttons() != Qt::NoButton;

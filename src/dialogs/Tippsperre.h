@@ -2,12 +2,15 @@
 // A finger's double tap must not reach what its first tap brought up: a press
 // within a short time of a dialog, a panel or the keypad appearing, on the
 // place the newcomer now covers, belonged to what was there before and does
-// nothing. One filter on the application watches for the appearances, so no
-// handler has to check for itself.
+// nothing. The same holds where a panel vanished: the keypad closes by itself
+// once the decimals are full, and the habitual tap on its "Enter" must not
+// land on what lay beneath. One filter on the application watches for both,
+// so no handler has to check for itself.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <vector>
 
 class QWidget;
@@ -16,6 +19,8 @@ class TTippsperre : public QObject {
     Q_OBJECT
 public:
     static constexpr int SperrzeitMs = 400;
+    // Where a panel vanished by itself the next tap comes at typing rhythm.
+    static constexpr int VerschwundenSperrzeitMs = 600;
 
     // The one filter, installed on the application at its first use. Dialogs
     // count by themselves.
@@ -28,12 +33,18 @@ protected:
 
 private:
     explicit TTippsperre(QObject* parent);
-    bool gesperrt(const QPointF& global);
+    bool gesperrt(const QWidget* ziel, const QPointF& global);
 
     struct Erschienen {
         QPointer<QWidget> widget;
         QElapsedTimer seit;
     };
     std::vector<Erschienen> m_erschienen;
+    struct Verschwunden {
+        QRect flaeche;             // on the screen
+        QPointer<QWidget> fenster; // a dialog above it since then takes taps as usual
+        QElapsedTimer seit;
+    };
+    std::vector<Verschwunden> m_verschwunden;
     bool m_tippVerworfen = false; // the rest of a swallowed tap goes too
 };

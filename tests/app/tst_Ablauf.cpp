@@ -210,6 +210,7 @@ private Q_SLOTS:
         QVERIFY(f.ZazoreOeffnen());
         f.edRaumHoehe->setText(QStringLiteral("2,50"));
         f.btFreiHand->click();
+        QTest::qWait(TTippsperre::VerschwundenSperrzeitMs); // where the template panel went
         f.edHoeheRaumInZazore->setFocus();
         QVERIFY(f.Panelnb->isVisible());
         QPushButton* sieben = nullptr;
@@ -225,6 +226,36 @@ private Q_SLOTS:
         f.edHoeheRaumInZazore->setFocus();
         QTest::mouseClick(sieben, Qt::LeftButton);
         QCOMPARE(f.edHoeheRaumInZazore->text(), QStringLiteral("7"));
+    }
+
+    // The keypad closes by itself once the decimals are full: the habitual tap on
+    // its "Enter" does not choose the template that lay beneath it.
+    void tippAufDieVerschwundeneTastatur() {
+        TRaumAufmass f;
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.ZazorenPfad = DatenWurzel() + QStringLiteral("0010#Enter");
+        QVERIFY(f.ZazoreOeffnen());
+        QVERIFY(f.Panel1->isVisible());
+        f.edRaumHoehe->setFocus();
+        QVERIFY(f.Panelnb->isVisible());
+        const QPoint enter = f.Panelnb->nbEnter->mapTo(&f, f.Panelnb->nbEnter->rect().center());
+        for (const QChar c : QStringLiteral("2,60"))
+            for (QPushButton* t : f.Panelnb->tasten())
+                if (t->text() == QString(c))
+                    t->click();
+        QVERIFY(f.Panelnb->isHidden());
+        QWidget* darunter = f.childAt(enter);
+        QVERIFY(darunter);
+        QTest::mouseClick(darunter, Qt::LeftButton, {}, darunter->mapFrom(&f, enter));
+        QVERIFY(f.Panel1->isVisible());
+        QCOMPARE(f.Zazore.AnzahlWaende, 0);
+        // Meant for the template, later: it counts.
+        QTest::qWait(TTippsperre::VerschwundenSperrzeitMs);
+        QTest::mouseClick(darunter, Qt::LeftButton, {}, darunter->mapFrom(&f, enter));
+        QVERIFY(f.Panel1->isHidden());
+        QVERIFY(f.Zazore.AnzahlWaende > 0);
     }
 
     // The box in the project selection is the project's; the next room opened

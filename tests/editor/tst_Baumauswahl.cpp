@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "dialogs/Tippsperre.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
 
@@ -114,6 +115,7 @@ private Q_SLOTS:
         f.AufmassBerechnen();
         QTreeWidgetItem* tuer = f.TreeView->topLevelItem(0)->child(1)->child(0);
         const QPoint stelle = f.TreeView->visualItemRect(tuer).center();
+        QTest::qWait(TTippsperre::VerschwundenSperrzeitMs); // the keypad closed after "2,10"
         QTest::mouseClick(f.TreeView->viewport(), Qt::LeftButton, {}, stelle);
         QTRY_VERIFY(f.edBreite->hasFocus());
         QCOMPARE(f.edBreite->text(), QStringLiteral("0,90"));

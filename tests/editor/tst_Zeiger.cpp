@@ -16,6 +16,7 @@
 
 #include "../dialogs/Modalhelfer.h"
 #include "dialogs/FormTastatur.h"
+#include "dialogs/Tippsperre.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
 
@@ -80,7 +81,9 @@ private Q_SLOTS:
     void freihandUmrissSchliesstAufDieErsteEcke() {
         TRaumAufmass f;
         freihand(f, "0010#Frei");
-        // A finger or the mouse: the drawing area hands presses to the editor.
+        // A finger or the mouse: the drawing area hands presses to the editor
+        // (once the template panel's place is free again).
+        QTest::qWait(TTippsperre::VerschwundenSperrzeitMs);
         QTest::mouseClick(f.PaintBox1, Qt::LeftButton, {}, QPoint(100, 100));
         QVERIFY(f.Zeichnen.ZeichnenAktiv);
         QCOMPARE(f.Zazore.AnzahlWaende, 0);
@@ -179,6 +182,7 @@ private Q_SLOTS:
         });
         QTextCursor zweite(f.richEditNotiz->document()->findBlockByNumber(1));
         const QPoint stelle = f.richEditNotiz->cursorRect(zweite).center();
+        QTest::qWait(TTippsperre::VerschwundenSperrzeitMs); // the keypad's place is free again
         QTest::mouseClick(f.richEditNotiz->viewport(), Qt::LeftButton, {}, stelle);
         QTRY_VERIFY(*getippt);
         QCOMPARE(f.richEditNotiz->toPlainText(), QStringLiteral("Notiz\nStuck an der Decke"));
