@@ -59,34 +59,28 @@ Punkt aufGerade(double x1, double y1, Punkt alt, double m, double c, double d) {
     return alt;
 }
 
+// Every wall, intermediate line and opening in use: each is a segment X1/Y1–X2/Y2.
+template <typename F> void jedeStrecke(TZazore& z, F&& f) {
+    for (int i = 0; i < wandAnzahl(z); ++i)
+        f(z.Waende[std::size_t(i)]);
+    for (int i = 0; i < inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien); ++i)
+        f(z.Zwischenlinien[std::size_t(i)]);
+    for (int i = 0; i < inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen); ++i)
+        f(z.Oeffnungen[std::size_t(i)]);
+}
+
 void alleX(TZazore& z, double dx) {
-    for (int i = 0; i < wandAnzahl(z); ++i) {
-        z.Waende[std::size_t(i)].X1 += dx;
-        z.Waende[std::size_t(i)].X2 += dx;
-    }
-    for (int i = 0; i < inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien); ++i) {
-        z.Zwischenlinien[std::size_t(i)].X1 += dx;
-        z.Zwischenlinien[std::size_t(i)].X2 += dx;
-    }
-    for (int i = 0; i < inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen); ++i) {
-        z.Oeffnungen[std::size_t(i)].X1 += dx;
-        z.Oeffnungen[std::size_t(i)].X2 += dx;
-    }
+    jedeStrecke(z, [dx](auto& s) {
+        s.X1 += dx;
+        s.X2 += dx;
+    });
 }
 
 void alleY(TZazore& z, double dy) {
-    for (int i = 0; i < wandAnzahl(z); ++i) {
-        z.Waende[std::size_t(i)].Y1 += dy;
-        z.Waende[std::size_t(i)].Y2 += dy;
-    }
-    for (int i = 0; i < inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien); ++i) {
-        z.Zwischenlinien[std::size_t(i)].Y1 += dy;
-        z.Zwischenlinien[std::size_t(i)].Y2 += dy;
-    }
-    for (int i = 0; i < inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen); ++i) {
-        z.Oeffnungen[std::size_t(i)].Y1 += dy;
-        z.Oeffnungen[std::size_t(i)].Y2 += dy;
-    }
+    jedeStrecke(z, [dy](auto& s) {
+        s.Y1 += dy;
+        s.Y2 += dy;
+    });
 }
 
 template <typename Strecke> void strecken(Strecke& s, Punkt mitte) {
@@ -99,12 +93,7 @@ template <typename Strecke> void strecken(Strecke& s, Punkt mitte) {
 
 void schrumpfen(TZazore& z) {
     const Punkt mitte{z.Waende[0].X1, z.Waende[0].Y1};
-    for (int i = 0; i < wandAnzahl(z); ++i)
-        strecken(z.Waende[std::size_t(i)], mitte);
-    for (int i = 0; i < inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien); ++i)
-        strecken(z.Zwischenlinien[std::size_t(i)], mitte);
-    for (int i = 0; i < inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen); ++i)
-        strecken(z.Oeffnungen[std::size_t(i)], mitte);
+    jedeStrecke(z, [mitte](auto& s) { strecken(s, mitte); });
     z.Massstab *= EinpassFaktor;
 }
 
@@ -456,16 +445,10 @@ void insMittelAbbilden(TZazore& z, const Umriss& u, double faktor, QSize bildGro
         x = anker.x + faktor * (x - anker.x) + dx;
         y = anker.y + faktor * (y - anker.y) + dy;
     };
-    const auto strecke = [&](auto& s) {
+    jedeStrecke(z, [&](auto& s) {
         abbilden(s.X1, s.Y1);
         abbilden(s.X2, s.Y2);
-    };
-    for (int i = 0; i < wandAnzahl(z); ++i)
-        strecke(z.Waende[std::size_t(i)]);
-    for (int i = 0; i < inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien); ++i)
-        strecke(z.Zwischenlinien[std::size_t(i)]);
-    for (int i = 0; i < inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen); ++i)
-        strecke(z.Oeffnungen[std::size_t(i)]);
+    });
     z.Massstab *= faktor;
 
     const auto box = [&](TFormelFeld& f) {
