@@ -208,11 +208,9 @@ void TAuswahlProjekt::btErstellenClick() {
 
 void TAuswahlProjekt::btLoeschenClick() {
     // The question names the project, so it is asked only for a chosen one.
-    const int zeile = gewaehlteZeile();
-    const QTableWidgetItem* zelle = zeile < 0 ? nullptr : StringGrid->item(zeile, 0);
-    if (!zelle || zelle->text().isEmpty())
+    const QString name = gewaehltesProjekt();
+    if (name.isEmpty())
         return;
-    const QString name = zelle->text();
     const QString ordner = ZazorenOrdner(DatenWurzel(), name);
     int zazoren = 0;
     if (!ordner.isEmpty()) {
