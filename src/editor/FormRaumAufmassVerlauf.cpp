@@ -13,7 +13,6 @@
 #include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
@@ -209,7 +208,6 @@ void TRaumAufmass::StandZeigen(const VerlaufStand& stand) {
         Panel1->hide();
     }
     ZazoreZeichnen(-1, -1, false);
-    TreeView->clear(); // without a room height there is no tree to show
     AufmassBerechnen();
 }
 
