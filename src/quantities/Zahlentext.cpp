@@ -453,12 +453,10 @@ QString GerundetText(Extended wert, int nachKomma) {
 }
 
 Extended RundenAuf(Extended wert, int stellen) {
-    static constexpr std::array<Extended, 21> zehnHoch = {
-        1E0L,  1E1L,  1E2L,  1E3L,  1E4L,  1E5L,  1E6L,  1E7L,  1E8L,  1E9L, 1E10L,
-        1E11L, 1E12L, 1E13L, 1E14L, 1E15L, 1E16L, 1E17L, 1E18L, 1E19L, 1E20L};
     if (stellen < -20 || stellen > 20)
         throw std::invalid_argument("RundenAuf: Stellen außerhalb von -20 bis 20");
-    const Extended p = zehnHoch[std::size_t(std::abs(stellen))];
+    // Exact up to 10^22 even where Extended is a double.
+    const Extended p = Zehnerpotenzen[std::size_t(std::abs(stellen))];
     // Only the powers of ten themselves are exact, 10^-3 is not: multiplying
     // by it would turn 3000 into 2,999…, so the way back divides. nearbyintl
     // rounds halves to even in the default rounding mode.
