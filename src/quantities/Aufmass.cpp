@@ -28,6 +28,10 @@ bool enthaeltNichtFormelZeichen(const QString& zeile) {
     return false;
 }
 
+// An area that is not finite or beyond any room is shown as "Fehler" and
+// counts as 0, so that no wrapped, infinite or undefined number appears.
+constexpr double FlaecheHoechstens = 1E15;
+
 // The whole-number part of a formula's value; nothing when the formula is in
 // error or its value is too large to be a sensible area.
 std::optional<long long> ganzzahligerWert(const QString& formel, int nachKomma) {
@@ -37,16 +41,12 @@ std::optional<long long> ganzzahligerWert(const QString& formel, int nachKomma) 
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (wert == FormelFehlerWert || !std::isfinite(wert) || std::fabs(wert) >= 1E15L)
+    if (wert == FormelFehlerWert || !std::isfinite(wert) || std::fabs(wert) >= FlaecheHoechstens)
         return std::nullopt;
     return static_cast<long long>(std::trunc(wert));
 }
 
 const QString FehlerText = QStringLiteral("Fehler");
-
-// An area that is not finite or beyond any room is shown as "Fehler" and
-// counts as 0, so that no wrapped, infinite or undefined number appears.
-constexpr double FlaecheHoechstens = 1E15;
 
 bool flaecheGueltig(double flaeche) {
     return std::isfinite(flaeche) && std::fabs(flaeche) < FlaecheHoechstens;
