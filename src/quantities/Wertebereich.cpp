@@ -4,18 +4,24 @@
 
 #include "quantities/Zahlentext.h"
 
+namespace {
+
+double hoechstwert(Messgroesse art) {
+    return art == Messgroesse::Laenge ? HoechsteLaenge : HoechstesOeffnungsmass;
+}
+
+} // namespace
+
 bool WertPlausibel(double wert, Messgroesse art) {
-    const double hoechstens = art == Messgroesse::Laenge ? HoechsteLaenge : HoechstesOeffnungsmass;
-    return std::isfinite(wert) && wert > 0 && wert <= hoechstens;
+    return std::isfinite(wert) && wert > 0 && wert <= hoechstwert(art);
 }
 
 std::optional<QString> WertbereichMeldung(double wert, Messgroesse art, const QString& feld) {
     if (WertPlausibel(wert, art))
         return std::nullopt;
-    const double hoechstens = art == Messgroesse::Laenge ? HoechsteLaenge : HoechstesOeffnungsmass;
     return QStringLiteral("%1 m im Feld %2 ist nicht möglich: erlaubt sind mehr als 0 und "
                           "höchstens %3 m. Es wurde nichts übernommen.")
-        .arg(ZahlZuText(wert), feld, ZahlZuText(hoechstens));
+        .arg(ZahlZuText(wert), feld, ZahlZuText(hoechstwert(art)));
 }
 
 std::optional<QString> BreiterAlsWandFrage(const TZazore& z, int oeffnung, double breite,
