@@ -15,10 +15,8 @@ std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner
                                                     const QDate& datum, Abrechnung abrechnung,
                                                     const Fortschritt& fortschritt) {
     // Reading and writing a room take about as long: half the steps each.
-    int raeume = 0;
     auto projekt =
         ProjektSummeLesen(projektOrdner, nachKomma, abrechnung, [&](int fertig, int gesamt) {
-            raeume = gesamt;
             return !fortschritt || fortschritt(fertig, 2 * gesamt);
         });
     if (!projekt)
@@ -31,7 +29,7 @@ std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner
     BerichtDateien dateien{berichtOrdner + projektName + QStringLiteral(".pdf"),
                            berichtOrdner + projektName + QStringLiteral(".csv")};
 
-    const int gelesen = raeume;
+    const int gelesen = int(projekt->Raeume.size());
     const int lesbar = projekt->lesbareRaeume();
     const bool fertig =
         BerichtSchreiben(*projekt, dateien.Pdf, nachKomma, datum, [&](int geschrieben, int) {
