@@ -29,8 +29,6 @@ SchriftArt art(Berichtsatz::Schrift s) {
         return {9.5, true};
     case Berichtsatz::Schrift::Klein:
         return {8, false};
-    case Berichtsatz::Schrift::KleinFett:
-        return {8, true};
     case Berichtsatz::Schrift::Kopf:
         return {7.5, true};
     }

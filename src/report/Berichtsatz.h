@@ -15,16 +15,13 @@ class QPdfWriter;
 
 class Berichtsatz {
 public:
-    enum class Schrift { Titel, Untertitel, Ueberschrift, Text, TextFett, Klein, KleinFett, Kopf };
+    enum class Schrift { Titel, Untertitel, Ueberschrift, Text, TextFett, Klein, Kopf };
 
     // `painter` null: measure only. `seitenGesamt` is shown in the footer.
     Berichtsatz(QPdfWriter& writer, QPainter* painter, const QString& fussText, int seitenGesamt);
 
     double mm(double millimeter) const;
     double breite() const { return m_breite; }
-    // Room left on the page above the footer.
-    double rest() const { return m_unten - y; }
-    bool malt() const { return m_p != nullptr; }
     QPainter* painter() const { return m_p; }
     int seiten() const { return m_seite; }
 
