@@ -1,7 +1,8 @@
 // Measures how long a program takes from exec until its first window is
 // mapped on the X display, and its peak resident memory at that moment.
 //
-//   zr_startmessung [--laeufe N] [--ergebnis DATEI] BODEN -- PROGRAMM [ARGUMENTE...]
+//   zr_startmessung [--laeufe N] [--ergebnis DATEI] [--titel TITEL] BODEN -- PROGRAMM
+//   [ARGUMENTE...]
 //
 // Runs the floor program BODEN and PROGRAMM by turns, N times each after one
 // unmeasured start of each, and prints the medians and their ratios; with
@@ -57,7 +58,9 @@ std::string titelLesen(xcb_connection_t* x, xcb_window_t fenster) {
 }
 
 // Starts the program and waits for the first top-level window it maps.
-std::optional<Messung> messen(xcb_connection_t* x, const std::vector<std::string>& befehl) {
+// With a title, waits for the first window of that title instead.
+std::optional<Messung> messen(xcb_connection_t* x, const std::vector<std::string>& befehl,
+                              const std::string& titel = {}) {
     std::vector<char*> argv;
     for (const std::string& a : befehl)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -91,7 +94,8 @@ std::optional<Messung> messen(xcb_connection_t* x, const std::vector<std::string
                 m.spitzeKiB = spitzeLesen(pid);
                 m.millisekunden = std::chrono::duration<double, std::milli>(ende - anfang).count();
                 m.titel = titelLesen(x, map->window);
-                ergebnis = m;
+                if (titel.empty() || m.titel == titel)
+                    ergebnis = m;
             }
             std::free(e);
         }
@@ -113,6 +117,7 @@ template <typename T> T median(std::vector<T> werte) {
 int main(int argc, char** argv) {
     int laeufe = 10;
     std::string ergebnisDatei;
+    std::string titel; // the program's window to wait for; its first by default
     std::vector<std::string> boden, programm;
     bool nachTrenner = false;
     for (int i = 1; i < argc; ++i) {
@@ -121,6 +126,8 @@ int main(int argc, char** argv) {
             laeufe = std::max(1, std::atoi(argv[++i]));
         else if (!nachTrenner && a == "--ergebnis" && i + 1 < argc)
             ergebnisDatei = argv[++i];
+        else if (!nachTrenner && a == "--titel" && i + 1 < argc)
+            titel = argv[++i];
         else if (!nachTrenner && a == "--")
             nachTrenner = true;
         else
@@ -128,7 +135,7 @@ int main(int argc, char** argv) {
     }
     if (boden.size() != 1 || programm.empty()) {
         std::fprintf(stderr,
-                     "Aufruf: %s [--laeufe N] [--ergebnis DATEI] BODEN -- PROGRAMM "
+                     "Aufruf: %s [--laeufe N] [--ergebnis DATEI] [--titel TITEL] BODEN -- PROGRAMM "
                      "[ARGUMENTE...]\n",
                      argv[0]);
         return 2;
@@ -149,7 +156,7 @@ int main(int argc, char** argv) {
     std::vector<Messung> bodenMessungen, programmMessungen;
     for (int lauf = 0; lauf <= laeufe; ++lauf) {
         const auto b = messen(x, boden);
-        const auto p = messen(x, programm);
+        const auto p = messen(x, programm, titel);
         if (!b || !p)
             return 1;
         if (lauf == 0) // warms the caches of both

@@ -119,7 +119,8 @@ void tabelleDrucken(const std::vector<Reihe>& reihen) {
             erreicht = erreicht && verhaeltnis && *verhaeltnis <= r.hoechstVerhaeltnis;
         if (r.hoechstWert > 0)
             erreicht = erreicht && r.wert && *r.wert < r.hoechstWert;
-        const char* urteil = !r.wert ? "not run" : erreicht ? "ok" : "MISSED";
+        const bool ohneZiel = r.hoechstVerhaeltnis <= 0 && r.hoechstWert <= 0;
+        const char* urteil = !r.wert ? "not run" : ohneZiel ? "" : erreicht ? "ok" : "MISSED";
         std::printf(format, r.titel.c_str(), wertText(r.wert, r.art).c_str(),
                     r.boden.empty() ? "-" : r.boden.c_str(),
                     r.boden.empty() ? "-" : wertText(r.bodenWert, r.art).c_str(),
@@ -254,6 +255,13 @@ int main(int argc, char** argv) {
         reihen.push_back({"Start-up, project selection, peak memory",
                           start("leer_speicher_produkt_kib", 1), boden,
                           start("leer_speicher_boden_kib", 1), Art::Speicher, 1.5});
+        // No goal: what a user can touch first, for the record.
+        reihen.push_back({"Start-up, selection dialog, until mapped",
+                          start("dialog_zeit_produkt_ms", ms), boden,
+                          start("dialog_zeit_boden_ms", ms), Art::Zeit});
+        reihen.push_back({"Start-up, selection dialog, peak memory",
+                          start("dialog_speicher_produkt_kib", 1), boden,
+                          start("dialog_speicher_boden_kib", 1), Art::Speicher});
     }
 
     tabelleDrucken(reihen);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <cstring>
@@ -61,8 +62,9 @@ int main(int argc, char* argv[]) {
     QtTexteDeutschLaden(app);
     MeldungenFuerFinger(app);
     const QStringList argumente = QApplication::arguments().mid(1);
-    // The installed icon for every window. Searching the icon theme is not
-    // needed to show the main window, so it waits until that is there.
+    // The installed icon for every window. Searching the icon theme takes
+    // longer than building the main window, so it waits for the event loop:
+    // the project selection or the sketch is shown first.
     const auto symbolSetzen = [] {
         QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zimmerriss")));
     };
@@ -72,15 +74,20 @@ int main(int argc, char* argv[]) {
                               QStringLiteral("Bitte nur eine Zazore-Datei angeben."));
         return 2;
     }
-    TRaumAufmass fenster;
     // Shown first: the selection dialogs open centred on it, and a sketch is
-    // opened into the drawing area of its final size.
+    // opened into the drawing area of its final size. The window appears
+    // before its controls are made: the first caption measured loads the font
+    // database, the longest wait of the start. The controls are there before
+    // the window is first painted.
+    TRaumAufmass fenster(TRaumAufmass::Aufbau::Spaeter);
     fenster.showMaximized();
+    QGuiApplication::sync();
+    fenster.ControlsAufbauen();
     QElapsedTimer warten;
     warten.start();
     while (!fenster.windowHandle()->isExposed() && warten.elapsed() < 2000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    symbolSetzen();
+    QTimer::singleShot(0, symbolSetzen);
     if (!argumente.isEmpty()) {
         // A sketch opened from the file manager goes straight into the editor.
         if (!fenster.DateiOeffnen(argumente.first()))

@@ -72,7 +72,12 @@ class TRaumAufmass : public QWidget {
     Q_OBJECT
 public:
     explicit TRaumAufmass(QWidget* parent = nullptr);
+    // Spaeter: only the bare window; ControlsAufbauen() builds the rest, also
+    // after the window is shown, so that it appears before the fonts load.
+    enum class Aufbau { Sofort, Spaeter };
+    explicit TRaumAufmass(Aufbau aufbau, QWidget* parent = nullptr);
     ~TRaumAufmass() override;
+    void ControlsAufbauen();
 
     // Opens the sketch whose path without ".skz" stands in ZazorenPfad, or the
     // file named in ZazorenDatei. Returns false (after a message box) when its
@@ -239,6 +244,7 @@ private:
     };
 
     void ControlsAnlegen();
+    void AnkerAnwenden();
     void VorlagenPanelAnlegen();
     void VorlagenPanelZeigen();
     void TabReihenfolgeSetzen();

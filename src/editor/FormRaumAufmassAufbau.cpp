@@ -96,11 +96,19 @@ void TZeichenflaeche::paintEvent(QPaintEvent*) {
         p.drawPixmap(a.pos, a.bild);
 }
 
-TRaumAufmass::TRaumAufmass(QWidget* parent) : QWidget(parent) {
+TRaumAufmass::TRaumAufmass(QWidget* parent) : TRaumAufmass(Aufbau::Sofort, parent) {}
+
+TRaumAufmass::TRaumAufmass(Aufbau aufbau, QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Bralo Zimmerriss"));
     QFont schrift(QStringLiteral("DejaVu Sans"));
     schrift.setPixelSize(11);
     setFont(schrift);
+    resize(EntwurfBreite, EntwurfHoehe);
+    if (aufbau == Aufbau::Sofort)
+        ControlsAufbauen();
+}
+
+void TRaumAufmass::ControlsAufbauen() {
     ControlsAnlegen();
     // The second tap of a double tap must not pick a template or type a key.
     TTippsperre::beobachten(Panel1);
@@ -113,7 +121,15 @@ TRaumAufmass::TRaumAufmass(QWidget* parent) : QWidget(parent) {
             rechts = std::max(rechts, a.entwurf.right() + 1);
     }
     setMinimumSize(rechts + 8, MindestHoehe);
-    resize(EntwurfBreite, EntwurfHoehe);
+    if (isVisible()) {
+        // Controls made after the window was shown wait for their own show,
+        // as Qt would have shown them with the window.
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isWindow() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                w->show();
+        }
+    }
+    AnkerAnwenden();
     ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
     ZazorenBitmap.fill(Qt::white);
 }
@@ -377,6 +393,15 @@ QPoint TRaumAufmass::paintBoxPos() const {
 
 void TRaumAufmass::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    AnkerAnwenden();
+    // FormResize: the picture follows the drawing area; a length field stays.
+    if (!ZazorenBitmap.isNull() && ZazorenBitmap.size() != PaintBox1->size()) {
+        ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
+        ZazoreZeichnen(-1, -1, false);
+    }
+}
+
+void TRaumAufmass::AnkerAnwenden() {
     const int dx = width() - EntwurfBreite;
     const int dy = height() - EntwurfHoehe;
     for (const Anker& a : m_anker) {
@@ -388,11 +413,6 @@ void TRaumAufmass::resizeEvent(QResizeEvent* event) {
         else if (a.unten)
             r.translate(0, dy);
         a.control->setGeometry(r);
-    }
-    // FormResize: the picture follows the drawing area; a length field stays.
-    if (!ZazorenBitmap.isNull() && ZazorenBitmap.size() != PaintBox1->size()) {
-        ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
-        ZazoreZeichnen(-1, -1, false);
     }
 }
 

@@ -342,6 +342,37 @@ private Q_SLOTS:
         QCOMPARE(f.Panel1->geometry(), f.rect());
     }
 
+    void nachDemZeigenGebautGleichtDemSofortGebauten() {
+        // The program shows its window before building the controls.
+        const auto zustand = [](TRaumAufmass& f) {
+            QStringList z;
+            for (QWidget* w : f.findChildren<QWidget*>()) {
+                if (w->isVisibleTo(&f))
+                    z << QStringLiteral("%1 %2 %3 %4 %5")
+                             .arg(QString::fromLatin1(w->metaObject()->className()))
+                             .arg(w->x())
+                             .arg(w->y())
+                             .arg(w->width())
+                             .arg(w->height());
+            }
+            z.sort();
+            return z;
+        };
+        TRaumAufmass sofort;
+        sofort.resize(1510, 792);
+        sofort.show();
+        TRaumAufmass spaeter(TRaumAufmass::Aufbau::Spaeter);
+        spaeter.resize(1510, 792);
+        spaeter.show();
+        spaeter.ControlsAufbauen();
+        QVERIFY(QTest::qWaitForWindowExposed(&spaeter));
+        QCOMPARE(zustand(spaeter), zustand(sofort));
+        QCOMPARE(spaeter.minimumSize(), sofort.minimumSize());
+        QCOMPARE(spaeter.ZazorenBitmap.size(), spaeter.PaintBox1->size());
+        QVERIFY(spaeter.Button8->isVisible());
+        QVERIFY(!spaeter.Panelnb->isVisible());
+    }
+
     void kleinstesFensterZeigtJedesBedienelement() {
         TRaumAufmass f;
         // Fits a 1310 × 692 screen with a title bar.
