@@ -58,7 +58,7 @@ std::string titelLesen(xcb_connection_t* x, xcb_window_t fenster) {
 }
 
 // Starts the program and waits for the first top-level window it maps.
-// With a title, waits for the first window of that title instead.
+// With a title, waits until a window it mapped shows that title instead.
 std::optional<Messung> messen(xcb_connection_t* x, const std::vector<std::string>& befehl,
                               const std::string& titel = {}) {
     std::vector<char*> argv;
@@ -87,13 +87,27 @@ std::optional<Messung> messen(xcb_connection_t* x, const std::vector<std::string
         }
         poll(&pfd, 1, 20);
         while (xcb_generic_event_t* e = xcb_poll_for_event(x)) {
-            if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY && !ergebnis) {
+            const auto art = e->response_type & 0x7f;
+            xcb_window_t fenster = XCB_NONE;
+            if (art == XCB_MAP_NOTIFY) {
+                fenster = reinterpret_cast<xcb_map_notify_event_t*>(e)->window;
+                // A window may take the title later: its title changes are
+                // watched from now on, and the title read after that.
+                if (!titel.empty()) {
+                    const uint32_t maske = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                    xcb_change_window_attributes(x, fenster, XCB_CW_EVENT_MASK, &maske);
+                }
+            } else if (art == XCB_PROPERTY_NOTIFY) {
+                const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+                if (p->atom == XCB_ATOM_WM_NAME)
+                    fenster = p->window;
+            }
+            if (fenster != XCB_NONE && !ergebnis) {
                 const auto ende = std::chrono::steady_clock::now();
-                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
                 Messung m;
                 m.spitzeKiB = spitzeLesen(pid);
                 m.millisekunden = std::chrono::duration<double, std::milli>(ende - anfang).count();
-                m.titel = titelLesen(x, map->window);
+                m.titel = titelLesen(x, fenster);
                 if (titel.empty() || m.titel == titel)
                     ergebnis = m;
             }

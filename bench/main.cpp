@@ -255,7 +255,13 @@ int main(int argc, char** argv) {
         reihen.push_back({"Start-up, project selection, peak memory",
                           start("leer_speicher_produkt_kib", 1), boden,
                           start("leer_speicher_boden_kib", 1), Art::Speicher, 1.5});
-        // No goal: what a user can touch first, for the record.
+        // No goal: when the user has the sketch or the selection, for the record.
+        reihen.push_back({"Start-up, worst-case sketch, until open",
+                          start("skizze_zeit_produkt_ms", ms), boden,
+                          start("skizze_zeit_boden_ms", ms), Art::Zeit});
+        reihen.push_back({"Start-up, worst-case sketch open, peak memory",
+                          start("skizze_speicher_produkt_kib", 1), boden,
+                          start("skizze_speicher_boden_kib", 1), Art::Speicher});
         reihen.push_back({"Start-up, selection dialog, until mapped",
                           start("dialog_zeit_produkt_ms", ms), boden,
                           start("dialog_zeit_boden_ms", ms), Art::Zeit});

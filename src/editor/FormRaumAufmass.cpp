@@ -182,7 +182,6 @@ bool TRaumAufmass::ZazoreOeffnen() {
     if (vorhanden)
         Zazore = geladen;
     ZazorenBitmap = QImage(PaintBox1->size(), QImage::Format_RGB32);
-    setWindowTitle(QStringLiteral("Zimmerriss ") + ZazorenName);
     if (vorhanden) {
         // Drawn on a smaller screen it grows to fill this one, drawn on a larger
         // one it comes back inside. The file's own copy is fitted the same way,
@@ -205,6 +204,8 @@ bool TRaumAufmass::ZazoreOeffnen() {
     }
     ZazoreZeichnen(-1, -1, false);
     VerlaufBeginnen(aufPlatte);
+    // Named once it is there to work on.
+    setWindowTitle(QStringLiteral("Zimmerriss ") + ZazorenName);
     return true;
 }
 
