@@ -59,6 +59,8 @@ void TRaumAufmass::AufmassBerechnen() {
 }
 
 void TRaumAufmass::BaumFuellen(const AufmassBaum& baum) {
+    // Opening the branches one by one would measure the column each time.
+    const QSignalBlocker sperre(TreeView);
     TreeView->clear();
     std::function<void(const AufmassKnoten&, QTreeWidgetItem*)> anhaengen =
         [&](const AufmassKnoten& k, QTreeWidgetItem* eltern) {
@@ -72,6 +74,7 @@ void TRaumAufmass::BaumFuellen(const AufmassBaum& baum) {
         };
     for (const AufmassKnoten& k : baum)
         anhaengen(k, nullptr);
+    TreeView->resizeColumnToContents(0);
 }
 
 void TRaumAufmass::EditorZustandZuruecksetzen() {
@@ -100,11 +103,12 @@ void TRaumAufmass::BoxenEntfernen() {
 
 void TRaumAufmass::BoxenAusModell() {
     BoxenEntfernen();
+    // The text after the box has its size: its lines are laid out once.
     const auto zeigen = [](QPlainTextEdit* box, const TFormelFeld& f) {
-        box->setPlainText(f.Zeilen.join(u'\n'));
         box->setGeometry(f.Links, f.Oben, f.Breite, f.Hoehe);
         box->show();
         box->raise();
+        box->setPlainText(f.Zeilen.join(u'\n'));
     };
     FormelFeldBoxen.assign(Zazore.FormelFelder.size(), nullptr);
     for (std::size_t i = 0; i < Zazore.FormelFelder.size(); ++i) {

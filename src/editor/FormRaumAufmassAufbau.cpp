@@ -185,9 +185,12 @@ void TRaumAufmass::ControlsAnlegen() {
     baumSchrift.setPixelSize(16);
     TreeView->setFont(baumSchrift);
     // Long totals scroll sideways instead of being cut off; lines for a finger.
+    // The column is as wide as its lines, measured when they change: the
+    // header's own fitting measures every line on each layout pass.
     TreeView->header()->setStretchLastSection(false);
-    TreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     TreeView->setItemDelegate(new TTouchZeilen(TreeView));
+    for (const auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
+        connect(TreeView, signal, this, [this] { TreeView->resizeColumnToContents(0); });
     anordnen(TreeView, QRect(-1, 0, 282, Spalte - 8), false, true);
 
     Panelnb = new TZiffernblock(this);

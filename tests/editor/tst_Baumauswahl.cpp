@@ -71,6 +71,38 @@ private Q_SLOTS:
                          "    1,20*1,40 = 1,68", "  Tür (1,89 m²)", "    0,90 * 2,10 = 1,89"}));
     }
 
+    void baumSpalteFolgtDerLaengstenZeile() {
+        // Long lines scroll sideways: the column is as wide as the longest
+        // line shown, also after the tree changes or a branch opens.
+        TRaumAufmass f;
+        oeffnen(f, "0012#Breit");
+        QTreeWidget* baum = f.TreeView;
+        // Measuring afresh changes nothing: the column was measured already.
+        const auto passt = [baum] {
+            const int breite = baum->columnWidth(0);
+            baum->resizeColumnToContents(0);
+            QCOMPARE(baum->columnWidth(0), breite);
+        };
+        passt();
+        // A long formula makes the deepest line the longest.
+        f.btFreieFormel->click();
+        f.PaintBox1MouseDown(500, 105);
+        QPlainTextEdit* box = f.FormelFeldBoxen.at(0);
+        QVERIFY(box);
+        box->setPlainText(QStringList(30, QStringLiteral("1,25")).join(u'+') + u'=');
+        f.AufmassBerechnen();
+        passt();
+        QTreeWidgetItem* zusatz = baum->topLevelItem(0)->child(1);
+        QCOMPARE(zusatz->text(0), QStringLiteral("Zusatz Wand 1"));
+        const int offen = baum->columnWidth(0);
+        baum->collapseItem(zusatz);
+        passt();
+        QVERIFY(baum->columnWidth(0) < offen);
+        baum->expandItem(zusatz);
+        passt();
+        QCOMPARE(baum->columnWidth(0), offen);
+    }
+
     void baumknotenWaehlenAus() {
         TRaumAufmass f;
         oeffnen(f, "0011#Baum");
