@@ -244,30 +244,32 @@ int main(int argc, char** argv) {
             return std::nullopt;
         };
         const char* boden = "bare Qt Widgets window";
-        reihen.push_back({"Start-up, worst-case sketch, until mapped", start("zeit_produkt_ms", ms),
-                          boden, start("zeit_boden_ms", ms), Art::Zeit, 1.6});
-        reihen.push_back({"Start-up, worst-case sketch, peak memory",
-                          start("speicher_produkt_kib", 1), boden, start("speicher_boden_kib", 1),
-                          Art::Speicher, 1.5});
-        reihen.push_back({"Start-up, project selection, until mapped",
-                          start("leer_zeit_produkt_ms", ms), boden, start("leer_zeit_boden_ms", ms),
-                          Art::Zeit, 1.3});
-        reihen.push_back({"Start-up, project selection, peak memory",
-                          start("leer_speicher_produkt_kib", 1), boden,
-                          start("leer_speicher_boden_kib", 1), Art::Speicher, 1.5});
-        // No goal: when the user has the sketch or the selection, for the record.
-        reihen.push_back({"Start-up, worst-case sketch, until open",
-                          start("skizze_zeit_produkt_ms", ms), boden,
-                          start("skizze_zeit_boden_ms", ms), Art::Zeit});
-        reihen.push_back({"Start-up, worst-case sketch open, peak memory",
-                          start("skizze_speicher_produkt_kib", 1), boden,
-                          start("skizze_speicher_boden_kib", 1), Art::Speicher});
-        reihen.push_back({"Start-up, selection dialog, until mapped",
-                          start("dialog_zeit_produkt_ms", ms), boden,
-                          start("dialog_zeit_boden_ms", ms), Art::Zeit});
-        reihen.push_back({"Start-up, selection dialog, peak memory",
-                          start("dialog_speicher_produkt_kib", 1), boden,
-                          start("dialog_speicher_boden_kib", 1), Art::Speicher});
+        // The rows until the sketch or the selection is there have no goal:
+        // they are for the record.
+        const struct {
+            const char* zeit;
+            const char* speicher;
+            std::string schluessel; // prefix of bench/startup's keys
+            double zeitZiel, speicherZiel;
+        } starts[] = {
+            {"Start-up, worst-case sketch, until mapped",
+             "Start-up, worst-case sketch, peak memory", "", 1.6, 1.5},
+            {"Start-up, project selection, until mapped",
+             "Start-up, project selection, peak memory", "leer_", 1.3, 1.5},
+            {"Start-up, worst-case sketch, until open", "Start-up, sketch open, peak memory",
+             "skizze_", 0, 0},
+            {"Start-up, selection dialog, until mapped", "Start-up, selection dialog, peak memory",
+             "dialog_", 0, 0},
+        };
+        for (const auto& st : starts) {
+            const auto wert = [&](const char* name, double faktor) {
+                return start((st.schluessel + name).c_str(), faktor);
+            };
+            reihen.push_back({st.zeit, wert("zeit_produkt_ms", ms), boden,
+                              wert("zeit_boden_ms", ms), Art::Zeit, st.zeitZiel});
+            reihen.push_back({st.speicher, wert("speicher_produkt_kib", 1), boden,
+                              wert("speicher_boden_kib", 1), Art::Speicher, st.speicherZiel});
+        }
     }
 
     tabelleDrucken(reihen);
