@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "quantities/Aufmass.h"
-#include "sketch/Meldungstext.h"
 #include "sketch/ZazoreDatei.h"
 
 int befehlBaum(const QStringList& argumente) {
@@ -19,17 +18,14 @@ int befehlBaum(const QStringList& argumente) {
     TZazore zazore;
     try {
         if (!ZazoreLaden(pfad, zazore)) {
-            std::fprintf(stderr, "Die Zazore „%s“ gibt es nicht oder sie ist leer.\n",
-                         qUtf8Printable(Druckbar(pfad)));
+            ausgeben(
+                stderr,
+                QStringLiteral("Die Zazore „%1“ gibt es nicht oder sie ist leer.\n").arg(pfad));
             return 1;
         }
     } catch (const std::exception& fehler) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(Druckbar(QString::fromUtf8(fehler.what()))));
+        ausgeben(stderr, QString::fromUtf8(fehler.what()) + u'\n');
         return 1;
     }
-    // What the file holds may not steer the terminal.
-    std::fputs(
-        Druckbar(AufmassText(AufmassBerechnen(zazore, nachKomma, abrechnung))).toUtf8().constData(),
-        stdout);
-    return 0;
+    return ausgeben(stdout, AufmassText(AufmassBerechnen(zazore, nachKomma, abrechnung))) ? 0 : 1;
 }

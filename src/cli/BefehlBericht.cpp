@@ -38,7 +38,7 @@ int befehlBericht(const QStringList& argumente) {
     try {
         BerichtSchreiben(*projekt, ziel, nachKomma, QDate::currentDate());
     } catch (const BerichtFehler& fehler) {
-        std::fprintf(stderr, "%s\n", fehler.what());
+        ausgeben(stderr, QString::fromUtf8(fehler.what()) + u'\n');
         return 1;
     }
     return 0;

@@ -6,7 +6,6 @@
 
 #include "quantities/Formel.h"
 #include "quantities/Zahlentext.h"
-#include "sketch/Meldungstext.h"
 
 int befehlFormel(const QStringList& argumente) {
     int nachKomma = 2;
@@ -15,12 +14,9 @@ int befehlFormel(const QStringList& argumente) {
         return nutzungZeigen();
     try {
         const Extended wert = FormelAuswerten(rest.front(), nachKomma);
-        std::fputs((ZahlZuText(wert) + u'\n').toUtf8().constData(), stdout);
-        return 0;
+        return ausgeben(stdout, ZahlZuText(wert) + u'\n') ? 0 : 1;
     } catch (const KonvertierungsFehler& fehler) {
-        std::fputs(
-            (Druckbar(QStringLiteral("Fehler: ") + fehler.meldung()) + u'\n').toUtf8().constData(),
-            stderr);
+        ausgeben(stderr, QStringLiteral("Fehler: ") + fehler.meldung() + u'\n');
         return 1;
     }
 }

@@ -19,11 +19,9 @@ int befehlSumme(const QStringList& argumente) {
     const auto projekt = projektLesen(rest.first(), nachKomma, abrechnung);
     if (!projekt)
         return 1;
-    const QByteArray aus =
-        csv ? ProjektCsv(*projekt, nachKomma) : ProjektTabelle(*projekt, nachKomma).toUtf8();
-    if (std::fwrite(aus.constData(), 1, std::size_t(aus.size()), stdout) !=
-            std::size_t(aus.size()) ||
-        std::fflush(stdout) != 0) {
+    const bool geschrieben = csv ? schreiben(stdout, ProjektCsv(*projekt, nachKomma))
+                                 : ausgeben(stdout, ProjektTabelle(*projekt, nachKomma));
+    if (!geschrieben) {
         std::fputs("Die Ausgabe lässt sich nicht schreiben.\n", stderr);
         return 1;
     }

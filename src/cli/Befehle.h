@@ -3,6 +3,7 @@
 // returns the exit code: 0 done, 1 failed, 2 usage error.
 
 #include <QStringList>
+#include <cstdio>
 #include <optional>
 
 #include "report/Projektsumme.h"
@@ -22,6 +23,13 @@ std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma,
 
 // Prints the usage to standard error and returns 2.
 int nutzungZeigen();
+
+// Writes text for a terminal as UTF-8: what comes from a file or folder name
+// may not steer the terminal, so control characters but line ends become "?".
+// False when it cannot be written.
+bool ausgeben(std::FILE* ziel, const QString& text);
+// Writes the bytes as they are (--csv, for a spreadsheet file).
+bool schreiben(std::FILE* ziel, const QByteArray& bytes);
 
 // Reads "--nachkomma N" out of the arguments (N 0 … 20). Leaves the rest in
 // `rest`. Returns false on a usage error.

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "quantities/Zahlentext.h"
+#include "sketch/Meldungstext.h"
 
 namespace {
 
@@ -77,17 +78,27 @@ Abrechnung abrechnungLesen(QStringList& argumente) {
                                                             : Abrechnung::Standard;
 }
 
+bool schreiben(std::FILE* ziel, const QByteArray& bytes) {
+    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), ziel) ==
+               std::size_t(bytes.size()) &&
+           std::fflush(ziel) == 0;
+}
+
+bool ausgeben(std::FILE* ziel, const QString& text) {
+    return schreiben(ziel, Druckbar(text).toUtf8());
+}
+
 std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma,
                                          Abrechnung abrechnung) {
     std::optional<ProjektSumme> projekt;
     try {
         projekt = ProjektSummeLesen(ordner, nachKomma, abrechnung);
     } catch (const ProjektFehler& fehler) {
-        std::fprintf(stderr, "%s\n", fehler.what());
+        ausgeben(stderr, QString::fromUtf8(fehler.what()) + u'\n');
         return std::nullopt;
     }
     for (const QString& zeile : NichtGeleseneRaeume(*projekt))
-        std::fprintf(stderr, "Nicht gelesen: %s\n", qUtf8Printable(zeile));
+        ausgeben(stderr, QStringLiteral("Nicht gelesen: ") + zeile + u'\n');
     return projekt;
 }
 
