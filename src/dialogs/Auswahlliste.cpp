@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "dialogs/FormTastatur.h"
+
 QTableWidget* AuswahlListeAnlegen(QWidget* owner, const QStringList& kopf) {
     auto* liste = new QTableWidget(0, int(kopf.size()), owner);
     liste->setObjectName(QStringLiteral("StringGrid"));
@@ -19,11 +21,11 @@ QTableWidget* AuswahlListeAnlegen(QWidget* owner, const QStringList& kopf) {
     return liste;
 }
 
-QLineEdit* AuswahlNamensfeld(QWidget* owner, QObject* filter) {
+QLineEdit* AuswahlNamensfeld(QWidget* owner, std::function<void()> nachTastatur) {
     auto* feld = new QLineEdit(owner);
     feld->setObjectName(QStringLiteral("edBez"));
     feld->setMinimumHeight(AuswahlKnopfHoehe);
-    feld->installEventFilter(filter);
+    TastaturBeiBeruehrung(feld, TastaturAnlass::Fokus, std::move(nachTastatur));
     return feld;
 }
 

@@ -3,10 +3,10 @@
 // (whole rows, large rows, no editing), its name field and its buttons.
 
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
-class QObject;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -14,8 +14,9 @@ class QWidget;
 inline constexpr int AuswahlKnopfHoehe = 60;
 
 QTableWidget* AuswahlListeAnlegen(QWidget* owner, const QStringList& kopf);
-// The name field; `filter` receives its key and focus events.
-QLineEdit* AuswahlNamensfeld(QWidget* owner, QObject* filter);
+// The name field: getting the focus brings the on-screen keyboard, and
+// `nachTastatur` runs when that has closed.
+QLineEdit* AuswahlNamensfeld(QWidget* owner, std::function<void()> nachTastatur);
 // The caption above a field, which says what goes into it.
 QLabel* AuswahlBeschriftung(QWidget* owner, const QString& text, QWidget* feld);
 QPushButton* AuswahlKnopf(QWidget* owner, const char* name, const QString& text, int breite);

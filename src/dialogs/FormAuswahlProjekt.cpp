@@ -44,7 +44,7 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     connect(StringGrid, &QTableWidget::cellDoubleClicked, this,
             &TAuswahlProjekt::StringGridDblClick);
 
-    edBez = AuswahlNamensfeld(this, this);
+    edBez = AuswahlNamensfeld(this, [this] { FokusWeiter(edBez); });
 
     const auto knopf = [this](const char* name, const QString& text) {
         return AuswahlKnopf(this, name, text, 220);
@@ -81,7 +81,8 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     edKomma->setMinimumHeight(AuswahlKnopfHoehe);
     edKomma->setMaximumWidth(80);
     lbKomma->setBuddy(edKomma);
-    edKomma->installEventFilter(this);
+    // The number of decimals too is typed on the on-screen keyboard.
+    TastaturBeiBeruehrung(edKomma, TastaturAnlass::Tippen, [this] { FokusWeiter(edKomma); });
     connect(edKomma, &QLineEdit::textChanged, this, &TAuswahlProjekt::edKommaChange);
 
     chbVob = kasten("chbVob", QStringLiteral("Abrechnung nach VOB/C (DIN 18363)"));
@@ -235,19 +236,6 @@ void TAuswahlProjekt::btEndeClick() {
     beenden(Modal::Abort);
 }
 
-void TAuswahlProjekt::edBezEnter() {
-    feldTastatur(edBez);
-}
-
-void TAuswahlProjekt::feldTastatur(QLineEdit* feld) {
-    if (m_tastaturOffen || !feld->hasFocus())
-        return;
-    m_tastaturOffen = true;
-    TastaturFuerFeld(this, feld);
-    m_tastaturOffen = false;
-    FokusWeiter(feld);
-}
-
 void TAuswahlProjekt::chbUpdateCheckClick() {
     Einstellungen::schreiben(Einstellungen::AutoUpdate, chbUpdateCheck->isChecked() ? Null : Eins);
 }
@@ -279,15 +267,4 @@ void TAuswahlProjekt::closeEvent(QCloseEvent* ereignis) {
         ereignis->accept();
     else
         ereignis->ignore();
-}
-
-bool TAuswahlProjekt::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (objekt == edBez && ereignis->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(ereignis)->reason() != Qt::PopupFocusReason)
-        QMetaObject::invokeMethod(this, &TAuswahlProjekt::edBezEnter, Qt::QueuedConnection);
-    // The number of decimals too is typed on the on-screen keyboard: a tap on it opens it.
-    if (objekt == edKomma && ereignis->type() == QEvent::MouseButtonRelease)
-        QMetaObject::invokeMethod(
-            this, [this] { feldTastatur(edKomma); }, Qt::QueuedConnection);
-    return QDialog::eventFilter(objekt, ereignis);
 }

@@ -54,7 +54,6 @@ public:
     void btErstellenClick();
     void btLoeschenClick();
     void btEndeClick();
-    void edBezEnter();
     void chbUpdateCheckClick();
     void chbDistoClick();
     void edKommaChange();
@@ -70,15 +69,12 @@ public:
     void reject() override {}
 
 protected:
-    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void closeEvent(QCloseEvent* ereignis) override;
 
 private:
-    void feldTastatur(QLineEdit* feld);
     int gewaehlteZeile() const;
     QString gewaehltesProjekt() const; // empty without a selected row
     void beenden(int ergebnis);
 
-    bool m_tastaturOffen = false;
     bool m_schliessen = false;
 };

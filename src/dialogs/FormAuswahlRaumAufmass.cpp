@@ -42,7 +42,9 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     connect(StringGrid, &QTableWidget::cellDoubleClicked, this,
             &TAuswahlRaumAufmass::StringGridDblClick);
 
-    edBez = AuswahlNamensfeld(this, this);
+    // Past the text-module button, so that the keyboard does not open again at once.
+    edBez = AuswahlNamensfeld(this, [this] { FokusWeiter(btRaumBez); });
+    edBez->installEventFilter(this); // the characters a file name may hold
 
     const auto knopf = [this](const char* name, const QString& text) {
         return AuswahlKnopf(this, name, text, 200);
@@ -215,28 +217,12 @@ void TAuswahlRaumAufmass::btBerichtClick() {
                 .arg(dateien->Pdf));
 }
 
-void TAuswahlRaumAufmass::edBezEnter() {
-    if (m_tastaturOffen || !edBez->hasFocus())
-        return;
-    m_tastaturOffen = true;
-    TastaturFuerFeld(this, edBez);
-    m_tastaturOffen = false;
-    // Past the text-module button, so that the keyboard does not open again at once.
-    FokusWeiter(btRaumBez);
-}
-
 void TAuswahlRaumAufmass::done(int ergebnis) {
     QDialog::done(ZazorenPfad.isEmpty() ? Modal::Abort : ergebnis);
 }
 
 bool TAuswahlRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (objekt != edBez)
-        return QDialog::eventFilter(objekt, ereignis);
-    if (ereignis->type() == QEvent::FocusIn) {
-        // After the focus change has settled; a closing context menu does not count.
-        if (static_cast<QFocusEvent*>(ereignis)->reason() != Qt::PopupFocusReason)
-            QMetaObject::invokeMethod(this, &TAuswahlRaumAufmass::edBezEnter, Qt::QueuedConnection);
-    } else if (ereignis->type() == QEvent::KeyPress) {
+    if (objekt == edBez && ereignis->type() == QEvent::KeyPress) {
         // Typed characters that do not belong in a file name are swallowed.
         const QString text = static_cast<QKeyEvent*>(ereignis)->text();
         QString erlaubt;

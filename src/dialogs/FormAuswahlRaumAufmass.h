@@ -46,7 +46,6 @@ public:
     // Writes the project's report and table into the reports' folder and
     // opens the report with the desktop's viewer.
     void btBerichtClick();
-    void edBezEnter();
 
 Q_SIGNALS:
     // A sketch was chosen; sent just before the dialog closes.
@@ -63,5 +62,4 @@ private:
     void waehlen(const QString& pfad, const QString& datei);
 
     QString m_ordner; // the project folder; empty when it would lead out of the data root
-    bool m_tastaturOffen = false;
 };

@@ -334,3 +334,60 @@ void FokusWeiter(QWidget* nach) {
         }
     }
 }
+
+namespace {
+
+bool TastaturOffen = false; // the keyboard is modal: one at a time
+
+class TastaturAusloeser : public QObject {
+public:
+    TastaturAusloeser(QWidget* beobachtet, TastaturAnlass anlass, std::function<void()> oeffnen)
+        : QObject(beobachtet), m_anlass(anlass), m_oeffnen(std::move(oeffnen)) {
+        beobachtet->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+        const bool beruehrt =
+            m_anlass == TastaturAnlass::Tippen
+                ? ereignis->type() == QEvent::MouseButtonRelease
+                : ereignis->type() == QEvent::FocusIn &&
+                      static_cast<QFocusEvent*>(ereignis)->reason() != Qt::PopupFocusReason;
+        if (beruehrt)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (TastaturOffen)
+                        return;
+                    TastaturOffen = true;
+                    m_oeffnen();
+                    TastaturOffen = false;
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    TastaturAnlass m_anlass;
+    std::function<void()> m_oeffnen;
+};
+
+} // namespace
+
+void TastaturBeiBeruehrung(QLineEdit* feld, TastaturAnlass anlass, std::function<void()> danach) {
+    new TastaturAusloeser(feld, anlass, [feld, anlass, danach = std::move(danach)] {
+        // By the time it runs the focus may have moved on, or the field gone.
+        if (!feld->isVisible() || (anlass == TastaturAnlass::Fokus && !feld->hasFocus()))
+            return;
+        TastaturFuerFeld(feld->window(), feld);
+        if (danach)
+            danach();
+    });
+}
+
+void TastaturBeiBeruehrung(QPlainTextEdit* box) {
+    new TastaturAusloeser(box->viewport(), TastaturAnlass::Tippen, [box] {
+        if (box->isVisible())
+            TastaturFuerZeile(box->window(), box);
+    });
+}

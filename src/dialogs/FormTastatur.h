@@ -4,6 +4,7 @@
 // focus; they type into whatever edit has it, as a physical keyboard would.
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -77,3 +78,13 @@ bool TastaturFuerZeile(QWidget* owner, QPlainTextEdit* box);
 
 // Moves the focus to the first control after `nach` in tab order that can take it.
 void FokusWeiter(QWidget* nach);
+
+// On a tablet without a keyboard, touching a field brings the on-screen one:
+// a tap on it, or (Fokus) its getting the focus other than back from a menu.
+// The keyboard opens once the event is handled, over the field's window, one
+// at a time; `danach` runs when it has closed.
+enum class TastaturAnlass { Tippen, Fokus };
+void TastaturBeiBeruehrung(QLineEdit* feld, TastaturAnlass anlass,
+                           std::function<void()> danach = {});
+// A tap on the box opens the keyboard for the line under the caret.
+void TastaturBeiBeruehrung(QPlainTextEdit* box);

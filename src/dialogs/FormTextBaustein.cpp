@@ -46,6 +46,10 @@ TTextBaustein::TTextBaustein(QWidget* owner, QLineEdit* ziel)
     edText->setObjectName(QStringLiteral("edText"));
     edText->setMinimumHeight(Knopfhoehe);
     edText->installEventFilter(this);
+    // A tap on the text brings the on-screen keyboard. The field mostly has the
+    // focus already (the dialog gives it back after every change), so the tap
+    // itself counts, not the focus.
+    TastaturBeiBeruehrung(edText, TastaturAnlass::Tippen, [this] { edText->setFocus(); });
     lbText->setBuddy(edText);
 
     const auto knopf = [this](const char* name, const QString& text) {
@@ -208,23 +212,9 @@ void TTextBaustein::lbBausteinClick() {
     auswahlZeigen();
 }
 
-void TTextBaustein::edTextTastatur() {
-    if (m_tastaturOffen)
-        return;
-    m_tastaturOffen = true;
-    TastaturFuerFeld(this, edText);
-    m_tastaturOffen = false;
-    edText->setFocus();
-}
-
 bool TTextBaustein::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (objekt != edText)
         return QDialog::eventFilter(objekt, ereignis);
-    // A tap on the text brings the on-screen keyboard. The field mostly has the
-    // focus already (the dialog gives it back after every change), so the tap
-    // itself counts, not the focus.
-    if (ereignis->type() == QEvent::MouseButtonRelease)
-        QMetaObject::invokeMethod(this, &TTextBaustein::edTextTastatur, Qt::QueuedConnection);
     if (ereignis->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objekt, ereignis);
     const int taste = static_cast<QKeyEvent*>(ereignis)->key();

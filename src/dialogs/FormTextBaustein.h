@@ -48,10 +48,8 @@ private:
     // The file could not be read: nothing is written over it.
     bool gesperrt() const;
     bool ohneAuswahl();
-    void edTextTastatur();
 
     QPointer<QLineEdit> m_ziel;
     QString m_pfad;
     Textbausteine m_bausteine;
-    bool m_tastaturOffen = false;
 };

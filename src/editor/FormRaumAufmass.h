@@ -295,7 +295,6 @@ private:
     void FormRichEditKeyDown(QPlainTextEdit* box);
     bool BoxEreignis(QPlainTextEdit* box, QEvent* ereignis);
     void FormelFeldLoeschen();
-    void NotizTastatur(); // the on-screen keyboard for the note's line under the caret
     void FormelFeldTaste(QPlainTextEdit* box, QPushButton* taste);
     void NeuerSkizzeStand();
     void BoxenZiehenBeginnen();
@@ -332,7 +331,6 @@ private:
         bool sichtbar;
     };
     std::vector<GezogeneBox> m_gezogeneBoxen;
-    bool m_tastaturOffen = false;
     bool m_vorlagenBilder = false; // the template buttons have their pictures
 
     bool m_verlaufAktiv = false;   // a sketch is open and its changes are steps

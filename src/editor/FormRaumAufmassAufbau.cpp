@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "dialogs/FormTastatur.h"
 #include "dialogs/Tippsperre.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormelFeldBox.h"
@@ -293,7 +294,8 @@ void TRaumAufmass::ControlsAnlegen() {
     richEditNotiz->hide();
     BoxEinrichten(richEditDecke, TagDecke);
     BoxEinrichten(richEditNotiz, TagNotiz);
-    richEditNotiz->viewport()->installEventFilter(this);
+    // A note is text: a tap on it brings the on-screen keyboard.
+    TastaturBeiBeruehrung(richEditNotiz);
 
     connect(Button8, &QPushButton::clicked, this, &TRaumAufmass::Button8Click);
     connect(chbNichtBerechnen, &QCheckBox::clicked, this, &TRaumAufmass::chbNichtBerechnenClick);

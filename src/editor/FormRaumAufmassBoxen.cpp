@@ -219,11 +219,3 @@ void TRaumAufmass::FormelFeldTaste(QPlainTextEdit* box, QPushButton* taste) {
     box->setTextCursor(cursor);
     box->setFocus();
 }
-
-void TRaumAufmass::NotizTastatur() {
-    if (m_tastaturOffen || !richEditNotiz->isVisible())
-        return;
-    m_tastaturOffen = true;
-    TastaturFuerZeile(this, richEditNotiz);
-    m_tastaturOffen = false;
-}

@@ -96,9 +96,6 @@ void TRaumAufmass::FeldEnter(QLineEdit* feld) {
 }
 
 bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
-    // A note is text: a tap on it brings the on-screen keyboard.
-    if (objekt == richEditNotiz->viewport() && ereignis->type() == QEvent::MouseButtonRelease)
-        QMetaObject::invokeMethod(this, &TRaumAufmass::NotizTastatur, Qt::QueuedConnection);
     if (VerlaufEreignis(objekt, ereignis))
         return true;
     if (auto* box = qobject_cast<QPlainTextEdit*>(objekt))

@@ -19,7 +19,8 @@ TServerEinstellungen::TServerEinstellungen(QWidget* owner) : QDialog(owner) {
         e->setObjectName(QLatin1String(name));
         e->setMinimumWidth(260);
         e->setMinimumHeight(40);
-        e->installEventFilter(this);
+        // On a tablet without a keyboard a tap on a field brings the on-screen one.
+        TastaturBeiBeruehrung(e, TastaturAnlass::Tippen);
         return e;
     };
     EditHost = feld("EditHost");
@@ -42,19 +43,4 @@ TServerEinstellungen::TServerEinstellungen(QWidget* owner) : QDialog(owner) {
     auto* spalte = new QVBoxLayout(this);
     spalte->addLayout(formular);
     spalte->addWidget(ButtonServerSave);
-}
-
-bool TServerEinstellungen::eventFilter(QObject* objekt, QEvent* ereignis) {
-    // On a tablet without a keyboard a tap on a field brings the on-screen one.
-    auto* feld = qobject_cast<QLineEdit*>(objekt);
-    if (feld && ereignis->type() == QEvent::MouseButtonRelease && !m_tastaturOffen)
-        QMetaObject::invokeMethod(
-            this,
-            [this, feld] {
-                m_tastaturOffen = true;
-                TastaturFuerFeld(this, feld);
-                m_tastaturOffen = false;
-            },
-            Qt::QueuedConnection);
-    return QDialog::eventFilter(objekt, ereignis);
 }

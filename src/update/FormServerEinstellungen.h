@@ -19,10 +19,4 @@ public:
     QLineEdit* EditPassword; // shows "*" for every character
     QLineEdit* EditServerParent;
     QPushButton* ButtonServerSave;
-
-protected:
-    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
-
-private:
-    bool m_tastaturOffen = false;
 };
