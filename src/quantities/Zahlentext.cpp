@@ -217,6 +217,47 @@ template <typename Zeichen> bool ziffer(const Zeichen* p, const Zeichen* ende) {
     return p != ende && unsigned(einheit(*p)) - u'0' < 10;
 }
 
+constexpr std::uint64_t JedesByte = 0x0101010101010101;
+constexpr std::uint64_t ZehnHoch[] = {1,
+                                      10,
+                                      100,
+                                      1000,
+                                      10000,
+                                      100000,
+                                      1000000,
+                                      10000000,
+                                      100000000,
+                                      1000000000,
+                                      10000000000,
+                                      100000000000,
+                                      1000000000000,
+                                      10000000000000,
+                                      100000000000000,
+                                      1000000000000000,
+                                      10000000000000000};
+
+// The digits among eight bytes before the first other byte: how many, and
+// their value combined in three multiplications. Little-endian only.
+int achtZiffern(const char* p, std::uint64_t& wert) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, p, 8);
+    const std::uint64_t ziffernwerte = bytes - 0x30 * JedesByte;
+    // A byte below "0" borrows, one above "9" carries, into the bytes after
+    // it only, so the first of them is found all the same.
+    const std::uint64_t fremd = (ziffernwerte | (bytes + 0x46 * JedesByte)) & 0x80 * JedesByte;
+    const int n = fremd ? std::countr_zero(fremd) / 8 : 8;
+    if (n == 0) {
+        wert = 0;
+        return 0;
+    }
+    std::uint64_t x = ziffernwerte << (8 * (8 - n));
+    x = ((x & 0x0F * JedesByte) * 2561) >> 8;
+    x = ((x & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+    x = ((x & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+    wert = x;
+    return n;
+}
+
 // Leading zeros are no significant digits; at most 19 fit the mantissa.
 // The digits after the first 19 are read all the same and only counted.
 template <typename Zeichen>
@@ -227,25 +268,12 @@ int zifferFolge(const Zeichen*& p, const Zeichen* ende, std::uint64_t& mantisse)
     }
     const Zeichen* const anfang = p;
     if constexpr (std::is_same_v<Zeichen, char> && std::endian::native == std::endian::little) {
-        // Up to eight bytes at once: the digits among them before the first
-        // other byte, combined in three multiplications.
-        static constexpr std::uint64_t zehnHoch[] = {1,      10,      100,      1000,     10000,
-                                                     100000, 1000000, 10000000, 100000000};
-        constexpr std::uint64_t jedesByte = 0x0101010101010101;
         while (ende - p >= 8) {
-            std::uint64_t bytes = 0;
-            std::memcpy(&bytes, p, 8);
-            const std::uint64_t ziffernwerte = bytes - 0x30 * jedesByte;
-            const std::uint64_t fremd =
-                (ziffernwerte | (bytes + 0x46 * jedesByte)) & 0x80 * jedesByte;
-            const int n = fremd ? std::countr_zero(fremd) / 8 : 8;
+            std::uint64_t x = 0;
+            const int n = achtZiffern(p, x);
             if (n == 0)
                 break;
-            std::uint64_t x = ziffernwerte << (8 * (8 - n));
-            x = ((x & 0x0F * jedesByte) * 2561) >> 8;
-            x = ((x & 0x00FF00FF00FF00FF) * 6553601) >> 16;
-            x = ((x & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
-            mantisse = mantisse * zehnHoch[n] + x;
+            mantisse = mantisse * ZehnHoch[n] + x;
             p += n;
             if (n < 8)
                 break;
@@ -254,6 +282,68 @@ int zifferFolge(const Zeichen*& p, const Zeichen* ende, std::uint64_t& mantisse)
     for (; ziffer(p, ende); ++p)
         mantisse = mantisse * 10 + (einheit(*p) - u'0');
     return int(std::min<qsizetype>(p - anfang, 20));
+}
+
+// Up to 16 digits: how many and their value; -1 when more follow.
+int bisSechzehnZiffern(const char*& p, std::uint64_t& wert) {
+    int n = achtZiffern(p, wert);
+    if (n == 8) {
+        std::uint64_t rest = 0;
+        const int weiter = achtZiffern(p + 8, rest);
+        if (weiter == 8)
+            return -1;
+        wert = wert * ZehnHoch[weiter] + rest;
+        n += weiter;
+    }
+    p += n;
+    return n;
+}
+
+// A number as the program writes it: an optional "-", one to 16 digits and
+// perhaps "," with one to 16 more, at most 19 in all, with at least
+// SchnellVoraus bytes to read from its start. False, the pointer unmoved,
+// for anything else, which the general way then reads.
+constexpr qsizetype SchnellVoraus = 34;
+
+bool geschriebeneZahl(const char*& zeiger, double& wert) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    } else {
+        const char* p = zeiger;
+        const bool negativ = *p == '-';
+        p += negativ;
+        std::uint64_t mantisse = 0;
+        int ziffern = bisSechzehnZiffern(p, mantisse);
+        if (ziffern <= 0)
+            return false;
+        int nachKomma = 0;
+        if (*p == ',') {
+            ++p;
+            std::uint64_t bruch = 0;
+            nachKomma = bisSechzehnZiffern(p, bruch);
+            if (nachKomma <= 0 || ziffern + nachKomma > 19)
+                return false;
+            mantisse = mantisse * ZehnHoch[nachKomma] + bruch;
+        }
+        constexpr std::uint64_t Exakt = std::uint64_t(1) << 53;
+        if (mantisse < Exakt && (mantisse == 0 || nachKomma == 0)) {
+            wert = double(mantisse);
+        } else if (mantisse < Exakt && nachKomma <= 3) {
+            // Both ways round the same here: the quotient lies more than
+            // half an extended unit away from any midpoint of doubles, since
+            // 10^3 * 2^54 < 2^64, so rounding to the extended type first
+            // cannot land on one. A double division is much cheaper.
+            wert = double(mantisse) / double(ZehnHoch[nachKomma]);
+        } else if (const auto genau = exaktLesen(mantisse, -nachKomma, false)) {
+            wert = double(*genau);
+        } else {
+            return false;
+        }
+        if (negativ)
+            wert = -wert;
+        zeiger = p;
+        return true;
+    }
 }
 
 template <typename Zeichen>
@@ -333,15 +423,17 @@ std::optional<Extended> TextZuZahlOpt(QStringView text) {
     return wert;
 }
 
-bool SchlichteZahlenLesen(QByteArrayView text, char trenner, double* werte, qsizetype anzahl) {
+qsizetype SchlichteZahlenLesen(QByteArrayView text, char trenner, double* werte, qsizetype anzahl) {
     const char* p = text.begin();
     const char* const ende = text.end();
     for (qsizetype k = 0; k < anzahl; ++k) {
         if (k > 0 && (p == ende || *p++ != trenner))
-            return false;
+            return -1;
+        if (ende - p >= SchnellVoraus && geschriebeneZahl(p, werte[k]))
+            continue;
         Schlicht s;
         if (!schlichtLesen(p, ende, s))
-            return false;
+            return -1;
         if (s.nachKomma == 0 && s.mantisse < (std::uint64_t(1) << 53)) {
             // Exact in both types: the way through the extended one is left out.
             const auto wert = double(s.mantisse);
@@ -350,10 +442,10 @@ bool SchlichteZahlenLesen(QByteArrayView text, char trenner, double* werte, qsiz
         }
         const auto wert = exaktLesen(s.mantisse, -s.nachKomma, s.negativ);
         if (!wert)
-            return false;
+            return -1;
         werte[k] = double(*wert);
     }
-    return p == ende;
+    return p - text.begin();
 }
 
 std::optional<long long> TextZuGanzzahl(QStringView text) {

@@ -29,12 +29,13 @@ std::optional<Extended> TextZuZahlOpt(QStringView text); // empty when no number
 std::optional<long long> TextZuGanzzahl(QStringView text);
 
 // The numbers of a file's bytes in their plain form: a sign, ASCII digits
-// and for a real number one decimal comma, nothing around them. True when
-// the text is exactly `anzahl` such numbers separated by `trenner`; the
-// values are those TextZuZahlOpt gives for each. False, or nothing, where
-// a number is not plain or needs the full conversion: such a text is to be
-// taken to TextZuZahlOpt or TextZuGanzzahl.
-bool SchlichteZahlenLesen(QByteArrayView text, char trenner, double* werte, qsizetype anzahl);
+// and for a real number one decimal comma, nothing around them. The text
+// begins with `anzahl` such numbers separated by `trenner`; the values are
+// those TextZuZahlOpt gives for each, and the result is the number of bytes
+// they take, up to the first byte that cannot continue the last one. -1, or
+// nothing, where a number is not plain or needs the full conversion: such a
+// text is to be taken to TextZuZahlOpt or TextZuGanzzahl.
+qsizetype SchlichteZahlenLesen(QByteArrayView text, char trenner, double* werte, qsizetype anzahl);
 std::optional<long long> SchlichteGanzzahl(QByteArrayView text);
 
 // General form: 15 significant digits, trailing zeros dropped, exponent form

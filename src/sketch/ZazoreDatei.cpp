@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -83,18 +84,27 @@ bool ist(QByteArrayView s, QLatin1StringView wort) {
     return s == QByteArrayView(wort.data(), wort.size());
 }
 
-qsizetype finde(QStringView s, char16_t zeichen, qsizetype von) {
-    return s.indexOf(QChar(zeichen), von);
+// The first CR or LF from `von` on; the text's size when none follows.
+qsizetype zeilenEnde(QStringView s, qsizetype von) {
+    const auto* zeichen = s.data();
+    while (von < s.size() && zeichen[von] != u'\r' && zeichen[von] != u'\n')
+        ++von;
+    return von;
 }
-qsizetype finde(QByteArrayView s, char16_t zeichen, qsizetype von) {
-    return s.indexOf(char(zeichen), von);
+qsizetype zeilenEnde(QByteArrayView s, qsizetype von) {
+    const auto* anfang = s.data();
+    const auto* lf =
+        static_cast<const char*>(std::memchr(anfang + von, '\n', size_t(s.size() - von)));
+    const qsizetype ende = lf ? lf - anfang : s.size();
+    const auto* cr = static_cast<const char*>(std::memchr(anfang + von, '\r', size_t(ende - von)));
+    return cr ? cr - anfang : ende;
 }
 
 std::optional<Extended> zahlIn(QStringView s) {
     return TextZuZahlOpt(s);
 }
 std::optional<Extended> zahlIn(QByteArrayView s) {
-    if (double wert = 0; SchlichteZahlenLesen(s, '|', &wert, 1))
+    if (double wert = 0; SchlichteZahlenLesen(s, '|', &wert, 1) == s.size())
         return wert;
     return TextZuZahlOpt(text(s));
 }
@@ -126,68 +136,193 @@ void fensterSetzen(TZazore& z, const Zahlen<9>& w) {
         TFenster{w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]};
 }
 
-// Records of numbers as the program writes them are read in one pass over
-// the bytes, without taking the line apart first. Nothing when the line is
-// not of that form; the general way then reads it alike or names its fault.
+// Lines end in CR LF, LF or CR; a final line end adds no line. They are
+// cut one by one as the sketch is read.
+template <typename Sicht> class Zeilen {
+public:
+    explicit Zeilen(Sicht text) : m_text(text) {}
+
+    bool zuEnde() const { return m_anfang >= m_text.size(); }
+
+    Sicht naechste() {
+        const Sicht zeile = aktuelle();
+        hinter(m_anfang + zeile.size());
+        return zeile;
+    }
+
+    // The current line, without going on.
+    Sicht aktuelle() const {
+        return m_text.sliced(m_anfang, zeilenEnde(m_text, m_anfang) - m_anfang);
+    }
+
+    // The rest of the text from the current line's start on.
+    Sicht rest() const { return m_text.sliced(m_anfang); }
+
+    // Goes past the line end at `ende` (relative to the current line's
+    // start); false, unmoved, when no line ends there.
+    bool zeileEndetBei(qsizetype ende) {
+        const qsizetype i = m_anfang + ende;
+        if (i < m_text.size() && m_text[i] != u'\r' && m_text[i] != u'\n')
+            return false;
+        hinter(i);
+        return true;
+    }
+
+private:
+    void hinter(qsizetype ende) {
+        m_anfang = ende + 1;
+        if (ende < m_text.size() && m_text[ende] == u'\r' && m_anfang < m_text.size() &&
+            m_text[m_anfang] == u'\n')
+            ++m_anfang;
+    }
+
+    Sicht m_text;
+    qsizetype m_anfang = 0;
+};
+
+// The lines a caller has cut already.
+class ListenZeilen {
+public:
+    explicit ListenZeilen(const QStringList& zeilen) : m_zeilen(zeilen) {}
+    bool zuEnde() const { return m_naechste >= m_zeilen.size(); }
+    QStringView naechste() { return m_zeilen[m_naechste++]; }
+
+private:
+    const QStringList& m_zeilen;
+    qsizetype m_naechste = 0;
+};
+
+// Moves a box read to its place; false, the box left as it is, when its tag
+// names no wall read before.
+bool feldAblegen(TZazore& z, TFormelFeld& feld) {
+    if (feld.Tag == TagDecke) {
+        z.Decke = std::move(feld);
+    } else if (feld.Tag == TagNotiz) {
+        z.Notiz = std::move(feld);
+    } else if (feld.Tag > MaxWandTag) {
+        // A box of no known kind: the editor would show it empty; the
+        // sketch has no place for it, so it is dropped once checked.
+    } else if (feld.Tag < 0 || std::size_t(feld.Tag) >= z.FormelFelder.size()) {
+        return false;
+    } else {
+        z.FormelFelder[std::size_t(feld.Tag)] = std::move(feld);
+    }
+    return true;
+}
+
+// A whole number as the program writes it: up to nine digits and perhaps
+// "-", so that it fits an int.
+std::optional<int> kurzeGanzzahl(QByteArrayView feld) {
+    const bool negativ = !feld.isEmpty() && feld.front() == '-';
+    const qsizetype ziffern = feld.size() - negativ;
+    if (ziffern < 1 || ziffern > 9)
+        return std::nullopt;
+    int wert = 0;
+    for (qsizetype i = negativ; i < feld.size(); ++i) {
+        const unsigned ziffer = unsigned(feld[i]) - '0';
+        if (ziffer > 9)
+            return std::nullopt;
+        wert = wert * 10 + int(ziffer);
+    }
+    return negativ ? -wert : wert;
+}
+
+// A box's line as the program writes it is read straight from the bytes:
+// the four whole numbers after the last "Position", its tag and the text
+// lines between. False, nothing read, for any other line.
+bool schlichtesFeld(Zeilen<QByteArrayView>& zeilen, TZazore& z) {
+    constexpr QByteArrayView Anfang("RichEdit|");
+    constexpr QByteArrayView Position("|Position");
+    const QByteArrayView zeile = zeilen.aktuelle();
+    if (!zeile.startsWith(Anfang) || zeile.size() > MaxZeilenLaenge)
+        return false;
+    TFormelFeld feld;
+    int* const rechteck[] = {&feld.Links, &feld.Oben, &feld.Breite, &feld.Hoehe};
+    qsizetype ende = zeile.size();
+    for (int k = 3; k >= 0; --k) {
+        qsizetype trenner = ende - 1;
+        while (trenner >= 0 && zeile[trenner] != '|')
+            --trenner;
+        const auto wert = kurzeGanzzahl(zeile.sliced(trenner + 1, ende - trenner - 1));
+        if (trenner < 0 || !wert)
+            return false;
+        *rechteck[k] = *wert;
+        ende = trenner;
+    }
+    if (!zeile.first(ende).endsWith(Position) || ende - Position.size() < Anfang.size())
+        return false;
+    ende -= Position.size();
+    const qsizetype tagEnde = zeile.indexOf('|', Anfang.size());
+    const auto tag = kurzeGanzzahl(zeile.sliced(Anfang.size(), tagEnde - Anfang.size()));
+    if (!tag)
+        return false;
+    feld.Tag = *tag;
+    if (tagEnde < ende) {
+        const QByteArrayView texte = zeile.sliced(tagEnde + 1, ende - tagEnde - 1);
+        qsizetype anzahl = 1;
+        for (const char c : texte)
+            anzahl += c == '|';
+        feld.Zeilen.reserve(anzahl);
+        for (qsizetype von = 0;;) {
+            const qsizetype bis = texte.indexOf('|', von);
+            feld.Zeilen << windows1252Dekodieren(
+                texte.sliced(von, (bis < 0 ? texte.size() : bis) - von));
+            if (bis < 0)
+                break;
+            von = bis + 1;
+        }
+    }
+    if (!feldAblegen(z, feld))
+        return false;
+    zeilen.naechste();
+    return true;
+}
+
+// Records of numbers as the program writes them are read straight from the
+// bytes, their line end found where the last number ends. False, nothing
+// read, when the line is not of that form; the general way then reads it
+// alike or names its fault.
 template <std::size_t N>
-std::optional<Zahlen<N>> schlichteZahlen(QByteArrayView zeile, QLatin1StringView typ) {
+bool schlichteZahlen(Zeilen<QByteArrayView>& zeilen, QLatin1StringView typ, Zahlen<N>& w) {
+    const QByteArrayView zeile = zeilen.rest();
     if (zeile.size() <= typ.size() || zeile[typ.size()] != '|' ||
         zeile.first(typ.size()) != QByteArrayView(typ.data(), typ.size()))
-        return std::nullopt;
-    Zahlen<N> w;
-    if (!SchlichteZahlenLesen(zeile.sliced(typ.size() + 1), '|', w.data(), N))
-        return std::nullopt;
-    return w;
+        return false;
+    const qsizetype laenge = SchlichteZahlenLesen(zeile.sliced(typ.size() + 1), '|', w.data(), N);
+    return laenge >= 0 && zeilen.zeileEndetBei(typ.size() + 1 + laenge);
 }
 
-bool schlichtLesen(QByteArrayView zeile, TZazore& z) {
-    if (z.AnzahlWaende < MaxWaende) {
-        if (const auto w = schlichteZahlen<7>(zeile, SatzWand)) {
-            wandSetzen(z, *w);
+bool schlichtLesen(Zeilen<QByteArrayView>& zeilen, TZazore& z) {
+    if (zeilen.zuEnde())
+        return false;
+    switch (zeilen.rest().front()) {
+    case 'W':
+        if (Zahlen<7> w; z.AnzahlWaende < MaxWaende && schlichteZahlen(zeilen, SatzWand, w)) {
+            wandSetzen(z, w);
             return true;
         }
-    }
-    if (z.AnzahlOeffnungen < MaxOeffnungen) {
-        if (const auto w = schlichteZahlen<9>(zeile, SatzFenster)) {
-            fensterSetzen(z, *w);
+        break;
+    case 'F':
+        if (Zahlen<9> w;
+            z.AnzahlOeffnungen < MaxOeffnungen && schlichteZahlen(zeilen, SatzFenster, w)) {
+            fensterSetzen(z, w);
             return true;
         }
-    }
-    if (z.AnzahlZwischenlinien < MaxZwischenlinien) {
-        if (const auto w = schlichteZahlen<7>(zeile, SatzZwischenlinie)) {
-            zwischenlinieSetzen(z, *w);
+        break;
+    case 'Z':
+        if (Zahlen<7> w; z.AnzahlZwischenlinien < MaxZwischenlinien &&
+                         schlichteZahlen(zeilen, SatzZwischenlinie, w)) {
+            zwischenlinieSetzen(z, w);
             return true;
         }
+        break;
+    case 'R':
+        return schlichtesFeld(zeilen, z);
     }
     return false;
 }
-bool schlichtLesen(QStringView, TZazore&) {
+template <typename Quelle> bool schlichtLesen(Quelle&, TZazore&) {
     return false;
-}
-
-// Lines end in CR LF, LF or CR; a final line end adds no line.
-template <typename Sicht> std::vector<Sicht> zeilenTrennen(Sicht text) {
-    std::vector<Sicht> zeilen;
-    const qsizetype n = text.size();
-    // The next CR and LF at or after the line's start; -1 when none follows.
-    qsizetype cr = -2, lf = -2;
-    qsizetype anfang = 0;
-    while (anfang < n) {
-        if (cr != -1 && cr < anfang)
-            cr = finde(text, u'\r', anfang);
-        if (lf != -1 && lf < anfang)
-            lf = finde(text, u'\n', anfang);
-        const qsizetype ende = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
-        if (ende < 0) {
-            zeilen.push_back(text.sliced(anfang));
-            break;
-        }
-        zeilen.push_back(text.sliced(anfang, ende - anfang));
-        anfang = ende + 1;
-        if (ende == cr && lf == anfang)
-            ++anfang;
-    }
-    return zeilen;
 }
 
 // The text of a file with a byte order mark; nothing for Windows-1252.
@@ -324,19 +459,10 @@ private:
         feld.Breite = g(position + 3);
         feld.Hoehe = g(position + 4);
 
-        if (feld.Tag == TagDecke) {
-            z.Decke = std::move(feld);
-        } else if (feld.Tag == TagNotiz) {
-            z.Notiz = std::move(feld);
-        } else if (feld.Tag > MaxWandTag) {
-            // A box of no known kind: the editor would show it empty; the
-            // sketch has no place for it, so it is dropped once checked.
-        } else if (feld.Tag < 0 || std::size_t(feld.Tag) >= z.FormelFelder.size()) {
+        if (!feldAblegen(z, feld)) {
             fehler(QStringLiteral("Das Formelfeld mit der Nummer %1 gehört zu keiner davor "
                                   "gelesenen Wand.")
                        .arg(feld.Tag));
-        } else {
-            z.FormelFelder[std::size_t(feld.Tag)] = std::move(feld);
         }
     }
 
@@ -348,46 +474,48 @@ private:
 };
 
 // Reads a sketch from its lines into a new empty sketch.
-template <typename Sicht>
-TZazore zazoreLesen(const std::vector<Sicht>& zeilen, const QString& dateiname) {
+template <typename Sicht, typename Quelle>
+void zazoreLesen(Quelle& zeilen, const QString& dateiname, TZazore& z) {
     Leser<Sicht> leser(dateiname);
-    const auto n = qsizetype(zeilen.size());
-    const auto zeileNehmen = [&](qsizetype i) {
-        leser.zeileSetzen(int(i + 1));
-        const Sicht zeile = zeilen[std::size_t(i)];
+    int nummer = 0;
+    const auto zeileNehmen = [&] {
+        leser.zeileSetzen(++nummer);
+        const Sicht zeile = zeilen.naechste();
         if (zeile.size() > MaxZeilenLaenge) {
             leser.fehler(QStringLiteral("Die Zeile ist länger als %1 Zeichen.")
                              .arg(QString::number(MaxZeilenLaenge)));
         }
         return zeile;
     };
-    TZazore z;
-    for (qsizetype i = 0; i < std::min<qsizetype>(n, 3); ++i)
-        zeileNehmen(i);
-    if (n < 3) {
-        leser.zeileSetzen(int(n + 1));
-        leser.fehler(QStringLiteral("Die Zeile fehlt; eine Zazore beginnt mit drei Kopfzeilen."));
+    std::array<Sicht, 3> kopf;
+    for (Sicht& zeile : kopf) {
+        if (zeilen.zuEnde()) {
+            leser.zeileSetzen(nummer + 1);
+            leser.fehler(
+                QStringLiteral("Die Zeile fehlt; eine Zazore beginnt mit drei Kopfzeilen."));
+        }
+        zeile = zeileNehmen();
     }
 
-    z.RaumHoehe = text(zeilen[0]);
+    z.RaumHoehe = text(kopf[0]);
     leser.zeileSetzen(2);
-    z.Massstab = leser.zahl(zeilen[1]);
+    z.Massstab = leser.zahl(kopf[1]);
     if (z.Massstab != 0)
         z.MassstabOffen = false;
     for (const Form& f : Formen) {
-        if (ist(zeilen[2], f.wort))
+        if (ist(kopf[2], f.wort))
             z.*f.flag = true;
     }
 
-    for (qsizetype i = 3; i < n; ++i) {
-        const Sicht zeile = zeileNehmen(i);
-        if (schlichtLesen(zeile, z))
+    while (!zeilen.zuEnde()) {
+        if (schlichtLesen(zeilen, z)) {
+            ++nummer;
             continue;
-        leser.satzSetzen(zeile);
+        }
+        leser.satzSetzen(zeileNehmen());
         if (leser.istSatz())
             leser.lesen(z);
     }
-    return z;
 }
 
 } // namespace
@@ -468,26 +596,32 @@ QStringList ZazoreTextZeilen(const QByteArray& bytes) {
     if (!text)
         text = windows1252Dekodieren(bytes);
     QStringList zeilen;
-    for (const QStringView zeile : zeilenTrennen(QStringView(*text)))
-        zeilen << zeile.toString();
+    for (Zeilen<QStringView> quelle(*text); !quelle.zuEnde();)
+        zeilen << quelle.naechste().toString();
     return zeilen;
 }
 
 TZazore ZazoreAusZeilen(const QStringList& zeilen, const QString& dateiname) {
-    return zazoreLesen(std::vector<QStringView>(zeilen.begin(), zeilen.end()), dateiname);
+    TZazore z;
+    ListenZeilen quelle(zeilen);
+    zazoreLesen<QStringView>(quelle, dateiname, z);
+    return z;
 }
 
 std::optional<TZazore> ZazoreAusBytes(const QByteArray& bytes, const QString& dateiname) {
+    std::optional<TZazore> z;
+    if (bytes.isEmpty())
+        return z;
     if (const auto text = unicodeText(bytes)) {
-        const auto zeilen = zeilenTrennen(QStringView(*text));
-        if (zeilen.empty())
-            return std::nullopt;
-        return zazoreLesen(zeilen, dateiname);
+        if (text->isEmpty())
+            return z;
+        Zeilen<QStringView> quelle(*text);
+        zazoreLesen<QStringView>(quelle, dateiname, z.emplace());
+        return z;
     }
-    const auto zeilen = zeilenTrennen(QByteArrayView(bytes));
-    if (zeilen.empty())
-        return std::nullopt;
-    return zazoreLesen(zeilen, dateiname);
+    Zeilen<QByteArrayView> quelle(bytes);
+    zazoreLesen<QByteArrayView>(quelle, dateiname, z.emplace());
+    return z;
 }
 
 bool ZazoreLaden(const QString& pfad, TZazore& zazore) {
