@@ -32,20 +32,28 @@ char zeichenZuByte(char16_t c) {
 
 } // namespace
 
-QByteArray windows1252Kodieren(const QString& text) {
-    QByteArray aus;
-    aus.reserve(text.size());
+void windows1252Anhaengen(QByteArray& ziel, QStringView text) {
+    // Every character takes one byte at most.
+    const qsizetype anfang = ziel.size();
+    ziel.resize(anfang + text.size());
+    char* aus = ziel.data() + anfang;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.isSurrogate()) {
             // A character outside the basic plane is one "?", not two.
             if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
                 ++i;
-            aus += '?';
+            *aus++ = '?';
             continue;
         }
-        aus += zeichenZuByte(c.unicode());
+        *aus++ = zeichenZuByte(c.unicode());
     }
+    ziel.truncate(aus - ziel.constData());
+}
+
+QByteArray windows1252Kodieren(const QString& text) {
+    QByteArray aus;
+    windows1252Anhaengen(aus, text);
     return aus;
 }
 

@@ -8,6 +8,7 @@
 
 // A character the code page cannot hold becomes one "?".
 QByteArray windows1252Kodieren(const QString& text);
+void windows1252Anhaengen(QByteArray& ziel, QStringView text);
 
 // Every byte decodes; the five bytes without a character (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) decode to the control characters of the same number, so that

@@ -2,8 +2,8 @@
 
 #include "quantities/Zahlentext.h"
 #include "sketch/Dateizugriff.h"
-#include "sketch/Meldungstext.h"
 #include "sketch/Windows1252.h"
+#include "sketch/ZazoreFormat.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -11,56 +11,17 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
+
+using namespace zazoreformat;
 
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString Trenner = QStringLiteral("|");
-constexpr auto SatzWand = "Wand"_L1;
-constexpr auto SatzZwischenlinie = "Zwischenlinie"_L1;
-constexpr auto SatzFenster = "Fenster"_L1;
-constexpr auto SatzFeld = "RichEdit"_L1;
-constexpr auto FeldPosition = "Position"_L1;
-
 // Longer lines are no sketch; the limit keeps a damaged file from being
 // taken apart field by field at great cost.
 constexpr qsizetype MaxZeilenLaenge = 1024 * 1024;
-
-struct Form {
-    bool TZazore::*flag;
-    QLatin1StringView wort;
-};
-// The order decides which keyword is written should several flags be set.
-constexpr Form Formen[] = {
-    {&TZazore::VorlageRechteck, "Rechteck"_L1}, {&TZazore::VorlageLForm, "LForm"_L1},
-    {&TZazore::VorlageUForm, "UForm"_L1},       {&TZazore::VorlageTrapez, "Trapez"_L1},
-    {&TZazore::VorlageTrapez2, "Trapez2"_L1},
-};
-constexpr auto FormFreihand = "Freihand"_L1;
-
-QString satz(std::initializer_list<QString> felder) {
-    return QStringList(felder).join(Trenner);
-}
-
-QString zahl(double wert) {
-    return ZahlZuText(wert);
-}
-
-QString feldSatz(int tag, const TFormelFeld& feld) {
-    QStringList felder{SatzFeld, GanzzahlZuText(tag)};
-    // A box's text that ends in a line break holds no further line: "Notiz"
-    // and a line break is the one line "Notiz", as the box shows it.
-    qsizetype zeilen = feld.Zeilen.size();
-    if (zeilen > 0 && feld.Zeilen.last().isEmpty())
-        --zeilen;
-    felder += feld.Zeilen.first(zeilen);
-    felder << FeldPosition << GanzzahlZuText(feld.Links) << GanzzahlZuText(feld.Oben)
-           << GanzzahlZuText(feld.Breite) << GanzzahlZuText(feld.Hoehe);
-    return felder.join(Trenner);
-}
 
 // A long field is cut in messages so that the message stays readable.
 QString kurz(const QString& text) {
@@ -525,70 +486,6 @@ ZazoreDateiFehler::ZazoreDateiFehler(const QString& meldung, int zeile)
 
 QString ZazoreDateiFehler::meldung() const {
     return QString::fromUtf8(what());
-}
-
-QStringList ZazoreZeilen(const TZazore& z) {
-    QStringList zeilen;
-    zeilen << z.RaumHoehe << zahl(z.Massstab);
-    QString form = FormFreihand;
-    for (const Form& f : Formen) {
-        if (z.*f.flag) {
-            form = f.wort;
-            break;
-        }
-    }
-    zeilen << form;
-
-    for (int i = 0; i < z.AnzahlWaende; ++i) {
-        const TWand& w = z.Waende.at(std::size_t(i));
-        zeilen << satz({SatzWand, zahl(w.X1), zahl(w.Y1), zahl(w.X2), zahl(w.Y2), zahl(w.Laenge),
-                        zahl(w.NichtBerechnen), zahl(w.Reserve)});
-    }
-    for (int i = 0; i < z.AnzahlZwischenlinien; ++i) {
-        const TZwischenlinie& l = z.Zwischenlinien.at(std::size_t(i));
-        zeilen << satz({SatzZwischenlinie, zahl(l.X1), zahl(l.Y1), zahl(l.X2), zahl(l.Y2),
-                        zahl(l.Laenge), zahl(l.NichtBerechnen), zahl(l.Hoehe)});
-    }
-    for (int i = 0; i < z.AnzahlOeffnungen; ++i) {
-        const TFenster& o = z.Oeffnungen.at(std::size_t(i));
-        zeilen << satz({SatzFenster, zahl(o.X1), zahl(o.Y1), zahl(o.X2), zahl(o.Y2),
-                        zahl(o.WandIndex), zahl(o.Breite), zahl(o.Hoehe), zahl(o.Leibung),
-                        zahl(o.Art)});
-    }
-    // The slot decides the wall a box belongs to, so the slot's index is
-    // its tag; the same holds for the ceiling and the note box.
-    for (std::size_t i = 0; i < z.FormelFelder.size(); ++i) {
-        if (z.FormelFelder[i])
-            zeilen << feldSatz(int(i), *z.FormelFelder[i]);
-    }
-    if (z.Decke)
-        zeilen << feldSatz(TagDecke, *z.Decke);
-    if (z.Notiz)
-        zeilen << feldSatz(TagNotiz, *z.Notiz);
-    return zeilen;
-}
-
-QByteArray ZazoreBytes(const TZazore& zazore) {
-    QByteArray bytes;
-    for (const QString& zeile : ZazoreZeilen(zazore)) {
-        bytes += windows1252Kodieren(zeile);
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
-void ZazoreSpeichern(const QString& pfad, const TZazore& zazore) {
-    const auto fehler = [&pfad](const QString& grund) {
-        return ZazoreDateiFehler(QStringLiteral("Die Zazore „%1“ kann nicht gespeichert werden: %2")
-                                     .arg(NameGekuerzt(pfad), grund));
-    };
-    if (pfad.isEmpty())
-        throw fehler(QStringLiteral("Es ist kein Dateiname angegeben."));
-    try {
-        DateiErsetzen(pfad, ZazoreBytes(zazore));
-    } catch (const DateiZugriffsFehler& f) {
-        throw fehler(f.grund());
-    }
 }
 
 QStringList ZazoreTextZeilen(const QByteArray& bytes) {
