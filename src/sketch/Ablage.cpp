@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "quantities/Zahlentext.h"
 
@@ -64,11 +65,32 @@ QString grundform(const QString& text) {
     return aus.toCaseFolded();
 }
 
+// ASCII letters have no accents to drop and fold to their lower case, so
+// such a name needs neither normalising nor the general folding.
+std::optional<QString> asciiGefaltet(const QString& text) {
+    QString aus(text.size(), Qt::Uninitialized);
+    QChar* ziel = aus.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return std::nullopt;
+        *ziel++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
+    }
+    return aus;
+}
+
 struct Sortierschluessel {
     QString grund, gefaltet, text;
 
-    explicit Sortierschluessel(const QString& t)
-        : grund(grundform(t)), gefaltet(t.toCaseFolded()), text(t) {}
+    explicit Sortierschluessel(const QString& t) : text(t) {
+        if (auto ascii = asciiGefaltet(t)) {
+            grund = *ascii;
+            gefaltet = std::move(*ascii);
+        } else {
+            grund = grundform(t);
+            gefaltet = t.toCaseFolded();
+        }
+    }
 
     bool operator<(const Sortierschluessel& b) const {
         if (const int c = QString::compare(grund, b.grund))
@@ -227,9 +249,13 @@ std::vector<ZazorenZeile> ZazorenListe(const QString& projektOrdner) {
         QDir(projektOrdner)
             .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                            QDir::Unsorted);
+    namen.reserve(eintraege.size());
     for (const QFileInfo& info : eintraege) {
-        if ((!info.isDir() || istLink(info)) && !SpeicherRest(info.fileName()))
-            namen << info.fileName();
+        if (info.isDir() && !istLink(info))
+            continue;
+        QString name = info.fileName();
+        if (!SpeicherRest(name))
+            namen << std::move(name);
     }
     return ZazorenZeilen(namen);
 }
