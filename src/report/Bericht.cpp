@@ -344,6 +344,7 @@ bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nach
         throw fehler(QStringLiteral("Die PDF-Ausgabe lässt sich nicht beginnen."));
     painter.setRenderHint(QPainter::Antialiasing);
     Berichtsatz satz(writer, &painter, fuss, zaehlen.seiten());
+    satz.masseUebernehmen(zaehlen);
     if (!setzen(satz, projekt, nachKomma, datum, fortschritt)) {
         painter.end();
         datei.cancelWriting();

@@ -55,6 +55,7 @@ Berichtsatz::Berichtsatz(QPdfWriter& writer, QPainter* painter, const QString& f
         m_schriften.push_back(f);
         m_masse.emplace_back(f, &writer);
     }
+    m_fussHoehe = hoeheMessen(Schrift::Klein, m_fussText, m_breite * 0.7);
 }
 
 double Berichtsatz::mm(double millimeter) const {
@@ -83,6 +84,12 @@ void Berichtsatz::abschliessen() {
         fussZeichnen();
 }
 
+void Berichtsatz::masseUebernehmen(Berichtsatz& zaehlung) {
+    m_buch = std::move(zaehlung.m_buch);
+    m_gelesen = 0;
+    m_wiedergabe = true;
+}
+
 const QFont& Berichtsatz::schrift(Schrift s) const {
     return m_schriften[std::size_t(s)];
 }
@@ -92,10 +99,33 @@ double Berichtsatz::zeilenHoehe(Schrift s) const {
 }
 
 double Berichtsatz::textBreite(Schrift s, const QString& text) const {
-    return m_masse[std::size_t(s)].horizontalAdvance(text);
+    return gemessen(s, text, false, 0);
 }
 
 double Berichtsatz::textHoehe(Schrift s, const QString& text, double breite) const {
+    return gemessen(s, text, true, breite);
+}
+
+// Laying text out is most of the report's time: each measure is taken once.
+double Berichtsatz::gemessen(Schrift s, const QString& text, bool hoehe, double breite) const {
+    const auto gleich = [&](const Mass& m) {
+        return m.schrift == s && m.hoehe == hoehe && m.breite == breite && m.text == text;
+    };
+    if (m_zuletzt && gleich(*m_zuletzt))
+        return m_zuletzt->wert;
+    if (m_wiedergabe && m_gelesen < m_buch.size() && gleich(m_buch[m_gelesen])) {
+        m_zuletzt = m_buch[m_gelesen++];
+        return m_zuletzt->wert;
+    }
+    const double wert =
+        hoehe ? hoeheMessen(s, text, breite) : m_masse[std::size_t(s)].horizontalAdvance(text);
+    m_zuletzt = Mass{s, hoehe, breite, text, wert};
+    if (!m_wiedergabe)
+        m_buch.push_back(*m_zuletzt);
+    return wert;
+}
+
+double Berichtsatz::hoeheMessen(Schrift s, const QString& text, double breite) const {
     if (text.isEmpty())
         return zeilenHoehe(s);
     const QRectF r =
@@ -106,13 +136,18 @@ double Berichtsatz::textHoehe(Schrift s, const QString& text, double breite) con
 double Berichtsatz::text(Schrift s, const QString& text, double x, double breite, bool rechts,
                          QColor farbe) {
     const double hoehe = textHoehe(s, text, breite);
-    if (m_p) {
-        m_p->setFont(schrift(s));
-        m_p->setPen(farbe);
-        m_p->drawText(QRectF(x, y, breite, hoehe),
-                      Qt::TextWordWrap | (rechts ? Qt::AlignRight : Qt::AlignLeft), text);
-    }
+    zeichnen(s, text, x, breite, hoehe, rechts, farbe);
     return hoehe;
+}
+
+void Berichtsatz::zeichnen(Schrift s, const QString& text, double x, double breite, double hoehe,
+                           bool rechts, QColor farbe) {
+    if (!m_p)
+        return;
+    m_p->setFont(schrift(s));
+    m_p->setPen(farbe);
+    m_p->drawText(QRectF(x, y, breite, hoehe),
+                  Qt::TextWordWrap | (rechts ? Qt::AlignRight : Qt::AlignLeft), text);
 }
 
 void Berichtsatz::linie(double x, double breite, QColor farbe, double staerkeMm) {
@@ -133,16 +168,15 @@ void Berichtsatz::fussZeichnen() {
     const double merk = y;
     // A long project name beside the billing rule wraps: the footer then grows upwards
     // into its band instead of running off the page.
-    const double textOben =
-        std::min(m_hoehe - mm(FussAbstandMm) + mm(5.2),
-                 m_hoehe - textHoehe(Schrift::Klein, m_fussText, m_breite * 0.7));
+    const double textOben = std::min(m_hoehe - mm(FussAbstandMm) + mm(5.2), m_hoehe - m_fussHoehe);
     y = textOben - mm(1.2);
     linie(0, m_breite, QColor(160, 160, 160), 0.15);
     y = textOben;
     const QColor grau(90, 90, 90);
-    text(Schrift::Klein, m_fussText, 0, m_breite * 0.7, false, grau);
-    text(Schrift::Klein,
-         QStringLiteral("Seite %1 von %2").arg(m_seite).arg(std::max(m_seitenGesamt, m_seite)),
-         m_breite * 0.7, m_breite * 0.3, true, grau);
+    zeichnen(Schrift::Klein, m_fussText, 0, m_breite * 0.7, m_fussHoehe, false, grau);
+    const QString seite =
+        QStringLiteral("Seite %1 von %2").arg(m_seite).arg(std::max(m_seitenGesamt, m_seite));
+    zeichnen(Schrift::Klein, seite, m_breite * 0.7, m_breite * 0.3,
+             hoeheMessen(Schrift::Klein, seite, m_breite * 0.3), true, grau);
     y = merk;
 }

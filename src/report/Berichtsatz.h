@@ -2,12 +2,14 @@
 // Typesetting of the report's pages: a cursor running down A4 pages, text
 // in the report's fonts, page breaks and the footer. The same layout runs
 // twice, first without a painter to count the pages, then painting, so that
-// every footer can say "Seite 3 von 12".
+// every footer can say "Seite 3 von 12". The painting pass takes the
+// measures of the first, so each text is laid out once per pass.
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -31,6 +33,8 @@ public:
     bool platz(double hoehe);
     // Closes the last page (its footer).
     void abschliessen();
+    // Takes the measures `zaehlung` took on the same pages in the same order.
+    void masseUebernehmen(Berichtsatz& zaehlung);
 
     const QFont& schrift(Schrift s) const;
     double zeilenHoehe(Schrift s) const;
@@ -51,6 +55,18 @@ public:
     double y = 0; // the cursor, from the top of the printable area
 
 private:
+    // A text's height (breite >= 0) or width (breite < 0) in one font.
+    struct Mass {
+        Schrift schrift;
+        bool hoehe;
+        double breite;
+        QString text;
+        double wert;
+    };
+    double gemessen(Schrift s, const QString& text, bool hoehe, double breite) const;
+    double hoeheMessen(Schrift s, const QString& text, double breite) const;
+    void zeichnen(Schrift s, const QString& text, double x, double breite, double hoehe,
+                  bool rechts, QColor farbe);
     void fussZeichnen();
 
     QPdfWriter& m_writer;
@@ -62,4 +78,11 @@ private:
     double m_einheitenJeMm;
     std::vector<QFont> m_schriften;     // by Schrift
     std::vector<QFontMetricsF> m_masse; // by Schrift, on the writer
+    double m_fussHoehe;
+    // Measures in the order taken: recorded while counting, replayed while
+    // painting. A paragraph asks for its height twice: the last one is kept.
+    mutable std::vector<Mass> m_buch;
+    mutable std::size_t m_gelesen = 0;
+    bool m_wiedergabe = false;
+    mutable std::optional<Mass> m_zuletzt;
 };
