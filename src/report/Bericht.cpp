@@ -172,7 +172,7 @@ private:
 
     // A label on the left, its value right-aligned.
     void wertZeile(const QString& text, const QString& wert, S schrift, double einzug) {
-        const double wertBreite = std::max(m_s.mm(30), m_s.textBreite(schrift, wert));
+        const double wertBreite = m_s.textBreite(schrift, wert, m_s.mm(30));
         const double breite = m_s.breite() - einzug - wertBreite - m_s.mm(3);
         const double h = m_s.textHoehe(schrift, text, breite);
         platz(h);

@@ -54,6 +54,7 @@ Berichtsatz::Berichtsatz(QPdfWriter& writer, QPainter* painter, const QString& f
         f.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
         m_schriften.push_back(f);
         m_masse.emplace_back(f, &writer);
+        m_einzeilig.emplace_back(f, &writer);
     }
     m_fussHoehe = hoeheMessen(Schrift::Klein, m_fussText, m_breite * 0.7);
 }
@@ -98,16 +99,21 @@ double Berichtsatz::zeilenHoehe(Schrift s) const {
     return m_masse[std::size_t(s)].lineSpacing();
 }
 
-double Berichtsatz::textBreite(Schrift s, const QString& text) const {
-    return gemessen(s, text, false, 0);
+double Berichtsatz::textBreite(Schrift s, const QString& text, double mindest) const {
+    if (m_einzeilig[std::size_t(s)].hoechstBreite(text) <= mindest)
+        return mindest;
+    return std::max(mindest, gemessen(s, text, false, 0));
 }
 
 double Berichtsatz::textHoehe(Schrift s, const QString& text, double breite) const {
     return gemessen(s, text, true, breite);
 }
 
-// Laying text out is most of the report's time: each measure is taken once.
+// Laying text out is most of the report's time: a short line is not laid
+// out to be measured, a long text once per pass.
 double Berichtsatz::gemessen(Schrift s, const QString& text, bool hoehe, double breite) const {
+    if (hoehe && m_einzeilig[std::size_t(s)].sicher(text, breite))
+        return zeilenHoehe(s);
     const auto gleich = [&](const Mass& m) {
         return m.schrift == s && m.hoehe == hoehe && m.breite == breite && m.text == text;
     };
@@ -126,7 +132,7 @@ double Berichtsatz::gemessen(Schrift s, const QString& text, bool hoehe, double 
 }
 
 double Berichtsatz::hoeheMessen(Schrift s, const QString& text, double breite) const {
-    if (text.isEmpty())
+    if (text.isEmpty() || m_einzeilig[std::size_t(s)].sicher(text, breite))
         return zeilenHoehe(s);
     const QRectF r =
         m_masse[std::size_t(s)].boundingRect(QRectF(0, 0, breite, 1e9), Qt::TextWordWrap, text);

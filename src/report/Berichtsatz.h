@@ -2,8 +2,9 @@
 // Typesetting of the report's pages: a cursor running down A4 pages, text
 // in the report's fonts, page breaks and the footer. The same layout runs
 // twice, first without a painter to count the pages, then painting, so that
-// every footer can say "Seite 3 von 12". The painting pass takes the
-// measures of the first, so each text is laid out once per pass.
+// every footer can say "Seite 3 von 12". Only a text that may wrap is laid
+// out to be measured, once: the painting pass takes the counting pass's
+// measures.
 
 #include <QColor>
 #include <QFont>
@@ -11,6 +12,8 @@
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "report/Einzeilig.h"
 
 class QPainter;
 class QPdfWriter;
@@ -38,7 +41,8 @@ public:
 
     const QFont& schrift(Schrift s) const;
     double zeilenHoehe(Schrift s) const;
-    double textBreite(Schrift s, const QString& text) const;
+    // The larger of `mindest` and the width of `text`.
+    double textBreite(Schrift s, const QString& text, double mindest = 0) const;
     // Height of `text` wrapped to `breite`.
     double textHoehe(Schrift s, const QString& text, double breite) const;
 
@@ -55,7 +59,7 @@ public:
     double y = 0; // the cursor, from the top of the printable area
 
 private:
-    // A text's height (breite >= 0) or width (breite < 0) in one font.
+    // A text's height wrapped to `breite`, or its width.
     struct Mass {
         Schrift schrift;
         bool hoehe;
@@ -78,6 +82,7 @@ private:
     double m_einheitenJeMm;
     std::vector<QFont> m_schriften;     // by Schrift
     std::vector<QFontMetricsF> m_masse; // by Schrift, on the writer
+    std::vector<Einzeilig> m_einzeilig; // by Schrift, on the writer
     double m_fussHoehe;
     // Measures in the order taken: recorded while counting, replayed while
     // painting. A paragraph asks for its height twice: the last one is kept.
