@@ -54,6 +54,7 @@ Berichtsatz::Berichtsatz(QPdfWriter& writer, QPainter* painter, const QString& f
         f.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
         m_schriften.push_back(f);
         m_masse.emplace_back(f, &writer);
+        m_zeilenHoehen.push_back(m_masse.back().lineSpacing());
         m_einzeilig.emplace_back(f, &writer);
     }
     m_fussHoehe = hoeheMessen(Schrift::Klein, m_fussText, m_breite * 0.7);
@@ -96,7 +97,7 @@ const QFont& Berichtsatz::schrift(Schrift s) const {
 }
 
 double Berichtsatz::zeilenHoehe(Schrift s) const {
-    return m_masse[std::size_t(s)].lineSpacing();
+    return m_zeilenHoehen[std::size_t(s)];
 }
 
 double Berichtsatz::textBreite(Schrift s, const QString& text, double mindest) const {

@@ -82,6 +82,7 @@ private:
     double m_einheitenJeMm;
     std::vector<QFont> m_schriften;     // by Schrift
     std::vector<QFontMetricsF> m_masse; // by Schrift, on the writer
+    std::vector<double> m_zeilenHoehen; // by Schrift
     std::vector<Einzeilig> m_einzeilig; // by Schrift, on the writer
     double m_fussHoehe;
     // Measures in the order taken: recorded while counting, replayed while
