@@ -1,5 +1,6 @@
 #include "quantities/Aufmass.h"
 
+#include <QStringBuilder>
 #include <cmath>
 #include <optional>
 
@@ -8,16 +9,16 @@
 
 namespace {
 
-AufmassKnoten knoten(const QString& text, int index, KnotenArt art) {
+AufmassKnoten knoten(QString text, int index, KnotenArt art) {
     AufmassKnoten k;
-    k.Text = text;
+    k.Text = std::move(text);
     k.Index = index;
     k.Art = art;
     return k;
 }
 
-AufmassKnoten blatt(const QString& text) {
-    return knoten(text, -1, KnotenArt::Nichts);
+AufmassKnoten blatt(QString text) {
+    return knoten(std::move(text), -1, KnotenArt::Nichts);
 }
 
 bool enthaeltNichtFormelZeichen(const QString& zeile) {
@@ -62,8 +63,7 @@ QString flaecheText(double flaeche, int nachKomma) {
 
 void zusammenfassen(AufmassKnoten& knoten, const QString& titel, double flaeche, int nachKomma,
                     const QString& zusatz = {}) {
-    knoten.Text = titel + QStringLiteral(" (") + flaecheText(flaeche, nachKomma) +
-                  QStringLiteral(" m²") + zusatz + u')';
+    knoten.Text = titel % u" (" % flaecheText(flaeche, nachKomma) % u" m²" % zusatz % u')';
 }
 
 // VOB/C ATV DIN 18363, 5.2.1.1: in walls and ceilings, openings and recesses of
@@ -71,10 +71,15 @@ void zusammenfassen(AufmassKnoten& knoten, const QString& titel, double flaeche,
 // compared unrounded, so exactly 2,5 m² is still measured over.
 constexpr double VobUebermessenBis = 2.5;
 
-} // namespace
+// The evaluated lines of a formula box and the sum of their whole-number
+// results; no sum when it is too large.
+struct FeldErgebnis {
+    QStringList zeilen;
+    std::optional<long long> summe;
+};
 
-QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma) {
-    QStringList ergebnis;
+FeldErgebnis feldAuswerten(const TFormelFeld& feld, int nachKomma) {
+    FeldErgebnis ergebnis;
     QString gesammelt;
     // Each value stays below 1E15, so the sum cannot overflow before it is
     // found too large.
@@ -95,11 +100,20 @@ QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma) {
         } else {
             gesammelt += FehlerText;
         }
-        ergebnis << gesammelt;
-        gesammelt.clear();
+        ergebnis.zeilen << std::move(gesammelt);
+        gesammelt = QString();
     }
-    ergebnis << (summeZuGross ? FehlerText : GanzzahlZuText(summe));
+    if (!summeZuGross)
+        ergebnis.summe = summe;
     return ergebnis;
+}
+
+} // namespace
+
+QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma) {
+    FeldErgebnis ergebnis = feldAuswerten(feld, nachKomma);
+    ergebnis.zeilen << (ergebnis.summe ? GanzzahlZuText(*ergebnis.summe) : FehlerText);
+    return std::move(ergebnis.zeilen);
 }
 
 bool OeffnungUebermessen(const TFenster& o, Abrechnung abrechnung) {
@@ -121,6 +135,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     const double h = double(*raumHoehe);
     const auto fest = [nachKomma](double wert) { return FestText(wert, nachKomma); };
     const auto runden = [nachKomma](double wert) { return double(RundenAuf(wert, nachKomma)); };
+    const QString hoeheText = fest(h);
 
     double gesamtWand = 0;
     double gesamtFenster = 0;
@@ -131,11 +146,10 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         if (wand.Laenge == 0 || wand.NichtBerechnen == 1.0 || (z.VorlageTrapez && i == 4))
             continue;
         double flaeche = h * wand.Laenge;
-        const QString wandName = QStringLiteral("Wand ") + QString::number(i + 1);
+        const QString wandName = u"Wand " % QString::number(i + 1);
         AufmassKnoten w = knoten(wandName, i, KnotenArt::Wand);
         w.Aufgeklappt = true;
-        w.Kinder.push_back(
-            knoten(fest(wand.Laenge) + QStringLiteral(" * ") + fest(h), i, KnotenArt::Wand));
+        w.Kinder.push_back(knoten(fest(wand.Laenge) % u" * " % hoeheText, i, KnotenArt::Wand));
 
         // The groups stand in the order their first member was placed; openings
         // measured over gather in groups of their own, which count in no total.
@@ -169,8 +183,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             if (o.Art == ArtFenster) {
                 const double a = runden(offen);
                 eintragen(ueber ? fensterUebermessen : fenster,
-                          knoten(fest(o.Breite) + QStringLiteral("*") + fest(o.Hoehe) +
-                                     QStringLiteral(" = ") +
+                          knoten(fest(o.Breite) % u'*' % fest(o.Hoehe) % u" = " %
                                      (flaecheGueltig(a) ? fest(a) : FehlerText),
                                  j, KnotenArt::Oeffnung),
                           offen);
@@ -182,8 +195,8 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
                     flaeche += runden((o.Breite + 2 * o.Hoehe) * o.Leibung - offen);
             } else if (o.Art == ArtTuer) {
                 eintragen(ueber ? tuerUebermessen : tuer,
-                          knoten(fest(o.Breite) + QStringLiteral(" * ") + fest(o.Hoehe) +
-                                     QStringLiteral(" = ") + flaecheText(offen, nachKomma),
+                          knoten(fest(o.Breite) % u" * " % fest(o.Hoehe) % u" = " %
+                                     flaecheText(offen, nachKomma),
                                  j, KnotenArt::Oeffnung),
                           offen);
                 if (!ueber)
@@ -198,16 +211,18 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         gesamtTuer += zaehlend(tuer.summe);
 
         if (std::size_t(i) < z.FormelFelder.size() && z.FormelFelder[std::size_t(i)]) {
-            AufmassKnoten zusatz = blatt(QStringLiteral("Zusatz Wand ") + QString::number(i + 1));
+            AufmassKnoten zusatz = blatt(u"Zusatz Wand " % QString::number(i + 1));
             zusatz.Aufgeklappt = true;
-            QStringList eintraege = FormelFeldAuswerten(*z.FormelFelder[std::size_t(i)], nachKomma);
-            long long extra = 0;
-            if (eintraege.size() > 1)
-                extra = TextZuGanzzahl(eintraege.takeLast()).value_or(0);
-            for (const QString& e : eintraege)
-                zusatz.Kinder.push_back(blatt(e));
+            FeldErgebnis feld = feldAuswerten(*z.FormelFelder[std::size_t(i)], nachKomma);
+            // A box without evaluated lines shows its sum, 0, and adds nothing.
+            if (feld.zeilen.isEmpty())
+                feld.zeilen << GanzzahlZuText(0);
+            else // a sum too large counts as nothing
+                flaeche += double(feld.summe.value_or(0));
+            zusatz.Kinder.reserve(std::size_t(feld.zeilen.size()));
+            for (QString& e : feld.zeilen)
+                zusatz.Kinder.push_back(blatt(std::move(e)));
             w.Kinder.push_back(std::move(zusatz));
-            flaeche += double(extra);
         }
 
         zusammenfassen(w, wandName, flaeche, nachKomma);
@@ -224,22 +239,19 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         const double flaeche = linie.Laenge * hoehe;
         AufmassKnoten l = knoten(QString(), k, KnotenArt::Zwischenlinie);
         l.Aufgeklappt = true;
-        l.Kinder.push_back(knoten(fest(linie.Laenge) + QStringLiteral(" * ") + fest(hoehe), k,
-                                  KnotenArt::Zwischenlinie));
-        zusammenfassen(l, QStringLiteral("Zwischenwand ") + QString::number(k + 1), flaeche,
-                       nachKomma);
+        l.Kinder.push_back(
+            knoten(fest(linie.Laenge) % u" * " % (linie.Hoehe == -1 ? hoeheText : fest(hoehe)), k,
+                   KnotenArt::Zwischenlinie));
+        zusammenfassen(l, u"Zwischenwand " % QString::number(k + 1), flaeche, nachKomma);
         gesamtWand += zaehlend(flaeche);
         baum.push_back(std::move(l));
     }
 
     if (summen)
         *summen = {gesamtWand, gesamtFenster, gesamtTuer};
-    baum.push_back(blatt(QStringLiteral("Gesamtwandfläche: ") + flaecheText(gesamtWand, nachKomma) +
-                         QStringLiteral(" m²")));
-    baum.push_back(blatt(QStringLiteral("Fensterfläche: ") + flaecheText(gesamtFenster, nachKomma) +
-                         QStringLiteral(" m²")));
-    baum.push_back(blatt(QStringLiteral("Türfläche: ") + flaecheText(gesamtTuer, nachKomma) +
-                         QStringLiteral(" m²")));
+    baum.push_back(blatt(u"Gesamtwandfläche: " % flaecheText(gesamtWand, nachKomma) % u" m²"));
+    baum.push_back(blatt(u"Fensterfläche: " % flaecheText(gesamtFenster, nachKomma) % u" m²"));
+    baum.push_back(blatt(u"Türfläche: " % flaecheText(gesamtTuer, nachKomma) % u" m²"));
     return baum;
 }
 

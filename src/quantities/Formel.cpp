@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include <QVarLengthArray>
+
 // The evaluator rewrites the text step by step: the innermost bracket, and in
 // it the leftmost operation of the highest rank, is replaced by the text of its
 // result until one number is left. Every intermediate value is therefore
@@ -36,19 +38,37 @@ bool passt(QChar auf, QChar zu) {
            (auf == u'{' && zu == u'}');
 }
 
-bool hatPaar(const QString& s) {
-    return (s.contains(u'(') && s.contains(u')')) || (s.contains(u'[') && s.contains(u']')) ||
-           (s.contains(u'{') && s.contains(u'}'));
+// QStringView's own search goes through a general string search; these
+// texts are short and searched often.
+bool enthaelt(QStringView s, char16_t c) {
+    return std::find(s.utf16(), s.utf16() + s.size(), c) != s.utf16() + s.size();
+}
+
+bool hatPaar(QStringView s) {
+    return (enthaelt(s, u'(') && enthaelt(s, u')')) || (enthaelt(s, u'[') && enthaelt(s, u']')) ||
+           (enthaelt(s, u'{') && enthaelt(s, u'}'));
 }
 
 // Whether an operation is left: "*", "/", "+" anywhere, or a "-" that is not
 // the sign at the very start.
-bool hatOperation(const QString& s) {
-    return s.contains(u'*') || s.contains(u'/') || s.contains(u'+') || s.lastIndexOf(u'-') > 0;
+bool hatOperation(QStringView s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'*' || c == u'/' || c == u'+' || (c == u'-' && i > 0))
+            return true;
+    }
+    return false;
 }
 
-// An operand as the evaluator holds it: a finite double, or nothing.
-std::optional<double> operand(const QString& text) {
+// An operand as the evaluator holds it: a finite double, or nothing. A "."
+// reads as the decimal comma.
+std::optional<double> operand(QStringView text) {
+    QVarLengthArray<char16_t, 64> komma;
+    if (enthaelt(text, u'.')) {
+        for (const QChar c : text)
+            komma.append(c == u'.' ? u',' : c.unicode());
+        text = QStringView(komma.constData(), komma.size());
+    }
     const auto wert = TextZuZahlOpt(text);
     if (!wert)
         return std::nullopt;
@@ -56,6 +76,164 @@ std::optional<double> operand(const QString& text) {
     if (!std::isfinite(d))
         return std::nullopt;
     return d;
+}
+
+ZahlZeichen fehler() {
+    ZahlZeichen z;
+    for (const QChar c : FormelFehlerText)
+        z.zeichen[std::size_t(z.laenge++)] = c.unicode();
+    return z;
+}
+
+ZahlZeichen zweierRechnung(QStringView text, QChar op) {
+    // A leading sign equal to the operator belongs to the first operand.
+    qsizetype teilung = -1;
+    if (text.startsWith(op)) {
+        for (qsizetype i = text.size() - 1; i >= 0 && teilung < 0; --i)
+            teilung = text[i] == op ? i : -1;
+    } else {
+        for (qsizetype i = 0; i < text.size() && teilung < 0; ++i)
+            teilung = text[i] == op ? i : -1;
+    }
+    if (teilung < 0)
+        return fehler();
+    const auto a = operand(text.left(teilung));
+    const auto b = operand(text.mid(teilung + 1));
+    if (!a || !b)
+        return fehler();
+    double ergebnis = 0;
+    switch (op.unicode()) {
+    case u'*':
+        ergebnis = *a * *b;
+        break;
+    case u'/':
+        if (*b == 0)
+            return fehler();
+        ergebnis = *a / *b;
+        break;
+    case u'+':
+        ergebnis = *a + *b;
+        break;
+    case u'-':
+        ergebnis = *a - *b;
+        break;
+    default:
+        return fehler();
+    }
+    if (!std::isfinite(ergebnis))
+        return fehler();
+    return ZahlZuZeichen(ergebnis);
+}
+
+// The levels work in place on the part [anfang, ende) of one text. False
+// where the level's text would be the error text, a result that merely
+// reads "-99999" included.
+
+bool rechenschritte(QString& text, qsizetype anfang, qsizetype& ende) {
+    for (;;) {
+        const QStringView teil = QStringView(text).sliced(anfang, ende - anfang);
+        // A character at the first position is a sign, never an operator.
+        const bool punkt = enthaelt(teil, u'*') || enthaelt(teil, u'/');
+        QChar op;
+        for (qsizetype i = 1; i < teil.size(); ++i) {
+            const QChar c = teil[i];
+            if (punkt ? (c == u'*' || c == u'/') : (c == u'+' || c == u'-')) {
+                op = c;
+                break;
+            }
+        }
+        if (op.isNull())
+            return true;
+
+        // The operation's operands: from after the last other operator before
+        // it to the next operator after it.
+        qsizetype von = 0;
+        qsizetype bis = teil.size();
+        qsizetype opStelle = -1;
+        for (qsizetype i = 0; i < teil.size(); ++i) {
+            const QChar c = teil[i];
+            if (istOperator(c) && opStelle >= 0) {
+                // A "-" right after the operator is the second operand's sign.
+                if (!(i == opStelle + 1 && c == u'-')) {
+                    bis = i;
+                    break;
+                }
+            }
+            if (istOperator(c) && c != op && i > 0 && opStelle < 0)
+                von = i + 1;
+            if (c == op && i > 0)
+                opStelle = i;
+        }
+        const ZahlZeichen wert = zweierRechnung(teil.sliced(von, bis - von), op);
+        if (wert.text() == FormelFehlerText)
+            return false;
+        text.replace(anfang + von, bis - von, reinterpret_cast<const QChar*>(wert.zeichen.data()),
+                     wert.laenge);
+        ende += wert.laenge - (bis - von);
+        if (!hatOperation(QStringView(text).sliced(anfang, ende - anfang)))
+            return true;
+    }
+}
+
+// Replaces the first occurrence of the two characters `paar` by `ersatz`.
+bool paarErsetzen(QString& text, char16_t erstes, char16_t zweites, QChar ersatz) {
+    const QStringView v = text;
+    for (qsizetype i = 0; i + 1 < v.size(); ++i) {
+        if (v[i] == erstes && v[i + 1] == zweites) {
+            text.replace(i, 2, &ersatz, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool klammernAufloesen(QString& text) {
+    for (;;) {
+        qsizetype anfang = 0;
+        qsizetype ende = text.size();
+        bool klammer = false;
+        const QStringView v = text;
+        if (hatPaar(v)) {
+            qsizetype oeffnung = -1;
+            for (qsizetype i = 0; i < v.size(); ++i) {
+                const QChar c = v[i];
+                if (istOeffnend(c)) {
+                    oeffnung = i;
+                } else if (istSchliessend(c)) {
+                    if (oeffnung < 0 || !passt(v[oeffnung], c))
+                        return false;
+                    anfang = oeffnung + 1;
+                    ende = i;
+                    klammer = true;
+                    break;
+                }
+            }
+            if (!klammer || ende == anfang)
+                return false;
+        } else if (std::any_of(v.begin(), v.end(), istKlammer)) {
+            return false;
+        }
+
+        if (!rechenschritte(text, anfang, ende) ||
+            QStringView(text).sliced(anfang, ende - anfang) == FormelFehlerText)
+            return false;
+        if (klammer) {
+            text.remove(ende, 1);
+            text.remove(anfang - 1, 1);
+        }
+
+        // A bracket's value may leave two signs in a row; fold one pair.
+        if (!paarErsetzen(text, u'+', u'-', u'-'))
+            paarErsetzen(text, u'-', u'-', u'+');
+
+        if (!enthaelt(text, u'(') && !enthaelt(text, u'[') && !enthaelt(text, u'{'))
+            break;
+    }
+    if (hatOperation(text)) {
+        qsizetype ende = text.size();
+        return rechenschritte(text, 0, ende);
+    }
+    return true;
 }
 
 } // namespace
@@ -69,152 +247,33 @@ QString PunktInKomma(QString text) {
 }
 
 QString ZweierRechnung(QString text, QChar op) {
-    text = PunktInKomma(text);
-    // A leading sign equal to the operator belongs to the first operand.
-    const qsizetype teilung = text.startsWith(op) ? text.lastIndexOf(op) : text.indexOf(op);
-    if (teilung < 0)
-        return FormelFehlerText;
-    const auto a = operand(text.left(teilung));
-    const auto b = operand(text.mid(teilung + 1));
-    if (!a || !b)
-        return FormelFehlerText;
-    double ergebnis = 0;
-    switch (op.unicode()) {
-    case u'*':
-        ergebnis = *a * *b;
-        break;
-    case u'/':
-        if (*b == 0)
-            return FormelFehlerText;
-        ergebnis = *a / *b;
-        break;
-    case u'+':
-        ergebnis = *a + *b;
-        break;
-    case u'-':
-        ergebnis = *a - *b;
-        break;
-    default:
-        return FormelFehlerText;
-    }
-    if (!std::isfinite(ergebnis))
-        return FormelFehlerText;
-    return ZahlZuText(ergebnis);
+    return zweierRechnung(text, op).text().toString();
 }
 
 QString RechenschrittAusfuehren(QString text) {
-    for (;;) {
-        // A character at the first position is a sign, never an operator.
-        const bool punkt = text.contains(u'*') || text.contains(u'/');
-        QChar op;
-        for (qsizetype i = 1; i < text.size(); ++i) {
-            const QChar c = text[i];
-            if (punkt ? (c == u'*' || c == u'/') : (c == u'+' || c == u'-')) {
-                op = c;
-                break;
-            }
-        }
-        if (op.isNull())
-            return text;
-
-        QString teil;
-        qsizetype anfang = 0;
-        qsizetype ende = text.size();
-        qsizetype opStelle = -1;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
-            if (istOperator(c) && opStelle >= 0) {
-                // A "-" right after the operator is the second operand's sign.
-                if (!(i == opStelle + 1 && c == u'-')) {
-                    ende = i;
-                    break;
-                }
-            }
-            teil += c;
-            if (istOperator(c) && c != op && i > 0 && opStelle < 0) {
-                anfang = i + 1;
-                teil.clear();
-            }
-            if (c == op && i > 0)
-                opStelle = i;
-        }
-        text.remove(anfang, ende - anfang);
-        const QString wert = ZweierRechnung(teil, op);
-        if (wert == FormelFehlerText)
-            return FormelFehlerText;
-        text.insert(anfang, wert);
-        if (!hatOperation(text))
-            return text;
-    }
+    qsizetype ende = text.size();
+    return rechenschritte(text, 0, ende) ? text : FormelFehlerText;
 }
 
 QString KlammernAufloesen(QString text) {
-    for (;;) {
-        qsizetype anfang = 0;
-        qsizetype laenge = text.size();
-        QString innen;
-        if (hatPaar(text)) {
-            qsizetype oeffnung = -1;
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                const QChar c = text[i];
-                if (istOeffnend(c)) {
-                    oeffnung = i;
-                } else if (istSchliessend(c)) {
-                    if (oeffnung < 0 || !passt(text[oeffnung], c))
-                        return FormelFehlerText;
-                    anfang = oeffnung;
-                    laenge = i - oeffnung + 1;
-                    innen = text.mid(oeffnung + 1, i - oeffnung - 1);
-                    break;
-                }
-            }
-            if (innen.isEmpty())
-                return FormelFehlerText;
-        } else if (std::any_of(text.cbegin(), text.cend(), istKlammer)) {
-            return FormelFehlerText;
-        } else {
-            innen = text;
-        }
-
-        const QString wert = RechenschrittAusfuehren(innen);
-        if (wert == FormelFehlerText)
-            return FormelFehlerText;
-        text.replace(anfang, laenge, wert);
-
-        // A bracket's value may leave two signs in a row; fold one pair.
-        if (const qsizetype i = text.indexOf(QLatin1String("+-")); i >= 0)
-            text.replace(i, 2, QStringLiteral("-"));
-        else if (const qsizetype j = text.indexOf(QLatin1String("--")); j >= 0)
-            text.replace(j, 2, QStringLiteral("+"));
-
-        if (!text.contains(u'(') && !text.contains(u'[') && !text.contains(u'{'))
-            break;
-    }
-    if (hatOperation(text))
-        text = RechenschrittAusfuehren(text);
-    return text;
+    return klammernAufloesen(text) ? text : FormelFehlerText;
 }
 
 Extended FormelAuswerten(const QString& formel, int stellen) {
-    QString text;
-    text.reserve(formel.size());
-    if (!formel.startsWith(u' ') && formel.contains(u'=')) {
-        // With an "=" the blanks are dropped and the formula ends at the "=".
-        for (const QChar c : formel) {
-            if (c == u' ')
-                continue;
-            if (!istFormelZeichen(c))
-                break;
-            text += c;
-        }
-    } else {
-        // Without it the first blank, or anything else, ends the formula.
-        for (const QChar c : formel) {
-            if (!istFormelZeichen(c))
-                break;
-            text += c;
-        }
+    // With an "=" the blanks are dropped and the formula ends at the "=";
+    // without it the first blank, or anything else, ends the formula.
+    const bool mitGleich = !formel.startsWith(u' ') && enthaelt(formel, u'=');
+    QString text(formel.size(), Qt::Uninitialized);
+    QChar* const aus = text.data();
+    qsizetype laenge = 0;
+    for (const QChar c : formel) {
+        if (mitGleich && c == u' ')
+            continue;
+        if (!istFormelZeichen(c))
+            break;
+        aus[laenge++] = c;
     }
+    text.truncate(laenge);
 
     if (text.size() == 1 && !(text[0] >= u'1' && text[0] <= u'9'))
         return 0;
@@ -226,8 +285,9 @@ Extended FormelAuswerten(const QString& formel, int stellen) {
     const bool zuGross =
         text.size() > FormelHoechstZeichen ||
         std::count_if(text.cbegin(), text.cend(), istOeffnend) > FormelHoechstKlammern;
-    const QString ergebnis = zuGross ? FormelFehlerText : KlammernAufloesen(text);
-    const Extended wert = RundenAuf(TextZuZahl(ergebnis), stellen);
+    if (zuGross || !klammernAufloesen(text))
+        text = FormelFehlerText;
+    const Extended wert = RundenAuf(TextZuZahl(text), stellen);
     // Rounding a huge last number may still overflow the extended range.
     return std::isfinite(wert) ? wert : FormelFehlerWert;
 }

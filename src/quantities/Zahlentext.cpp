@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 KonvertierungsFehler::KonvertierungsFehler(const QString& text)
@@ -71,6 +72,17 @@ std::optional<std::string> normalisieren(QStringView roh) {
     return aus;
 }
 
+using Grenzen = std::numeric_limits<Extended>;
+// 10^k is exact while 5^k fits the mantissa.
+constexpr int ExakteZehnerpotenzen = Grenzen::digits >= 64 ? 27 : Grenzen::digits >= 53 ? 22 : -1;
+constexpr auto Zehnerpotenzen = [] {
+    std::array<Extended, 28> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k)
+        p[k] = p[k - 1] * 10;
+    return p;
+}();
+
 // The significant digits of |wert| (exactly `stellen` of them, correctly
 // rounded) and the decimal exponent of the first one.
 struct Ziffern {
@@ -101,6 +113,53 @@ Ziffern zerlegen(Extended wert, int stellen) {
     return z;
 }
 
+// The same digits from one multiplication in extended precision, for at
+// most 18 of them: |wert| scaled by an exact power of ten so that its whole
+// part holds `stellen` digits. One rounding lies between the product and the
+// exact value, so where the part after the point is farther from a half than
+// a few units of that rounding, the whole part rounds as the exact value
+// does. Nothing nearer a half, and outside the exact powers, where the full
+// conversion decides.
+std::optional<Ziffern> schnellZerlegen(Extended wert, int stellen) {
+    const Extended betrag = std::fabs(wert);
+    if (!(betrag > 0) || !std::isfinite(betrag) || stellen < 1 || stellen > 18)
+        return std::nullopt;
+    const int binaer = std::ilogb(betrag);
+    if (binaer < -200 || binaer > 200)
+        return std::nullopt;
+    // log10 of the value lies in [binaer, binaer + 1) times log10 2.
+    int exponent = int(std::floor(binaer * 0.30102999566398119521));
+    for (int versuch = 0; versuch < 2; ++versuch) {
+        const int k = stellen - 1 - exponent;
+        if (k > ExakteZehnerpotenzen || -k > ExakteZehnerpotenzen)
+            return std::nullopt;
+        const Extended y = k >= 0 ? betrag * Zehnerpotenzen[std::size_t(k)]
+                                  : betrag / Zehnerpotenzen[std::size_t(-k)];
+        if (y >= Zehnerpotenzen[std::size_t(stellen)]) {
+            ++exponent;
+            continue;
+        }
+        if (y < Zehnerpotenzen[std::size_t(stellen - 1)])
+            return std::nullopt;
+        const Extended ganz = std::floor(y);
+        const Extended rest = y - ganz;
+        if (std::fabs(rest - Extended(0.5)) <= 4 * y * Grenzen::epsilon())
+            return std::nullopt;
+        auto n = static_cast<std::uint64_t>(ganz) + (rest > Extended(0.5) ? 1 : 0);
+        if (Extended(n) == Zehnerpotenzen[std::size_t(stellen)]) {
+            n /= 10;
+            ++exponent;
+        }
+        Ziffern z;
+        z.ziffern.assign(std::size_t(stellen), '0');
+        for (int i = stellen - 1; i >= 0; --i, n /= 10)
+            z.ziffern[std::size_t(i)] = char('0' + n % 10);
+        z.exponent = exponent;
+        return z;
+    }
+    return std::nullopt;
+}
+
 // Keeps the first `behalten` digits, rounding halves away from zero; fewer
 // than one keeps the digit a carry gives, or 0.
 void zifferRunden(Ziffern& z, int behalten) {
@@ -129,16 +188,16 @@ void zifferRunden(Ziffern& z, int behalten) {
         z = Ziffern{std::string(1, '0'), 0};
 }
 
-using Grenzen = std::numeric_limits<Extended>;
-// 10^k is exact while 5^k fits the mantissa.
-constexpr int ExakteZehnerpotenzen = Grenzen::digits >= 64 ? 27 : Grenzen::digits >= 53 ? 22 : -1;
-constexpr auto Zehnerpotenzen = [] {
-    std::array<Extended, 28> p{};
-    p[0] = 1;
-    for (std::size_t k = 1; k < p.size(); ++k)
-        p[k] = p[k - 1] * 10;
-    return p;
-}();
+// The first `stellen` digits of |wert|: the exact conversion to `genau`
+// digits (at least `stellen`) cut to `stellen`, halves away from zero. The
+// fast way gives the same wherever it answers, as it leaves halves alone.
+Ziffern gerundeteZiffern(Extended wert, int stellen, int genau = 0) {
+    if (auto z = schnellZerlegen(wert, stellen))
+        return *std::move(z);
+    Ziffern z = zerlegen(wert, std::max(stellen, genau));
+    zifferRunden(z, stellen);
+    return z;
+}
 
 // Clinger's fast path: when the digits fit the mantissa and the power of ten
 // is exact as well, a single correctly rounded multiplication or division
@@ -391,10 +450,10 @@ std::optional<long long> schlichteGanzzahl(const Zeichen*& zeiger, const Zeichen
     return negativ ? -betrag : betrag;
 }
 
-QString nichtEndlich(Extended wert) {
+std::string_view nichtEndlich(Extended wert) {
     if (std::isnan(wert))
-        return QStringLiteral("NAN");
-    return wert < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+        return "NAN";
+    return wert < 0 ? "-INF" : "INF";
 }
 
 } // namespace
@@ -467,40 +526,60 @@ std::optional<long long> SchlichteGanzzahl(QByteArrayView text) {
     return wert;
 }
 
-QString ZahlZuText(Extended wert) {
-    if (!std::isfinite(wert))
-        return nichtEndlich(wert);
-    if (wert == 0)
-        return QStringLiteral("0");
-    Ziffern z = zerlegen(wert, 15);
+ZahlZeichen ZahlZuZeichen(Extended wert) {
+    ZahlZeichen aus;
+    const auto schreiben = [&aus](std::string_view teil) {
+        for (const char c : teil)
+            aus.zeichen[std::size_t(aus.laenge++)] = char16_t(c);
+    };
+    if (!std::isfinite(wert)) {
+        schreiben(nichtEndlich(wert));
+        return aus;
+    }
+    if (wert == 0) {
+        schreiben("0");
+        return aus;
+    }
+    Ziffern z = gerundeteZiffern(wert, 15);
     while (z.ziffern.size() > 1 && z.ziffern.back() == '0')
         z.ziffern.pop_back();
-    std::string aus = wert < 0 ? "-" : "";
-    const int n = int(z.ziffern.size());
+    const std::string_view ziffern = z.ziffern;
+    if (wert < 0)
+        schreiben("-");
+    const int n = int(ziffern.size());
     if (z.exponent < -5 || z.exponent >= 15) {
-        aus += z.ziffern[0];
+        schreiben(ziffern.substr(0, 1));
         if (n > 1) {
-            aus += ',';
-            aus += z.ziffern.substr(1);
+            schreiben(",");
+            schreiben(ziffern.substr(1));
         }
-        aus += 'E';
-        aus += std::to_string(z.exponent);
+        schreiben("E");
+        std::array<char, 8> exponent{};
+        schreiben(
+            {exponent.data(),
+             std::to_chars(exponent.data(), exponent.data() + exponent.size(), z.exponent).ptr});
     } else if (z.exponent < 0) {
-        aus += "0,";
-        aus += std::string(std::size_t(-z.exponent - 1), '0');
-        aus += z.ziffern;
+        schreiben("0,");
+        for (int i = -z.exponent - 1; i > 0; --i)
+            schreiben("0");
+        schreiben(ziffern);
     } else {
         const int vorKomma = z.exponent + 1;
         if (n <= vorKomma) {
-            aus += z.ziffern;
-            aus += std::string(std::size_t(vorKomma - n), '0');
+            schreiben(ziffern);
+            for (int i = vorKomma - n; i > 0; --i)
+                schreiben("0");
         } else {
-            aus += z.ziffern.substr(0, std::size_t(vorKomma));
-            aus += ',';
-            aus += z.ziffern.substr(std::size_t(vorKomma));
+            schreiben(ziffern.substr(0, std::size_t(vorKomma)));
+            schreiben(",");
+            schreiben(ziffern.substr(std::size_t(vorKomma)));
         }
     }
-    return QString::fromLatin1(aus);
+    return aus;
+}
+
+QString ZahlZuText(Extended wert) {
+    return ZahlZuZeichen(wert).text().toString();
 }
 
 QString GanzzahlZuText(long long wert) {
@@ -509,15 +588,14 @@ QString GanzzahlZuText(long long wert) {
 
 QString FestText(Extended wert, int nachKomma) {
     if (!std::isfinite(wert))
-        return nichtEndlich(wert);
+        return QString::fromLatin1(nichtEndlich(wert));
     nachKomma = std::max(0, nachKomma);
     // Two decimal roundings, halves away from zero: first to 10 significant
     // digits, which brings a typed 2,675 back from the binary value just
     // below it, then to the last decimal shown.
     Ziffern z{std::string(1, '0'), 0};
     if (wert != 0) {
-        z = zerlegen(wert, 24);
-        zifferRunden(z, 10);
+        z = gerundeteZiffern(wert, 10, 24);
         zifferRunden(z, z.exponent + 1 + nachKomma);
     }
     // Digits d0 d1 … with d0 at 10^exponent: write integer part and decimals.

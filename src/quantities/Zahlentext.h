@@ -4,6 +4,8 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
+#include <array>
 #include <optional>
 #include <stdexcept>
 
@@ -41,6 +43,15 @@ std::optional<long long> SchlichteGanzzahl(QByteArrayView text);
 // General form: 15 significant digits, trailing zeros dropped, exponent form
 // below 1E-5 and from 1E15 (1E-6, 1,5E20).
 QString ZahlZuText(Extended wert);
+
+// The characters of ZahlZuText held without a QString, for a caller that
+// splices them into a text of its own.
+struct ZahlZeichen {
+    std::array<char16_t, 32> zeichen{};
+    qsizetype laenge = 0;
+    QStringView text() const { return {zeichen.data(), laenge}; }
+};
+ZahlZeichen ZahlZuZeichen(Extended wert);
 
 // Decimal digits of a whole number, with "-" when negative.
 QString GanzzahlZuText(long long wert);
