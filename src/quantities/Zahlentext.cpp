@@ -11,6 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include <QVarLengthArray>
+
 KonvertierungsFehler::KonvertierungsFehler(const QString& text)
     : std::runtime_error(QStringLiteral("„%1“ ist keine gültige Zahl.").arg(text).toStdString()),
       m_text(text) {}
@@ -598,24 +600,22 @@ QString FestText(Extended wert, int nachKomma) {
         z = gerundeteZiffern(wert, 10, 24);
         zifferRunden(z, z.exponent + 1 + nachKomma);
     }
-    // Digits d0 d1 … with d0 at 10^exponent: write integer part and decimals.
-    std::string ganz;
-    std::string bruch;
+    // Digits d0 d1 … with d0 at 10^exponent: write integer part and decimals
+    // behind the place kept for the sign.
+    QVarLengthArray<char16_t, 64> aus(1);
+    bool null = true;
     const int n = int(z.ziffern.size());
     for (int stelle = std::max(z.exponent, 0); stelle >= -nachKomma; --stelle) {
+        if (stelle == -1)
+            aus.append(u',');
         const int index = z.exponent - stelle;
         const char c = (index >= 0 && index < n) ? z.ziffern[std::size_t(index)] : '0';
-        (stelle >= 0 ? ganz : bruch) += c;
+        null = null && c == '0';
+        aus.append(char16_t(c));
     }
-    const bool null = ganz.find_first_not_of('0') == std::string::npos &&
-                      bruch.find_first_not_of('0') == std::string::npos;
-    std::string aus = (wert < 0 && !null) ? "-" : "";
-    aus += ganz;
-    if (nachKomma > 0) {
-        aus += ',';
-        aus += bruch;
-    }
-    return QString::fromLatin1(aus);
+    const bool minus = wert < 0 && !null;
+    aus[0] = u'-';
+    return QStringView(aus.constData() + (minus ? 0 : 1), aus.size() - (minus ? 0 : 1)).toString();
 }
 
 QString GerundetText(Extended wert, int nachKomma) {
