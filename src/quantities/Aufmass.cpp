@@ -57,13 +57,51 @@ double zaehlend(double flaeche) {
     return flaecheGueltig(flaeche) ? flaeche : 0;
 }
 
-QString flaecheText(double flaeche, int nachKomma) {
-    return flaecheGueltig(flaeche) ? GerundetText(flaeche, nachKomma) : FehlerText;
+// The rounded form of an area appended; the tree's texts are joined in one
+// piece each instead of from a text per number.
+void flaecheAnhaengen(QString& aus, double flaeche, int nachKomma) {
+    if (flaecheGueltig(flaeche))
+        aus += ZahlZuZeichen(RundenAuf(flaeche, nachKomma)).text();
+    else
+        aus += FehlerText;
 }
 
-void zusammenfassen(AufmassKnoten& knoten, const QString& titel, double flaeche, int nachKomma,
-                    const QString& zusatz = {}) {
-    knoten.Text = titel % u" (" % flaecheText(flaeche, nachKomma) % u" m²" % zusatz % u')';
+// "a * b" of two measures in the fixed form; b may be given as its text.
+QString produktText(double a, QStringView mal, QStringView b, int nachKomma) {
+    QString text;
+    text.reserve(40);
+    FestTextAnhaengen(text, a, nachKomma);
+    text += mal;
+    text += b;
+    return text;
+}
+
+QString produktText(double a, QStringView mal, double b, int nachKomma) {
+    QString text = produktText(a, mal, QStringView(), nachKomma);
+    FestTextAnhaengen(text, b, nachKomma);
+    return text;
+}
+
+QString flaechenzeile(QStringView titel, double flaeche, int nachKomma) {
+    QString text;
+    text.reserve(titel.size() + 24);
+    text += titel;
+    flaecheAnhaengen(text, flaeche, nachKomma);
+    text += QStringView(u" m²");
+    return text;
+}
+
+void zusammenfassen(AufmassKnoten& knoten, QStringView titel, double flaeche, int nachKomma,
+                    QStringView zusatz = {}) {
+    QString text;
+    text.reserve(titel.size() + zusatz.size() + 24);
+    text += titel;
+    text += QStringView(u" (");
+    flaecheAnhaengen(text, flaeche, nachKomma);
+    text += QStringView(u" m²");
+    text += zusatz;
+    text += u')';
+    knoten.Text = std::move(text);
 }
 
 // VOB/C ATV DIN 18363, 5.2.1.1: in walls and ceilings, openings and recesses of
@@ -80,6 +118,7 @@ struct FeldErgebnis {
 
 FeldErgebnis feldAuswerten(const TFormelFeld& feld, int nachKomma) {
     FeldErgebnis ergebnis;
+    ergebnis.zeilen.reserve(feld.Zeilen.size());
     QString gesammelt;
     // Each value stays below 1E15, so the sum cannot overflow before it is
     // found too large.
@@ -133,10 +172,12 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         return baum;
     }
     const double h = double(*raumHoehe);
-    const auto fest = [nachKomma](double wert) { return FestText(wert, nachKomma); };
     const auto runden = [nachKomma](double wert) { return double(RundenAuf(wert, nachKomma)); };
-    const QString hoeheText = fest(h);
 
+    // The room height stands in every wall's line.
+    const QString hoeheText = FestText(h, nachKomma);
+    baum.reserve(
+        std::size_t(std::max(z.AnzahlWaende, 0) + std::max(z.AnzahlZwischenlinien, 0) + 3));
     double gesamtWand = 0;
     double gesamtFenster = 0;
     double gesamtTuer = 0;
@@ -149,7 +190,9 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         const QString wandName = u"Wand " % QString::number(i + 1);
         AufmassKnoten w = knoten(wandName, i, KnotenArt::Wand);
         w.Aufgeklappt = true;
-        w.Kinder.push_back(knoten(fest(wand.Laenge) % u" * " % hoeheText, i, KnotenArt::Wand));
+        w.Kinder.reserve(4);
+        w.Kinder.push_back(
+            knoten(produktText(wand.Laenge, u" * ", hoeheText, nachKomma), i, KnotenArt::Wand));
 
         // The groups stand in the order their first member was placed; openings
         // measured over gather in groups of their own, which count in no total.
@@ -182,11 +225,14 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             const bool ueber = OeffnungUebermessen(o, abrechnung);
             if (o.Art == ArtFenster) {
                 const double a = runden(offen);
+                QString text = produktText(o.Breite, u"*", o.Hoehe, nachKomma);
+                text += QStringView(u" = ");
+                if (flaecheGueltig(a))
+                    FestTextAnhaengen(text, a, nachKomma);
+                else
+                    text += FehlerText;
                 eintragen(ueber ? fensterUebermessen : fenster,
-                          knoten(fest(o.Breite) % u'*' % fest(o.Hoehe) % u" = " %
-                                     (flaecheGueltig(a) ? fest(a) : FehlerText),
-                                 j, KnotenArt::Oeffnung),
-                          offen);
+                          knoten(std::move(text), j, KnotenArt::Oeffnung), offen);
                 if (ueber)
                     continue;
                 if (o.Leibung == 0)
@@ -194,11 +240,11 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
                 else // the hole goes, its two side reveals and the top reveal come in
                     flaeche += runden((o.Breite + 2 * o.Hoehe) * o.Leibung - offen);
             } else if (o.Art == ArtTuer) {
+                QString text = produktText(o.Breite, u" * ", o.Hoehe, nachKomma);
+                text += QStringView(u" = ");
+                flaecheAnhaengen(text, offen, nachKomma);
                 eintragen(ueber ? tuerUebermessen : tuer,
-                          knoten(fest(o.Breite) % u" * " % fest(o.Hoehe) % u" = " %
-                                     flaecheText(offen, nachKomma),
-                                 j, KnotenArt::Oeffnung),
-                          offen);
+                          knoten(std::move(text), j, KnotenArt::Oeffnung), offen);
                 if (!ueber)
                     flaeche -= offen;
             }
@@ -239,19 +285,20 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         const double flaeche = linie.Laenge * hoehe;
         AufmassKnoten l = knoten(QString(), k, KnotenArt::Zwischenlinie);
         l.Aufgeklappt = true;
-        l.Kinder.push_back(
-            knoten(fest(linie.Laenge) % u" * " % (linie.Hoehe == -1 ? hoeheText : fest(hoehe)), k,
-                   KnotenArt::Zwischenlinie));
-        zusammenfassen(l, u"Zwischenwand " % QString::number(k + 1), flaeche, nachKomma);
+        l.Kinder.push_back(knoten(linie.Hoehe == -1
+                                      ? produktText(linie.Laenge, u" * ", hoeheText, nachKomma)
+                                      : produktText(linie.Laenge, u" * ", hoehe, nachKomma),
+                                  k, KnotenArt::Zwischenlinie));
+        zusammenfassen(l, QString(u"Zwischenwand " % QString::number(k + 1)), flaeche, nachKomma);
         gesamtWand += zaehlend(flaeche);
         baum.push_back(std::move(l));
     }
 
     if (summen)
         *summen = {gesamtWand, gesamtFenster, gesamtTuer};
-    baum.push_back(blatt(u"Gesamtwandfläche: " % flaecheText(gesamtWand, nachKomma) % u" m²"));
-    baum.push_back(blatt(u"Fensterfläche: " % flaecheText(gesamtFenster, nachKomma) % u" m²"));
-    baum.push_back(blatt(u"Türfläche: " % flaecheText(gesamtTuer, nachKomma) % u" m²"));
+    baum.push_back(blatt(flaechenzeile(u"Gesamtwandfläche: ", gesamtWand, nachKomma)));
+    baum.push_back(blatt(flaechenzeile(u"Fensterfläche: ", gesamtFenster, nachKomma)));
+    baum.push_back(blatt(flaechenzeile(u"Türfläche: ", gesamtTuer, nachKomma)));
     return baum;
 }
 

@@ -589,8 +589,17 @@ QString GanzzahlZuText(long long wert) {
 }
 
 QString FestText(Extended wert, int nachKomma) {
-    if (!std::isfinite(wert))
-        return QString::fromLatin1(nichtEndlich(wert));
+    QString aus;
+    FestTextAnhaengen(aus, wert, nachKomma);
+    return aus;
+}
+
+void FestTextAnhaengen(QString& aus, Extended wert, int nachKomma) {
+    if (!std::isfinite(wert)) {
+        const std::string_view text = nichtEndlich(wert);
+        aus += QLatin1String(text.data(), qsizetype(text.size()));
+        return;
+    }
     nachKomma = std::max(0, nachKomma);
     // Two decimal roundings, halves away from zero: first to 10 significant
     // digits, which brings a typed 2,675 back from the binary value just
@@ -602,20 +611,20 @@ QString FestText(Extended wert, int nachKomma) {
     }
     // Digits d0 d1 … with d0 at 10^exponent: write integer part and decimals
     // behind the place kept for the sign.
-    QVarLengthArray<char16_t, 64> aus(1);
+    QVarLengthArray<char16_t, 64> text(1);
     bool null = true;
     const int n = int(z.ziffern.size());
     for (int stelle = std::max(z.exponent, 0); stelle >= -nachKomma; --stelle) {
         if (stelle == -1)
-            aus.append(u',');
+            text.append(u',');
         const int index = z.exponent - stelle;
         const char c = (index >= 0 && index < n) ? z.ziffern[std::size_t(index)] : '0';
         null = null && c == '0';
-        aus.append(char16_t(c));
+        text.append(char16_t(c));
     }
     const bool minus = wert < 0 && !null;
-    aus[0] = u'-';
-    return QStringView(aus.constData() + (minus ? 0 : 1), aus.size() - (minus ? 0 : 1)).toString();
+    text[0] = u'-';
+    aus += QStringView(text.constData() + (minus ? 0 : 1), text.size() - (minus ? 0 : 1));
 }
 
 QString GerundetText(Extended wert, int nachKomma) {

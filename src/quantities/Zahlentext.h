@@ -58,6 +58,8 @@ QString GanzzahlZuText(long long wert);
 
 // Fixed form: rounded to 10 significant digits, then exactly nachKomma decimals.
 QString FestText(Extended wert, int nachKomma);
+// The same appended to `aus`, for texts joined from many numbers.
+void FestTextAnhaengen(QString& aus, Extended wert, int nachKomma);
 
 // Rounded form: RundenAuf to nachKomma decimals, then the general form.
 QString GerundetText(Extended wert, int nachKomma);
