@@ -115,14 +115,19 @@ Ziffern zerlegen(Extended wert, int stellen) {
     return z;
 }
 
-// The same digits from one multiplication in extended precision, for at
-// most 18 of them: |wert| scaled by an exact power of ten so that its whole
-// part holds `stellen` digits. One rounding lies between the product and the
+// The same digits as one number, from one multiplication in extended
+// precision, for at most 18 of them: |wert| scaled by an exact power of ten
+// so that its whole part holds `stellen` digits. One rounding lies between the product and the
 // exact value, so where the part after the point is farther from a half than
 // a few units of that rounding, the whole part rounds as the exact value
 // does. Nothing nearer a half, and outside the exact powers, where the full
 // conversion decides.
-std::optional<Ziffern> schnellZerlegen(Extended wert, int stellen) {
+struct Gerundet {
+    std::uint64_t zahl = 0; // exactly `stellen` digits
+    int exponent = 0;
+};
+
+std::optional<Gerundet> schnellRunden(Extended wert, int stellen) {
     const Extended betrag = std::fabs(wert);
     if (!(betrag > 0) || !std::isfinite(betrag) || stellen < 1 || stellen > 18)
         return std::nullopt;
@@ -152,14 +157,15 @@ std::optional<Ziffern> schnellZerlegen(Extended wert, int stellen) {
             n /= 10;
             ++exponent;
         }
-        Ziffern z;
-        z.ziffern.assign(std::size_t(stellen), '0');
-        for (int i = stellen - 1; i >= 0; --i, n /= 10)
-            z.ziffern[std::size_t(i)] = char('0' + n % 10);
-        z.exponent = exponent;
-        return z;
+        return Gerundet{n, exponent};
     }
     return std::nullopt;
+}
+
+// The `stellen` digits of n written from `anfang` on.
+void zifferText(std::uint64_t n, int stellen, char* anfang) {
+    for (int i = stellen - 1; i >= 0; --i, n /= 10)
+        anfang[i] = char('0' + n % 10);
 }
 
 // Keeps the first `behalten` digits, rounding halves away from zero; fewer
@@ -194,8 +200,11 @@ void zifferRunden(Ziffern& z, int behalten) {
 // digits (at least `stellen`) cut to `stellen`, halves away from zero. The
 // fast way gives the same wherever it answers, as it leaves halves alone.
 Ziffern gerundeteZiffern(Extended wert, int stellen, int genau = 0) {
-    if (auto z = schnellZerlegen(wert, stellen))
-        return *std::move(z);
+    if (const auto schnell = schnellRunden(wert, stellen)) {
+        Ziffern z{std::string(std::size_t(stellen), '0'), schnell->exponent};
+        zifferText(schnell->zahl, stellen, z.ziffern.data());
+        return z;
+    }
     Ziffern z = zerlegen(wert, std::max(stellen, genau));
     zifferRunden(z, stellen);
     return z;
@@ -542,10 +551,24 @@ ZahlZeichen ZahlZuZeichen(Extended wert) {
         schreiben("0");
         return aus;
     }
-    Ziffern z = gerundeteZiffern(wert, 15);
-    while (z.ziffern.size() > 1 && z.ziffern.back() == '0')
-        z.ziffern.pop_back();
-    const std::string_view ziffern = z.ziffern;
+    // 15 digits without the zeros at their end.
+    std::array<char, 16> puffer{};
+    std::string_view ziffern;
+    Ziffern z;
+    if (const auto schnell = schnellRunden(wert, 15)) {
+        std::uint64_t zahl = schnell->zahl;
+        int stellen = 15;
+        for (; zahl % 10 == 0; zahl /= 10)
+            --stellen;
+        zifferText(zahl, stellen, puffer.data());
+        ziffern = std::string_view(puffer.data(), std::size_t(stellen));
+        z.exponent = schnell->exponent;
+    } else {
+        z = gerundeteZiffern(wert, 15);
+        while (z.ziffern.size() > 1 && z.ziffern.back() == '0')
+            z.ziffern.pop_back();
+        ziffern = z.ziffern;
+    }
     if (wert < 0)
         schreiben("-");
     const int n = int(ziffern.size());
@@ -588,17 +611,21 @@ QString GanzzahlZuText(long long wert) {
     return QString::number(wert);
 }
 
-QString FestText(Extended wert, int nachKomma) {
-    QString aus;
-    FestTextAnhaengen(aus, wert, nachKomma);
-    return aus;
-}
+namespace {
 
-void FestTextAnhaengen(QString& aus, Extended wert, int nachKomma) {
+// FestText's characters, from `anfang` on.
+struct FestZeichen {
+    QVarLengthArray<char16_t, 64> zeichen;
+    qsizetype anfang = 0;
+    QStringView text() const { return {zeichen.constData() + anfang, zeichen.size() - anfang}; }
+};
+
+FestZeichen festZeichen(Extended wert, int nachKomma) {
+    FestZeichen aus;
     if (!std::isfinite(wert)) {
-        const std::string_view text = nichtEndlich(wert);
-        aus += QLatin1String(text.data(), qsizetype(text.size()));
-        return;
+        for (const char c : nichtEndlich(wert))
+            aus.zeichen.append(char16_t(c));
+        return aus;
     }
     nachKomma = std::max(0, nachKomma);
     // Two decimal roundings, halves away from zero: first to 10 significant
@@ -611,20 +638,29 @@ void FestTextAnhaengen(QString& aus, Extended wert, int nachKomma) {
     }
     // Digits d0 d1 … with d0 at 10^exponent: write integer part and decimals
     // behind the place kept for the sign.
-    QVarLengthArray<char16_t, 64> text(1);
+    aus.zeichen.append(u'-');
     bool null = true;
     const int n = int(z.ziffern.size());
     for (int stelle = std::max(z.exponent, 0); stelle >= -nachKomma; --stelle) {
         if (stelle == -1)
-            text.append(u',');
+            aus.zeichen.append(u',');
         const int index = z.exponent - stelle;
         const char c = (index >= 0 && index < n) ? z.ziffern[std::size_t(index)] : '0';
         null = null && c == '0';
-        text.append(char16_t(c));
+        aus.zeichen.append(char16_t(c));
     }
-    const bool minus = wert < 0 && !null;
-    text[0] = u'-';
-    aus += QStringView(text.constData() + (minus ? 0 : 1), text.size() - (minus ? 0 : 1));
+    aus.anfang = wert < 0 && !null ? 0 : 1;
+    return aus;
+}
+
+} // namespace
+
+QString FestText(Extended wert, int nachKomma) {
+    return festZeichen(wert, nachKomma).text().toString();
+}
+
+void FestTextAnhaengen(QString& aus, Extended wert, int nachKomma) {
+    aus += festZeichen(wert, nachKomma).text();
 }
 
 QString GerundetText(Extended wert, int nachKomma) {
