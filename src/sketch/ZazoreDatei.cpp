@@ -171,21 +171,13 @@ bool feldAblegen(TZazore& z, TFormelFeld& feld) {
     return true;
 }
 
-// A whole number as the program writes it: up to nine digits and perhaps
-// "-", so that it fits an int.
+// A whole number read as the general way reads it, where it fits an int;
+// nothing where that way would read it otherwise or refuse it.
 std::optional<int> kurzeGanzzahl(QByteArrayView feld) {
-    const bool negativ = !feld.isEmpty() && feld.front() == '-';
-    const qsizetype ziffern = feld.size() - negativ;
-    if (ziffern < 1 || ziffern > 9)
+    const auto wert = SchlichteGanzzahl(feld);
+    if (!wert || *wert < std::numeric_limits<int>::min() || *wert > std::numeric_limits<int>::max())
         return std::nullopt;
-    int wert = 0;
-    for (qsizetype i = negativ; i < feld.size(); ++i) {
-        const unsigned ziffer = unsigned(feld[i]) - '0';
-        if (ziffer > 9)
-            return std::nullopt;
-        wert = wert * 10 + int(ziffer);
-    }
-    return negativ ? -wert : wert;
+    return int(*wert);
 }
 
 // A box's line as the program writes it is read straight from the bytes:

@@ -8,10 +8,8 @@
 #include "sketch/ZazoreDatei.h"
 #include "sketch/ZazoreFormat.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 
 using namespace zazoreformat;
 
@@ -42,24 +40,11 @@ public:
     explicit BytesZiel(qsizetype schaetzung) { m_bytes.reserve(schaetzung); }
     void wort(QLatin1StringView w) { m_bytes.append(w.data(), w.size()); }
     void text(const QString& t) { windows1252Anhaengen(m_bytes, t); }
-    // The text ZahlZuText gives: where no exponent is needed, the general
-    // form of to_chars holds the same 15 significant digits, trailing zeros
-    // dropped, without building a QString for every number.
+    // The text ZahlZuText gives, without building a QString for every number.
     void zahl(double wert) {
-        if (wert == 0) {
-            m_bytes += '0';
-            return;
-        }
-        std::array<char, 32> puffer{};
-        const auto [ende, fehler] = std::to_chars(puffer.data(), puffer.data() + puffer.size(),
-                                                  wert, std::chars_format::general, 15);
-        if (std::isfinite(wert) && fehler == std::errc() &&
-            std::find(puffer.data(), ende, 'e') == ende) {
-            std::replace(puffer.data(), ende, '.', ',');
-            m_bytes.append(puffer.data(), ende - puffer.data());
-            return;
-        }
-        m_bytes += ZahlZuText(wert).toLatin1();
+        const ZahlZeichen z = ZahlZuZeichen(wert);
+        for (qsizetype i = 0; i < z.laenge; ++i)
+            m_bytes += char(z.zeichen[std::size_t(i)]);
     }
     void ganzzahl(int wert) {
         std::array<char, 16> puffer{};
