@@ -62,9 +62,9 @@ int main(int argc, char* argv[]) {
     QtTexteDeutschLaden(app);
     MeldungenFuerFinger(app);
     const QStringList argumente = QApplication::arguments().mid(1);
-    // The installed icon for every window. Searching the icon theme takes
-    // longer than building the main window, so it waits for the event loop:
-    // the project selection or the sketch is shown first.
+    // The installed icon for every window. Searching the icon theme reads the
+    // theme's whole index, so it waits for the event loop: the project
+    // selection or the sketch comes first.
     const auto symbolSetzen = [] {
         QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zimmerriss")));
     };
