@@ -88,16 +88,14 @@ TZazore VollerZazore(bool mitBoxen) {
                 ++platz;
             TFormelFeld f;
             f.Tag = i;
-            f.Zeilen = {QStringLiteral("1,25*2,4 = Nische"),
-                        QStringLiteral("(0,8+0,2)*[2,4-0,3] = Sturz")};
+            f.Text = QStringLiteral("1,25*2,4 = Nische\n(0,8+0,2)*[2,4-0,3] = Sturz");
             f.Links = 290 + 85 * spalte();
             f.Oben = 2 + 68 * reihe();
             f.Breite = 80;
             f.Hoehe = 40;
             z.FormelFelder[std::size_t(i)] = f;
         }
-        z.Decke = TFormelFeld{
-            TagDecke, {QStringLiteral("Decke"), QStringLiteral("4,5*3,2")}, 10, 20, 250, 100};
+        z.Decke = TFormelFeld{TagDecke, QStringLiteral("Decke\n4,5*3,2"), 10, 20, 250, 100};
         z.Notiz = TFormelFeld{
             TagNotiz, {QStringLiteral("Altbau, Stuck an der Decke")}, 30, 140, 250, 100};
     }

@@ -15,8 +15,8 @@
 #include "Paar.h"
 #include "Vollausbau.h"
 #include "Zeichnen_bench.h"
-#include "render/Zeichnen.h"
 #include "quantities/Zahlentext.h"
+#include "render/Zeichnen.h"
 
 namespace {
 

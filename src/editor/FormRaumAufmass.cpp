@@ -108,7 +108,7 @@ void TRaumAufmass::BoxenAusModell() {
         box->setGeometry(f.Links, f.Oben, f.Breite, f.Hoehe);
         box->show();
         box->raise();
-        box->setPlainText(f.Zeilen.join(u'\n'));
+        box->setPlainText(f.Text);
     };
     FormelFeldBoxen.assign(Zazore.FormelFelder.size(), nullptr);
     for (std::size_t i = 0; i < Zazore.FormelFelder.size(); ++i) {
@@ -131,10 +131,8 @@ void TRaumAufmass::BoxenInsModell(bool mitText) {
     // The boxes are what the user edits; the model follows them before anyone
     // reads it. Drawing and hit tests need only the rectangles.
     const auto lesen = [mitText](const QPlainTextEdit* box, TFormelFeld& f) {
-        if (mitText) {
-            const QString text = box->toPlainText();
-            f.Zeilen = text.isEmpty() ? QStringList() : text.split(u'\n');
-        }
+        if (mitText)
+            f.Text = box->toPlainText();
         const QRect r = box->geometry();
         f.Links = r.left();
         f.Oben = r.top();

@@ -77,9 +77,9 @@ void TRaumAufmass::FormelFeldPlatzieren(int X, int Y) {
     QSize groesse(FormelFeldBreite, FormelFeldHoehe);
     if (FormelKopieren && AktivesFormelFeld) {
         groesse = AktivesFormelFeld->size();
-        feld.Zeilen = AktivesFormelFeld->toPlainText().split(u'\n');
+        feld.Text = AktivesFormelFeld->toPlainText();
     } else {
-        feld.Zeilen = {FestText(Zazore.Waende[std::size_t(wand)].Laenge, NachKomma)};
+        feld.Text = FestText(Zazore.Waende[std::size_t(wand)].Laenge, NachKomma);
     }
     FormelKopieren = false;
     const QRect r =
@@ -92,7 +92,7 @@ void TRaumAufmass::FormelFeldPlatzieren(int X, int Y) {
     FormelFeldBoxen.resize(Zazore.FormelFelder.size(), nullptr);
     QPlainTextEdit* box = BoxAnlegen(wand);
     FormelFeldBoxen[std::size_t(wand)] = box;
-    box->setPlainText(feld.Zeilen.join(u'\n'));
+    box->setPlainText(feld.Text);
     box->setGeometry(r);
     box->show();
     box->raise();
@@ -109,11 +109,11 @@ void TRaumAufmass::DeckeNotizPlatzieren(int X, int Y) {
     feld.Oben = r.top();
     feld.Breite = r.width();
     feld.Hoehe = r.height();
-    feld.Zeilen = {decke ? QStringLiteral("Decke") : QStringLiteral("Notiz"), QString()};
+    feld.Text = decke ? QStringLiteral("Decke\n") : QStringLiteral("Notiz\n");
     (decke ? Zazore.Decke : Zazore.Notiz) = feld;
     (decke ? ModusDecke : ModusNotiz) = false;
     box->setGeometry(r);
-    box->setPlainText(feld.Zeilen.join(u'\n'));
+    box->setPlainText(feld.Text);
     box->show();
     box->raise();
     // The new box takes the focus before its button is disabled: a disabled

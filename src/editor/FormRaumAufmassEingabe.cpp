@@ -180,9 +180,9 @@ void TRaumAufmass::LaengeUebernehmen(int index, double wert, bool linie) {
     for (std::size_t i = 0; i < FormelFeldBoxen.size() && i < Zazore.FormelFelder.size(); ++i) {
         QPlainTextEdit* box = FormelFeldBoxen[i];
         const auto& feld = Zazore.FormelFelder[i];
-        if (box && feld && box->toPlainText() != feld->Zeilen.join(u'\n')) {
+        if (box && feld && box->toPlainText() != feld->Text) {
             const QSignalBlocker sperre(box);
-            box->setPlainText(feld->Zeilen.join(u'\n'));
+            box->setPlainText(feld->Text);
         }
     }
     AufmassBerechnen();

@@ -350,10 +350,8 @@ void FormelTextErsetzen(TZazore& z, int wand, double alt, double neu, int nachKo
     auto& feld = z.FormelFelder[std::size_t(wand)];
     if (!feld)
         return;
-    // A number never spans a line break, so replacing line by line is the
-    // same as replacing in the whole text.
-    for (QString& zeile : feld->Zeilen)
-        zeile.replace(altText, neuText);
+    // A number never spans a line break, so the lines are replaced alike.
+    feld->Text.replace(altText, neuText);
 }
 
 void ZazoreVerschieben(TZazore& z, double dx, double dy) {

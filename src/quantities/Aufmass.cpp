@@ -1,6 +1,7 @@
 #include "quantities/Aufmass.h"
 
 #include <QStringBuilder>
+#include <QStringTokenizer>
 #include <cmath>
 #include <optional>
 
@@ -21,7 +22,7 @@ AufmassKnoten blatt(QString text) {
     return knoten(std::move(text), -1, KnotenArt::Nichts);
 }
 
-bool enthaeltNichtFormelZeichen(const QString& zeile) {
+bool enthaeltNichtFormelZeichen(QStringView zeile) {
     for (const QChar c : zeile) {
         if (!istFormelZeichen(c))
             return true;
@@ -118,13 +119,13 @@ struct FeldErgebnis {
 
 FeldErgebnis feldAuswerten(const TFormelFeld& feld, int nachKomma) {
     FeldErgebnis ergebnis;
-    ergebnis.zeilen.reserve(feld.Zeilen.size());
+    ergebnis.zeilen.reserve(feld.Text.count(u'\n') + 1);
     QString gesammelt;
     // Each value stays below 1E15, so the sum cannot overflow before it is
     // found too large.
     long long summe = 0;
     bool summeZuGross = false;
-    for (const QString& zeile : feld.Zeilen) {
+    for (const QStringView zeile : QStringTokenizer(feld.Text, u'\n')) {
         gesammelt += zeile;
         // A line of formula characters only waits for the lines that follow.
         if (!enthaeltNichtFormelZeichen(zeile))

@@ -108,6 +108,6 @@ RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         s.DeckeSumme = TextZuGanzzahl(s.Decke.takeLast()).value_or(0);
     }
     if (z.Notiz)
-        s.Notiz = z.Notiz->Zeilen;
+        s.Notiz = z.Notiz->Text.isEmpty() ? QStringList() : z.Notiz->Text.split(u'\n');
     return s;
 }

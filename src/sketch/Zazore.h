@@ -3,7 +3,6 @@
 // Coordinates are pixels of the drawing area, lengths metres.
 
 #include <QString>
-#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -73,7 +72,7 @@ struct TFenster {
 // real text box. The rectangle is in the main window's client coordinates.
 struct TFormelFeld {
     int Tag = -1;
-    QStringList Zeilen;
+    QString Text; // as the box holds it: lines end in "\n"
     int Links = 0, Oben = 0, Breite = 0, Hoehe = 0;
     bool operator==(const TFormelFeld&) const = default;
 };

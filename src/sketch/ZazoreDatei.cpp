@@ -38,6 +38,13 @@ QString text(QByteArrayView s) {
     return windows1252Dekodieren(s);
 }
 
+// A box's text fields as the box holds them: one line each.
+template <typename Sicht> QString feldText(Sicht felder) {
+    QString aus = text(felder);
+    aus.replace(u'|', u'\n');
+    return aus;
+}
+
 bool ist(QStringView s, QLatin1StringView wort) {
     return s == wort;
 }
@@ -171,13 +178,45 @@ bool feldAblegen(TZazore& z, TFormelFeld& feld) {
     return true;
 }
 
-// A whole number read as the general way reads it, where it fits an int;
-// nothing where that way would read it otherwise or refuse it.
-std::optional<int> kurzeGanzzahl(QByteArrayView feld) {
-    const auto wert = SchlichteGanzzahl(feld);
-    if (!wert || *wert < std::numeric_limits<int>::min() || *wert > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(*wert);
+// The box fields' whole numbers as the program writes them: "-" perhaps and
+// one to nine digits, so that every one fits an int.
+constexpr qsizetype KurzeZiffern = 9;
+
+bool ziffer(char c) {
+    return unsigned(c - '0') < 10;
+}
+
+// The number that ends at `ende` and follows a "|"; `ende` moves onto that
+// "|". False for a field of any other form.
+bool ganzzahlDavor(QByteArrayView zeile, qsizetype& ende, int& wert) {
+    qsizetype i = ende;
+    int betrag = 0;
+    for (int stelle = 1; i > 0 && ende - i < KurzeZiffern && ziffer(zeile[i - 1]); stelle *= 10)
+        betrag += (zeile[--i] - '0') * stelle;
+    const bool negativ = i > 0 && zeile[i - 1] == '-';
+    i -= negativ;
+    if (i == ende - negativ || i == 0 || zeile[i - 1] != '|')
+        return false;
+    wert = negativ ? -betrag : betrag;
+    ende = i - 1;
+    return true;
+}
+
+// The number that starts at `anfang` and ends at a "|"; `anfang` moves onto
+// that "|". False for a field of any other form.
+bool ganzzahlDanach(QByteArrayView zeile, qsizetype& anfang, int& wert) {
+    qsizetype i = anfang;
+    const bool negativ = i < zeile.size() && zeile[i] == '-';
+    i += negativ;
+    int betrag = 0;
+    const qsizetype ziffern = i;
+    for (; i < zeile.size() && i - ziffern < KurzeZiffern && ziffer(zeile[i]); ++i)
+        betrag = betrag * 10 + (zeile[i] - '0');
+    if (i == ziffern || i == zeile.size() || zeile[i] != '|')
+        return false;
+    wert = negativ ? -betrag : betrag;
+    anfang = i;
+    return true;
 }
 
 // A box's line as the program writes it is read straight from the bytes:
@@ -190,41 +229,17 @@ bool schlichtesFeld(Zeilen<QByteArrayView>& zeilen, TZazore& z) {
     if (!zeile.startsWith(Anfang) || zeile.size() > MaxZeilenLaenge)
         return false;
     TFormelFeld feld;
-    int* const rechteck[] = {&feld.Links, &feld.Oben, &feld.Breite, &feld.Hoehe};
     qsizetype ende = zeile.size();
-    for (int k = 3; k >= 0; --k) {
-        qsizetype trenner = ende - 1;
-        while (trenner >= 0 && zeile[trenner] != '|')
-            --trenner;
-        const auto wert = kurzeGanzzahl(zeile.sliced(trenner + 1, ende - trenner - 1));
-        if (trenner < 0 || !wert)
-            return false;
-        *rechteck[k] = *wert;
-        ende = trenner;
-    }
-    if (!zeile.first(ende).endsWith(Position) || ende - Position.size() < Anfang.size())
+    qsizetype tagEnde = Anfang.size();
+    if (!ganzzahlDavor(zeile, ende, feld.Hoehe) || !ganzzahlDavor(zeile, ende, feld.Breite) ||
+        !ganzzahlDavor(zeile, ende, feld.Oben) || !ganzzahlDavor(zeile, ende, feld.Links) ||
+        !zeile.first(ende).endsWith(Position) || !ganzzahlDanach(zeile, tagEnde, feld.Tag))
         return false;
     ende -= Position.size();
-    const qsizetype tagEnde = zeile.indexOf('|', Anfang.size());
-    const auto tag = kurzeGanzzahl(zeile.sliced(Anfang.size(), tagEnde - Anfang.size()));
-    if (!tag)
+    if (tagEnde > ende)
         return false;
-    feld.Tag = *tag;
-    if (tagEnde < ende) {
-        const QByteArrayView texte = zeile.sliced(tagEnde + 1, ende - tagEnde - 1);
-        qsizetype anzahl = 1;
-        for (const char c : texte)
-            anzahl += c == '|';
-        feld.Zeilen.reserve(anzahl);
-        for (qsizetype von = 0;;) {
-            const qsizetype bis = texte.indexOf('|', von);
-            feld.Zeilen << windows1252Dekodieren(
-                texte.sliced(von, (bis < 0 ? texte.size() : bis) - von));
-            if (bis < 0)
-                break;
-            von = bis + 1;
-        }
-    }
+    if (tagEnde < ende)
+        feld.Text = feldText(zeile.sliced(tagEnde + 1, ende - tagEnde - 1));
     if (!feldAblegen(z, feld))
         return false;
     zeilen.naechste();
@@ -403,9 +418,12 @@ private:
             fehler(QStringLiteral("Nach „Position“ stehen %1 Felder statt 4.")
                        .arg(QString::number(danach)));
         }
-        feld.Zeilen.reserve(position - 2);
-        for (qsizetype k = 2; k < position; ++k)
-            feld.Zeilen << text(alle[std::size_t(k)]);
+        if (position > 2) {
+            const auto* von = alle[2].data();
+            const auto* bis =
+                alle[std::size_t(position - 1)].data() + alle[std::size_t(position - 1)].size();
+            feld.Text = feldText(m_satz.sliced(von - m_satz.data(), bis - von));
+        }
         const auto g = [&](qsizetype k) { return ganzzahl(alle[std::size_t(k)]); };
         feld.Links = g(position + 1);
         feld.Oben = g(position + 2);

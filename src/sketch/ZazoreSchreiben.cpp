@@ -8,6 +8,7 @@
 #include "sketch/ZazoreDatei.h"
 #include "sketch/ZazoreFormat.h"
 
+#include <QStringTokenizer>
 #include <array>
 #include <charconv>
 
@@ -19,7 +20,7 @@ namespace {
 class ZeilenZiel {
 public:
     void wort(QLatin1StringView w) { m_zeile += w; }
-    void text(const QString& t) { m_zeile += t; }
+    void text(QStringView t) { m_zeile += t; }
     void zahl(double wert) { m_zeile += ZahlZuText(wert); }
     void ganzzahl(int wert) { m_zeile += GanzzahlZuText(wert); }
     void trenner() { m_zeile += u'|'; }
@@ -39,7 +40,7 @@ class BytesZiel {
 public:
     explicit BytesZiel(qsizetype schaetzung) { m_bytes.reserve(schaetzung); }
     void wort(QLatin1StringView w) { m_bytes.append(w.data(), w.size()); }
-    void text(const QString& t) { windows1252Anhaengen(m_bytes, t); }
+    void text(QStringView t) { windows1252Anhaengen(m_bytes, t); }
     // The text ZahlZuText gives, without building a QString for every number.
     void zahl(double wert) {
         const ZahlZeichen z = ZahlZuZeichen(wert);
@@ -71,12 +72,14 @@ template <typename Ziel> void feldSatz(Ziel& ziel, int tag, const TFormelFeld& f
     ziel.ganzzahl(tag);
     // A box's text that ends in a line break holds no further line: "Notiz"
     // and a line break is the one line "Notiz", as the box shows it.
-    qsizetype zeilen = feld.Zeilen.size();
-    if (zeilen > 0 && feld.Zeilen.last().isEmpty())
-        --zeilen;
-    for (qsizetype i = 0; i < zeilen; ++i) {
-        ziel.trenner();
-        ziel.text(feld.Zeilen[i]);
+    if (!feld.Text.isEmpty()) {
+        QStringView text = feld.Text;
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        for (const QStringView zeile : QStringTokenizer(text, u'\n')) {
+            ziel.trenner();
+            ziel.text(zeile);
+        }
     }
     ziel.trenner();
     ziel.wort(FeldPosition);

@@ -252,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(f.ZazorenVerlauf.rueckSchritte(), schritte);
         QTest::keyClick(box, Qt::Key_Return);
         QTRY_COMPARE(f.ZazorenVerlauf.rueckSchritte(), schritte + 1);
-        QVERIFY(f.Zazore.FormelFelder.at(1)->Zeilen.join(u'\n').contains(QStringLiteral("2*3")));
+        QVERIFY(f.Zazore.FormelFelder.at(1)->Text.contains(QStringLiteral("2*3")));
     }
 };
 

@@ -342,7 +342,7 @@ private Q_SLOTS:
             t->click();
         QCOMPARE(f.Zazore.Waende[0].Laenge, 5.0);
         QCOMPARE(box->toPlainText(), QStringLiteral("5,00*0,5="));
-        QCOMPARE(f.Zazore.FormelFelder[0]->Zeilen, QStringList{QStringLiteral("5,00*0,5=")});
+        QCOMPARE(f.Zazore.FormelFelder[0]->Text, QStringLiteral("5,00*0,5="));
     }
 
     void zieheDieGanzeSkizze() {

@@ -41,8 +41,8 @@ TZazore umriss(std::initializer_list<std::pair<double, double>> punkte) {
     return z;
 }
 
-void formelFeld(TZazore& z, int w, QStringList zeilen) {
-    z.FormelFelder[std::size_t(w)] = TFormelFeld{w, std::move(zeilen), 0, 0, 100, 50};
+void formelFeld(TZazore& z, int w, const QStringList& zeilen) {
+    z.FormelFelder[std::size_t(w)] = TFormelFeld{w, zeilen.join(u'\n'), 0, 0, 100, 50};
 }
 
 // Every wall ends where the next one starts (walls 0 … n-1 as a ring).
@@ -64,7 +64,7 @@ TEST(Laengengeometrie, ErsteEingabeSetztNurDenMassstab) {
     ASSERT_TRUE(LaengeSetzen(z, 0, 4.0, false, Flaeche, 2));
     EXPECT_FALSE(z.MassstabOffen);
     EXPECT_DOUBLE_EQ(z.Massstab, 822 / 4.0);
-    EXPECT_EQ(z.FormelFelder[0]->Zeilen, QStringList{QStringLiteral("4,00*2,50")});
+    EXPECT_EQ(z.FormelFelder[0]->Text, QStringLiteral("4,00*2,50"));
     for (int i = 0; i < 4; ++i) {
         TWand erwartet = vorher[std::size_t(i)];
         erwartet.Laenge = i == 0 ? 4.0 : 0.0;
@@ -107,7 +107,7 @@ TEST(Laengengeometrie, RechteckBleibtRechteck) {
     EXPECT_EQ(wand(z, 2).Laenge, 4.0);
     EXPECT_EQ(wand(z, 3).Laenge, 3.0);
     EXPECT_TRUE(VorlageErgaenzen(z, 2));
-    EXPECT_EQ(z.FormelFelder[1]->Zeilen, QStringList{QStringLiteral("3,00*2,50")});
+    EXPECT_EQ(z.FormelFelder[1]->Text, QStringLiteral("3,00*2,50"));
 
     erwarteGeschlossen(z, 4);
     EXPECT_EQ(wand(z, 0).Y1, wand(z, 0).Y2);
@@ -171,7 +171,7 @@ TEST(Laengengeometrie, LFormFolgtDenEingabenUndErgaenztDieLetzteWand) {
     // Wall 4's far corner dragged wall 0's start along: wall 0 takes its drawn
     // length, in its formula too; the one wall never entered comes from the drawing.
     EXPECT_EQ(wand(z, 0).Laenge, 5.0);
-    EXPECT_EQ(z.FormelFelder[0]->Zeilen, QStringList{QStringLiteral("5,00*2,50")});
+    EXPECT_EQ(z.FormelFelder[0]->Text, QStringLiteral("5,00*2,50"));
     EXPECT_EQ(wand(z, 5).Laenge, 1.5);
     EXPECT_TRUE(VorlageErgaenzen(z, 2));
 }
@@ -356,9 +356,8 @@ TEST(Laengengeometrie, LaengenNachfuehrenUndFormeltext) {
     EXPECT_EQ(wand(z, 2).Laenge, 0);
     EXPECT_EQ(wand(z, 3).Laenge, 2);
     // Plain text replacement: the 3,00 inside 13,00 changes too.
-    EXPECT_EQ(z.FormelFelder[0]->Zeilen,
-              (QStringList{QStringLiteral("3,46*2,50"), QStringLiteral("13,46-3,46")}));
-    EXPECT_EQ(z.FormelFelder[3]->Zeilen, QStringList{QStringLiteral("2,00")});
+    EXPECT_EQ(z.FormelFelder[0]->Text, QStringLiteral("3,46*2,50\n13,46-3,46"));
+    EXPECT_EQ(z.FormelFelder[3]->Text, QStringLiteral("2,00"));
 }
 
 TEST(Laengengeometrie, FormelTextErsetzen) {
@@ -377,7 +376,7 @@ TEST(Laengengeometrie, FormelTextErsetzen) {
         TZazore z = umriss({{100, 100}, {200, 100}, {200, 200}});
         formelFeld(z, 1, {QString::fromUtf8(f.vorher)});
         FormelTextErsetzen(z, 1, f.alt, f.neu, f.nachKomma);
-        EXPECT_EQ(z.FormelFelder[1]->Zeilen, QStringList{QString::fromUtf8(f.nachher)}) << f.vorher;
+        EXPECT_EQ(z.FormelFelder[1]->Text, QString::fromUtf8(f.nachher)) << f.vorher;
         // Walls without a box, and indices beyond the boxes, are left alone.
         FormelTextErsetzen(z, 0, f.alt, f.neu, f.nachKomma);
         FormelTextErsetzen(z, 7, f.alt, f.neu, f.nachKomma);

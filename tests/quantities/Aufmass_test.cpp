@@ -22,10 +22,10 @@ void oeffnung(TZazore& z, int wandIndex, double art, double breite, double hoehe
         TFenster{0, 0, 100, 0, double(wandIndex), breite, hoehe, leibung, art};
 }
 
-void formel(TZazore& z, int wandIndex, QStringList zeilen) {
+void formel(TZazore& z, int wandIndex, const QStringList& zeilen) {
     TFormelFeld f;
     f.Tag = wandIndex;
-    f.Zeilen = std::move(zeilen);
+    f.Text = zeilen.join(u'\n');
     z.FormelFelder[std::size_t(wandIndex)] = f;
 }
 
@@ -195,7 +195,7 @@ TEST(Aufmass, FormelFeld) {
     for (const auto& f : faelle) {
         TFormelFeld feld;
         feld.Tag = 0;
-        feld.Zeilen = f.zeilen;
+        feld.Text = f.zeilen.join(u'\n');
         EXPECT_EQ(FormelFeldAuswerten(feld, 2), f.eintraege) << f.zeilen.join('/').toStdString();
     }
 }

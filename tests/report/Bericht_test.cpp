@@ -57,7 +57,7 @@ TEST_F(Bericht, LangerRaumLaeuftAufFolgeseitenWeiter) {
     QStringList zeilen;
     for (int i = 1; i <= 150; ++i)
         zeilen << QStringLiteral("Notizzeile %1").arg(i);
-    z.Notiz = TFormelFeld{TagNotiz, zeilen, 0, 0, 10, 10};
+    z.Notiz = TFormelFeld{TagNotiz, zeilen.join(u'\n'), 0, 0, 10, 10};
     const QString ordner = m_ordner.filePath(QStringLiteral("Lang/"));
     QDir().mkpath(ordner);
     ZazoreSpeichern(ordner + QStringLiteral("0010#Küche.skz"), z);

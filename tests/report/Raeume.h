@@ -60,8 +60,7 @@ inline QString dreiRaeume(const QString& wurzel, const QString& name = QStringLi
     QDir().mkpath(ordner);
     ZazoreSpeichern(ordner + QStringLiteral("0010#Küche.skz"), kueche());
     TZazore bad = umriss({{100, 100}, {400, 100}, {400, 300}, {100, 300}}, {2.5, 2, 2.5, 2});
-    bad.Decke =
-        TFormelFeld{TagDecke, {QStringLiteral("2,5*2="), QStringLiteral("Gefälle")}, 0, 0, 100, 50};
+    bad.Decke = TFormelFeld{TagDecke, QStringLiteral("2,5*2=\nGefälle"), 0, 0, 100, 50};
     bad.Notiz = TFormelFeld{TagNotiz, {QStringLiteral("Fliesen bis 2,00 m")}, 0, 0, 100, 50};
     ZazoreSpeichern(ordner + QStringLiteral("0020#Bad.skz"), bad);
     ZazoreSpeichern(ordner + QStringLiteral("5#Flur.skz"),

@@ -77,15 +77,12 @@ TEST(Raumsumme, BodenUndUmfangDesUmrisses) {
 
 TEST(Raumsumme, DeckeNotizUndFehlendeRaumhoehe) {
     TZazore z = kueche();
-    z.Decke = TFormelFeld{
-        TagDecke, {QStringLiteral("4*3="), QStringLiteral("0,5*"), QStringLiteral("2 Schräge")},
-        0,        0,
-        10,       10};
-    z.Notiz = TFormelFeld{TagNotiz, {QStringLiteral("Tapete ab"), QString()}, 0, 0, 10, 10};
+    z.Decke = TFormelFeld{TagDecke, QStringLiteral("4*3=\n0,5*\n2 Schräge"), 0, 0, 10, 10};
+    z.Notiz = TFormelFeld{TagNotiz, QStringLiteral("Tapete ab\n"), 0, 0, 10, 10};
     RaumSumme s = RaumSummeBerechnen(z, 2);
     EXPECT_EQ(s.Decke, (QStringList{QStringLiteral("4*3=12"), QStringLiteral("0,5*2 Schräge1")}));
     EXPECT_EQ(s.DeckeSumme, 13);
-    EXPECT_EQ(s.Notiz, z.Notiz->Zeilen);
+    EXPECT_EQ(s.Notiz, (QStringList{QStringLiteral("Tapete ab"), QString()}));
 
     z.RaumHoehe.clear();
     s = RaumSummeBerechnen(z, 2);

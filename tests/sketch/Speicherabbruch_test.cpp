@@ -26,8 +26,7 @@ TZazore zazore(char zeichen) {
     z.VorlageFreiHand = true;
     TFormelFeld notiz;
     notiz.Tag = TagNotiz;
-    for (int i = 0; i < 64; ++i)
-        notiz.Zeilen << QString(16 * 1024, QChar::fromLatin1(zeichen));
+    notiz.Text = QStringList(64, QString(16 * 1024, QChar::fromLatin1(zeichen))).join(u'\n');
     z.Notiz = notiz;
     return z;
 }

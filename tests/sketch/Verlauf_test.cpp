@@ -52,7 +52,7 @@ TEST(Verlauf, NurModellUndVorlagenwahlSindSchritte) {
     EXPECT_TRUE(v.merken(s));
     s.Zazore.FormelFelder.push_back(TFormelFeld{0, {QStringLiteral("1+1")}, 1, 2, 3, 4});
     EXPECT_TRUE(v.merken(s));
-    s.Zazore.FormelFelder[0]->Zeilen << QString(); // a finished box line
+    s.Zazore.FormelFelder[0]->Text += u'\n'; // a finished box line
     EXPECT_TRUE(v.merken(s));
     EXPECT_EQ(v.rueckSchritte(), 3);
 }

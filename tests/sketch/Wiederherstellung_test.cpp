@@ -19,7 +19,7 @@ TZazore rechteck(double laenge) {
     z.AnzahlWaende = 1;
     z.Waende[0] = TWand{100, 100, 900, 100, laenge, 0, 0};
     z.FormelFelder.resize(1);
-    z.Notiz = TFormelFeld{TagNotiz, {QStringLiteral("Notiz"), QStringLiteral("Küche")}, 1, 2, 3, 4};
+    z.Notiz = TFormelFeld{TagNotiz, QStringLiteral("Notiz\nKüche"), 1, 2, 3, 4};
     return z;
 }
 

@@ -42,8 +42,8 @@ QStringList utf8Zeilen(std::initializer_list<const char*> texte) {
     return zeilen;
 }
 
-TFormelFeld feld(int tag, QStringList zeilen, int links, int oben, int breite, int hoehe) {
-    return TFormelFeld{tag, std::move(zeilen), links, oben, breite, hoehe};
+TFormelFeld feld(int tag, const QStringList& zeilen, int links, int oben, int breite, int hoehe) {
+    return TFormelFeld{tag, zeilen.join(u'\n'), links, oben, breite, hoehe};
 }
 
 // The sketch of tests/data/alle_datensaetze.skz: every record kind, a null
@@ -219,7 +219,7 @@ TEST(ZazoreDatei, LiestJedeKodierungMitJedemZeilenende) {
                                            "RichEdit|0|Küche €|"
                                            "Position|1|2|3|4"});
     const TZazore erwartet = ZazoreAusZeilen(zeilen, Datei);
-    ASSERT_EQ(erwartet.FormelFelder.at(0)->Zeilen, utf8Zeilen({"Küche €"}));
+    ASSERT_EQ(erwartet.FormelFelder.at(0)->Text, QString::fromUtf8("Küche €"));
 
     const auto unicode = [](QStringConverter::Encoding kodierung, const QByteArray& bom) {
         return [=](const QString& text) {
@@ -380,12 +380,14 @@ TEST(ZazoreDatei, FormelFeldTexteMitTrennerLeerzeileUndPosition) {
     z.AnzahlWaende = 1;
     const auto zurueck = [&](const QStringList& texte) {
         z.FormelFelder = {feld(0, texte, 1, 2, 3, 4)};
-        return ZazoreAusZeilen(ZazoreZeilen(z), Datei).FormelFelder.at(0)->Zeilen;
+        return ZazoreAusZeilen(ZazoreZeilen(z), Datei).FormelFelder.at(0)->Text.split(u'\n');
     };
     EXPECT_EQ(zurueck(utf8Zeilen({"a|b", "c"})), utf8Zeilen({"a", "b", "c"}));
     EXPECT_EQ(zurueck(utf8Zeilen({"a", "", "b"})), utf8Zeilen({"a", "", "b"}));
     EXPECT_EQ(ZazoreZeilen(z).last(), QStringLiteral("RichEdit|0|a||b|Position|1|2|3|4"));
-    EXPECT_EQ(zurueck({}), QStringList{});
+    // An empty box has no text field; read back it is empty again.
+    EXPECT_EQ(zurueck({}), QStringList{QString()});
+    EXPECT_EQ(ZazoreZeilen(z).last(), QStringLiteral("RichEdit|0|Position|1|2|3|4"));
     // The marker is found from the end, so any text line reads back.
     for (const QStringList& texte :
          {utf8Zeilen({"Position", "links"}), utf8Zeilen({"a", "Position"}),
@@ -409,7 +411,7 @@ TEST(ZazoreDatei, FormelFeldOhneLeereSchlusszeile) {
     EXPECT_EQ(zeilen.last(), QStringLiteral("RichEdit|1001|Notiz|Position|30|40|250|100"));
     EXPECT_EQ(zeilen.at(zeilen.size() - 2),
               QStringLiteral("RichEdit|1000|Decke||Position|10|20|250|100"));
-    z.Notiz->Zeilen = {QString()};
+    z.Notiz->Text.clear();
     EXPECT_EQ(ZazoreZeilen(z).last(), QStringLiteral("RichEdit|1001|Position|30|40|250|100"));
 }
 
