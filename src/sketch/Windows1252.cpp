@@ -57,11 +57,23 @@ QByteArray windows1252Kodieren(const QString& text) {
     return aus;
 }
 
-QString windows1252Dekodieren(QByteArrayView bytes) {
+namespace {
+
+template <typename Zeichen> QString dekodieren(QByteArrayView bytes, Zeichen zeichen) {
     QString aus(bytes.size(), Qt::Uninitialized);
     QChar* ziel = aus.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        ziel[i] = QChar(alleBytes[static_cast<unsigned char>(bytes[i])]);
-    }
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        ziel[i] = QChar(zeichen(static_cast<unsigned char>(bytes[i])));
     return aus;
+}
+
+} // namespace
+
+QString windows1252Dekodieren(QByteArrayView bytes) {
+    return dekodieren(bytes, [](unsigned char b) { return alleBytes[b]; });
+}
+
+QString windows1252Zeilen(QByteArrayView bytes, char trenner) {
+    const auto t = static_cast<unsigned char>(trenner);
+    return dekodieren(bytes, [t](unsigned char b) { return b == t ? u'\n' : alleBytes[b]; });
 }

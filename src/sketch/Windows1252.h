@@ -14,3 +14,5 @@ void windows1252Anhaengen(QByteArray& ziel, QStringView text);
 // 0x90, 0x9D) decode to the control characters of the same number, so that
 // they survive a read and write unchanged.
 QString windows1252Dekodieren(QByteArrayView bytes);
+// Decoded alike, every `trenner` a line break ("\n").
+QString windows1252Zeilen(QByteArrayView bytes, char trenner);

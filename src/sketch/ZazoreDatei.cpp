@@ -1,5 +1,6 @@
 #include "sketch/ZazoreDatei.h"
 
+#include "quantities/Wortsuche.h"
 #include "quantities/Zahlentext.h"
 #include "sketch/Dateizugriff.h"
 #include "sketch/Windows1252.h"
@@ -39,10 +40,11 @@ QString text(QByteArrayView s) {
 }
 
 // A box's text fields as the box holds them: one line each.
-template <typename Sicht> QString feldText(Sicht felder) {
-    QString aus = text(felder);
-    aus.replace(u'|', u'\n');
-    return aus;
+QString feldText(QStringView felder) {
+    return felder.toString().replace(u'|', u'\n');
+}
+QString feldText(QByteArrayView felder) {
+    return windows1252Zeilen(felder, '|');
 }
 
 bool ist(QStringView s, QLatin1StringView wort) {
@@ -60,12 +62,17 @@ qsizetype zeilenEnde(QStringView s, qsizetype von) {
     return von;
 }
 qsizetype zeilenEnde(QByteArrayView s, qsizetype von) {
-    const auto* anfang = s.data();
-    const auto* lf =
-        static_cast<const char*>(std::memchr(anfang + von, '\n', size_t(s.size() - von)));
-    const qsizetype ende = lf ? lf - anfang : s.size();
-    const auto* cr = static_cast<const char*>(std::memchr(anfang + von, '\r', size_t(ende - von)));
-    return cr ? cr - anfang : ende;
+    if constexpr (wortsuche::Moeglich) {
+        using namespace wortsuche;
+        for (; s.size() - von >= 8; von += 8) {
+            const std::uint64_t w = wort(s.data() + von);
+            if (const std::uint64_t ende = bytesGleich(w, '\r') | bytesGleich(w, '\n'))
+                return von + ersterTreffer(ende);
+        }
+    }
+    while (von < s.size() && s[von] != '\r' && s[von] != '\n')
+        ++von;
+    return von;
 }
 
 std::optional<Extended> zahlIn(QStringView s) {
@@ -254,7 +261,7 @@ template <std::size_t N>
 bool schlichteZahlen(Zeilen<QByteArrayView>& zeilen, QLatin1StringView typ, Zahlen<N>& w) {
     const QByteArrayView zeile = zeilen.rest();
     if (zeile.size() <= typ.size() || zeile[typ.size()] != '|' ||
-        zeile.first(typ.size()) != QByteArrayView(typ.data(), typ.size()))
+        std::memcmp(zeile.data(), typ.data(), size_t(typ.size())) != 0)
         return false;
     const qsizetype laenge = SchlichteZahlenLesen(zeile.sliced(typ.size() + 1), '|', w.data(), N);
     return laenge >= 0 && zeilen.zeileEndetBei(typ.size() + 1 + laenge);
