@@ -65,11 +65,20 @@ struct Gerundet {
     int exponent = 0;
 };
 
+// The binary exponent, read from the value's double: ilogb's, or one more
+// where the double rounds up to the next power of two, which only makes the
+// first guess of the digits' exponent too large and leaves the number to the
+// exact way. Values outside the double's normal range land beyond ±200.
+// No library call: this runs for every number of the measurement tree.
+int binaerExponent(Extended betrag) {
+    return int((std::bit_cast<std::uint64_t>(double(betrag)) >> 52) & 0x7FF) - 1023;
+}
+
 std::optional<Gerundet> schnellRunden(Extended wert, int stellen) {
     const Extended betrag = std::fabs(wert);
     if (!(betrag > 0) || !std::isfinite(betrag) || stellen < 1 || stellen > 18)
         return std::nullopt;
-    const int binaer = std::ilogb(betrag);
+    const int binaer = binaerExponent(betrag);
     if (binaer < -200 || binaer > 200)
         return std::nullopt;
     // log10 of the value lies in [binaer, binaer + 1) times log10 2.
@@ -292,9 +301,10 @@ Extended RundenAuf(Extended wert, int stellen) {
     // Exact up to 10^22 even where Extended is a double.
     const Extended p = Zehnerpotenzen[std::size_t(std::abs(stellen))];
     // Only the powers of ten themselves are exact, 10^-3 is not: multiplying
-    // by it would turn 3000 into 2,999…, so the way back divides. nearbyintl
-    // rounds halves to even in the default rounding mode.
+    // by it would turn 3000 into 2,999…, so the way back divides. rint
+    // rounds halves to even in the default rounding mode, as nearbyint does
+    // without saving and restoring the floating-point state each time.
     if (stellen >= 0)
-        return std::nearbyintl(wert * p) / p;
-    return std::nearbyintl(wert / p) * p;
+        return std::rint(wert * p) / p;
+    return std::rint(wert / p) * p;
 }
