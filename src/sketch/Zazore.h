@@ -72,7 +72,7 @@ struct TFenster {
 // real text box. The rectangle is in the main window's client coordinates.
 struct TFormelFeld {
     int Tag = -1;
-    QString Text; // as the box holds it: lines end in "\n"
+    QString Text; // as the box holds it, lines separated by "\n"
     int Links = 0, Oben = 0, Breite = 0, Hoehe = 0;
     bool operator==(const TFormelFeld&) const = default;
 };

@@ -186,7 +186,10 @@ bool feldAblegen(TZazore& z, TFormelFeld& feld) {
 }
 
 // The box fields' whole numbers as the program writes them: "-" perhaps and
-// one to nine digits, so that every one fits an int.
+// one to nine digits, so that every one fits an int and reads as
+// SchlichteGanzzahl reads it; any other field goes the general way. Read
+// here in place: a call to the general reader per field cost a sixth of a
+// whole load.
 constexpr qsizetype KurzeZiffern = 9;
 
 bool ziffer(char c) {
