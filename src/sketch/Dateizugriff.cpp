@@ -83,7 +83,9 @@ std::optional<QByteArray> DateiLesen(const QString& pfad, qint64 hoechstens) {
         keineDatei();
     if (info.st_size > hoechstens)
         zuGross(hoechstens);
-    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    // One byte more than the file has: the end is found without growing the
+    // buffer, which for a sketch would cost more than reading it.
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
     qsizetype gelesen = 0;
     for (;;) {
         // One byte past the limit tells a file that grew meanwhile.
