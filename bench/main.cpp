@@ -18,6 +18,7 @@
 #include "Vollausbau.h"
 #include "Zeichnen_bench.h"
 #include "Zeiger_bench.h"
+#include "report/Speicher.h"
 #include "sketch/ZazoreDatei.h"
 
 namespace {
@@ -146,6 +147,8 @@ std::map<std::string, double> startErgebnis(const QString& pfad) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap as the program and the command-line tool set it up.
+    SpeicherEinrichten();
     std::vector<char*> argumente(argv, argv + argc);
     QString startDatei;
     for (std::size_t i = 1; i + 1 < argumente.size(); ++i) {

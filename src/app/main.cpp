@@ -13,6 +13,7 @@
 #include "app/Oberflaeche.h"
 #include "app/UpdateSchluessel.h"
 #include "editor/FormRaumAufmass.h"
+#include "report/Speicher.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char* argv[]) {
         return versionZeigen(argc, argv);
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
         return hilfeZeigen();
+    SpeicherEinrichten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zimmerriss"));
     QApplication::setApplicationVersion(QStringLiteral(ZR_VERSION));

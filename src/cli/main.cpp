@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "quantities/Zahlentext.h"
+#include "report/Speicher.h"
 #include "sketch/Meldungstext.h"
 
 namespace {
@@ -103,6 +104,7 @@ std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma,
 }
 
 int main(int argc, char* argv[]) {
+    SpeicherEinrichten();
     // The report needs fonts, hence a GUI application, but never a screen.
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && std::strcmp(argv[1], "bericht") == 0) {
