@@ -5,5 +5,5 @@
 // them whenever a free leaves a large free block behind. Freeing a project
 // summary of 1,000 rooms, hundreds of thousands of small texts, then merged
 // the same bins over and over: 220 ms against 50 ms without them, where every
-// free merges at once. Nothing elsewhere.
+// free merges at once. With another C library this does nothing.
 void SpeicherEinrichten();
