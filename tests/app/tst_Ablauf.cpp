@@ -55,6 +55,16 @@ class TestAblauf : public QObject {
         p->StringGridDblClick();
     }
 
+    // The window shown and active with a new sketch of that name open.
+    static bool zazoreOeffnen(TRaumAufmass& f, const QString& name) {
+        f.show();
+        f.activateWindow();
+        if (!QTest::qWaitForWindowActive(&f))
+            return false;
+        f.ZazorenPfad = DatenWurzel() + name;
+        return f.ZazoreOeffnen();
+    }
+
     static QString baumAnfang(const TRaumAufmass& f) {
         return f.TreeView->topLevelItemCount() ? f.TreeView->topLevelItem(0)->text(0) : QString();
     }
@@ -203,11 +213,7 @@ private Q_SLOTS:
     void danebenGetipptZaehltSofort() {
         // Only the place the newcomer covers is held: a press elsewhere counts at once.
         TRaumAufmass f;
-        f.show();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.ZazorenPfad = DatenWurzel() + QStringLiteral("0010#Daneben");
-        QVERIFY(f.ZazoreOeffnen());
+        QVERIFY(zazoreOeffnen(f, QStringLiteral("0010#Daneben")));
         f.edRaumHoehe->setText(QStringLiteral("2,50"));
         f.btFreiHand->click();
         QTest::qWait(TTippsperre::VerschwundenSperrzeitMs); // where the template panel went
@@ -232,19 +238,12 @@ private Q_SLOTS:
     // its "Enter" does not choose the template that lay beneath it.
     void tippAufDieVerschwundeneTastatur() {
         TRaumAufmass f;
-        f.show();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.ZazorenPfad = DatenWurzel() + QStringLiteral("0010#Enter");
-        QVERIFY(f.ZazoreOeffnen());
+        QVERIFY(zazoreOeffnen(f, QStringLiteral("0010#Enter")));
         QVERIFY(f.Panel1->isVisible());
         f.edRaumHoehe->setFocus();
         QVERIFY(f.Panelnb->isVisible());
         const QPoint enter = f.Panelnb->nbEnter->mapTo(&f, f.Panelnb->nbEnter->rect().center());
-        for (const QChar c : QStringLiteral("2,60"))
-            for (QPushButton* t : f.Panelnb->tasten())
-                if (t->text() == QString(c))
-                    t->click();
+        tippen(f, QStringLiteral("2,60"));
         QVERIFY(f.Panelnb->isHidden());
         QWidget* darunter = f.childAt(enter);
         QVERIFY(darunter);
