@@ -229,30 +229,44 @@ bool ganzzahlDanach(QByteArrayView zeile, qsizetype& anfang, int& wert) {
     return true;
 }
 
+// Whether `wort` stands in the line from `von` on.
+bool stehtBei(QByteArrayView zeile, qsizetype von, QLatin1StringView wort) {
+    return von >= 0 && zeile.size() - von >= wort.size() &&
+           std::memcmp(zeile.data() + von, wort.data(), size_t(wort.size())) == 0;
+}
+
+// Whether the line is a record of that type: the type, then "|".
+bool satzVom(QByteArrayView zeile, QLatin1StringView typ) {
+    return zeile.size() > typ.size() && zeile[typ.size()] == '|' && stehtBei(zeile, 0, typ);
+}
+
 // A box's line as the program writes it is read straight from the bytes:
 // the four whole numbers after the last "Position", its tag and the text
 // lines between. False, nothing read, for any other line.
 bool schlichtesFeld(Zeilen<QByteArrayView>& zeilen, TZazore& z) {
-    constexpr QByteArrayView Anfang("RichEdit|");
-    constexpr QByteArrayView Position("|Position");
     const QByteArrayView zeile = zeilen.aktuelle();
-    if (!zeile.startsWith(Anfang) || zeile.size() > MaxZeilenLaenge)
+    if (!satzVom(zeile, SatzFeld) || zeile.size() > MaxZeilenLaenge)
         return false;
     TFormelFeld feld;
     qsizetype ende = zeile.size();
-    qsizetype tagEnde = Anfang.size();
+    qsizetype tagEnde = SatzFeld.size() + 1;
     if (!ganzzahlDavor(zeile, ende, feld.Hoehe) || !ganzzahlDavor(zeile, ende, feld.Breite) ||
-        !ganzzahlDavor(zeile, ende, feld.Oben) || !ganzzahlDavor(zeile, ende, feld.Links) ||
-        !zeile.first(ende).endsWith(Position) || !ganzzahlDanach(zeile, tagEnde, feld.Tag))
+        !ganzzahlDavor(zeile, ende, feld.Oben) || !ganzzahlDavor(zeile, ende, feld.Links))
         return false;
-    ende -= Position.size();
+    // "|Position" right before the four numbers.
+    const qsizetype position = ende - FeldPosition.size();
+    if (!stehtBei(zeile, position, FeldPosition) || position < 1 || zeile[position - 1] != '|' ||
+        !ganzzahlDanach(zeile, tagEnde, feld.Tag))
+        return false;
+    ende = position - 1;
     if (tagEnde > ende)
         return false;
     if (tagEnde < ende)
         feld.Text = feldText(zeile.sliced(tagEnde + 1, ende - tagEnde - 1));
     if (!feldAblegen(z, feld))
         return false;
-    zeilen.naechste();
+    // The line's end is known: no second search for it.
+    zeilen.zeileEndetBei(zeile.size());
     return true;
 }
 
@@ -263,8 +277,7 @@ bool schlichtesFeld(Zeilen<QByteArrayView>& zeilen, TZazore& z) {
 template <std::size_t N>
 bool schlichteZahlen(Zeilen<QByteArrayView>& zeilen, QLatin1StringView typ, Zahlen<N>& w) {
     const QByteArrayView zeile = zeilen.rest();
-    if (zeile.size() <= typ.size() || zeile[typ.size()] != '|' ||
-        std::memcmp(zeile.data(), typ.data(), size_t(typ.size())) != 0)
+    if (!satzVom(zeile, typ))
         return false;
     const qsizetype laenge = SchlichteZahlenLesen(zeile.sliced(typ.size() + 1), '|', w.data(), N);
     return laenge >= 0 && zeilen.zeileEndetBei(typ.size() + 1 + laenge);

@@ -42,11 +42,7 @@ public:
     void wort(QLatin1StringView w) { m_bytes.append(w.data(), w.size()); }
     void text(QStringView t) { windows1252Anhaengen(m_bytes, t); }
     // The text ZahlZuText gives, without building a QString for every number.
-    void zahl(double wert) {
-        const ZahlZeichen z = ZahlZuZeichen(wert);
-        for (qsizetype i = 0; i < z.laenge; ++i)
-            m_bytes += char(z.zeichen[std::size_t(i)]);
-    }
+    void zahl(double wert) { text(ZahlZuZeichen(wert).text()); }
     void ganzzahl(int wert) {
         std::array<char, 16> puffer{};
         const auto ende = std::to_chars(puffer.data(), puffer.data() + puffer.size(), wert).ptr;
