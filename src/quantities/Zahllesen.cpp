@@ -2,19 +2,13 @@
 
 #include "quantities/Zahlentext.h"
 
-#include <array>
-#include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
-#include <string_view>
 #include <type_traits>
 
-#include <QVarLengthArray>
-
+#include "quantities/Wortsuche.h"
 #include "quantities/Zehnerpotenzen.h"
 
 KonvertierungsFehler::KonvertierungsFehler(const QString& text)
@@ -158,7 +152,7 @@ template <typename Zeichen> bool ziffer(const Zeichen* p, const Zeichen* ende) {
     return p != ende && unsigned(einheit(*p)) - u'0' < 10;
 }
 
-constexpr std::uint64_t JedesByte = 0x0101010101010101;
+using wortsuche::JedesByte;
 constexpr std::uint64_t ZehnHoch[] = {1,
                                       10,
                                       100,
@@ -180,13 +174,12 @@ constexpr std::uint64_t ZehnHoch[] = {1,
 // The digits among eight bytes before the first other byte: how many, and
 // their value combined in three multiplications. Little-endian only.
 int achtZiffern(const char* p, std::uint64_t& wert) {
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, p, 8);
+    const std::uint64_t bytes = wortsuche::wort(p);
     const std::uint64_t ziffernwerte = bytes - 0x30 * JedesByte;
     // A byte below "0" borrows, one above "9" carries, into the bytes after
     // it only, so the first of them is found all the same.
     const std::uint64_t fremd = (ziffernwerte | (bytes + 0x46 * JedesByte)) & 0x80 * JedesByte;
-    const int n = fremd ? std::countr_zero(fremd) / 8 : 8;
+    const int n = wortsuche::ersterTreffer(fremd); // 8 when all are digits
     if (n == 0) {
         wert = 0;
         return 0;
@@ -208,7 +201,7 @@ int zifferFolge(const Zeichen*& p, const Zeichen* ende, std::uint64_t& mantisse)
             ++p;
     }
     const Zeichen* const anfang = p;
-    if constexpr (std::is_same_v<Zeichen, char> && std::endian::native == std::endian::little) {
+    if constexpr (std::is_same_v<Zeichen, char> && wortsuche::Moeglich) {
         while (ende - p >= 8) {
             std::uint64_t x = 0;
             const int n = achtZiffern(p, x);
@@ -247,7 +240,7 @@ int bisSechzehnZiffern(const char*& p, std::uint64_t& wert) {
 constexpr qsizetype SchnellVoraus = 34;
 
 bool geschriebeneZahl(const char*& zeiger, double& wert) {
-    if constexpr (std::endian::native != std::endian::little) {
+    if constexpr (!wortsuche::Moeglich) {
         return false;
     } else {
         const char* p = zeiger;
