@@ -34,6 +34,12 @@ bool enthaeltNichtFormelZeichen(QStringView zeile) {
 // counts as 0, so that no wrapped, infinite or undefined number appears.
 constexpr double FlaecheHoechstens = 1E15;
 
+// Extended, so that a formula's value is compared unrounded; a double widens
+// exactly.
+bool flaecheGueltig(Extended flaeche) {
+    return std::isfinite(flaeche) && std::fabs(flaeche) < FlaecheHoechstens;
+}
+
 // The whole-number part of a formula's value; nothing when the formula is in
 // error or its value is too large to be a sensible area.
 std::optional<long long> ganzzahligerWert(const QString& formel, int nachKomma) {
@@ -43,16 +49,12 @@ std::optional<long long> ganzzahligerWert(const QString& formel, int nachKomma) 
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (wert == FormelFehlerWert || !std::isfinite(wert) || std::fabs(wert) >= FlaecheHoechstens)
+    if (wert == FormelFehlerWert || !flaecheGueltig(wert))
         return std::nullopt;
     return static_cast<long long>(std::trunc(wert));
 }
 
 const QString FehlerText = QStringLiteral("Fehler");
-
-bool flaecheGueltig(double flaeche) {
-    return std::isfinite(flaeche) && std::fabs(flaeche) < FlaecheHoechstens;
-}
 
 double zaehlend(double flaeche) {
     return flaecheGueltig(flaeche) ? flaeche : 0;
@@ -110,15 +112,10 @@ void zusammenfassen(AufmassKnoten& knoten, QStringView titel, double flaeche, in
 // compared unrounded, so exactly 2,5 m² is still measured over.
 constexpr double VobUebermessenBis = 2.5;
 
-// The evaluated lines of a formula box and the sum of their whole-number
-// results; no sum when it is too large.
-struct FeldErgebnis {
-    QStringList zeilen;
-    std::optional<long long> summe;
-};
+} // namespace
 
-FeldErgebnis feldAuswerten(const TFormelFeld& feld, int nachKomma) {
-    FeldErgebnis ergebnis;
+FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma) {
+    FormelFeldErgebnis ergebnis;
     ergebnis.zeilen.reserve(feld.Text.count(u'\n') + 1);
     QString gesammelt;
     // Each value stays below 1E15, so the sum cannot overflow before it is
@@ -148,10 +145,8 @@ FeldErgebnis feldAuswerten(const TFormelFeld& feld, int nachKomma) {
     return ergebnis;
 }
 
-} // namespace
-
 QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma) {
-    FeldErgebnis ergebnis = feldAuswerten(feld, nachKomma);
+    FormelFeldErgebnis ergebnis = FormelFeldBerechnen(feld, nachKomma);
     ergebnis.zeilen << (ergebnis.summe ? GanzzahlZuText(*ergebnis.summe) : FehlerText);
     return std::move(ergebnis.zeilen);
 }
@@ -260,7 +255,8 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         if (std::size_t(i) < z.FormelFelder.size() && z.FormelFelder[std::size_t(i)]) {
             AufmassKnoten zusatz = blatt(u"Zusatz Wand " % QString::number(i + 1));
             zusatz.Aufgeklappt = true;
-            FeldErgebnis feld = feldAuswerten(*z.FormelFelder[std::size_t(i)], nachKomma);
+            FormelFeldErgebnis feld =
+                FormelFeldBerechnen(*z.FormelFelder[std::size_t(i)], nachKomma);
             // A box without evaluated lines shows its sum, 0, and adds nothing.
             if (feld.zeilen.isEmpty())
                 feld.zeilen << GanzzahlZuText(0);

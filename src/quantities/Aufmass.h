@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "sketch/Zazore.h"
@@ -49,8 +50,15 @@ AufmassBaum AufmassBerechnen(const TZazore& zazore, int nachKomma,
                              Abrechnung abrechnung = Abrechnung::Standard,
                              AufmassSummen* summen = nullptr);
 
-// Evaluates a wall's formula box: one entry per evaluated line, with its
-// whole-number result appended, then the sum of the results as the last entry.
+// A formula box evaluated: one entry per evaluated line, with its
+// whole-number result appended, and the sum of the results; no sum when it
+// is too large.
+struct FormelFeldErgebnis {
+    QStringList zeilen;
+    std::optional<long long> summe;
+};
+FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma);
+// The same as the tree shows it: the sum, or "Fehler", as the last entry.
 QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma);
 
 // The tree as text, one node per line, two blanks of indent per level.

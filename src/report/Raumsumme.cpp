@@ -103,9 +103,10 @@ RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         s.Flaechen = flaechen;
     UmrissBerechnen(z, s);
     if (z.Decke) {
-        s.Decke = FormelFeldAuswerten(*z.Decke, nachKomma);
-        // The last entry is the total; a box of waiting lines only has that one.
-        s.DeckeSumme = TextZuGanzzahl(s.Decke.takeLast()).value_or(0);
+        FormelFeldErgebnis decke = FormelFeldBerechnen(*z.Decke, nachKomma);
+        s.Decke = std::move(decke.zeilen);
+        // A sum too large counts as none.
+        s.DeckeSumme = decke.summe.value_or(0);
     }
     if (z.Notiz)
         s.Notiz = z.Notiz->Text.isEmpty() ? QStringList() : z.Notiz->Text.split(u'\n');
