@@ -177,24 +177,12 @@ ZahlZeichen ZahlZuZeichen(Extended wert) {
         schreiben("0");
         return aus;
     }
-    // 15 digits without the zeros at their end.
-    std::array<char, 16> puffer{};
-    std::string_view ziffern;
-    Ziffern z;
-    if (const auto schnell = schnellRunden(wert, 15)) {
-        std::uint64_t zahl = schnell->zahl;
-        int stellen = 15;
-        for (; zahl % 10 == 0; zahl /= 10)
-            --stellen;
-        zifferText(zahl, stellen, puffer.data());
-        ziffern = std::string_view(puffer.data(), std::size_t(stellen));
-        z.exponent = schnell->exponent;
-    } else {
-        z = gerundeteZiffern(wert, 15);
-        while (z.ziffern.size() > 1 && z.ziffern.back() == '0')
-            z.ziffern.pop_back();
-        ziffern = z.ziffern;
-    }
+    // 15 digits without the zeros at their end; they fit the string's own
+    // buffer, so nothing is allocated.
+    Ziffern z = gerundeteZiffern(wert, 15);
+    while (z.ziffern.size() > 1 && z.ziffern.back() == '0')
+        z.ziffern.pop_back();
+    const std::string_view ziffern = z.ziffern;
     if (wert < 0)
         schreiben("-");
     const int n = int(ziffern.size());
