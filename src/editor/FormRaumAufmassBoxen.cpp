@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "dialogs/FormTastatur.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
 #include "editor/FormelFeldBox.h"

@@ -1,6 +1,5 @@
 #include "update/FormServerEinstellungen.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
