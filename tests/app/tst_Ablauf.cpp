@@ -18,6 +18,7 @@
 #include "dialogs/Tippsperre.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
+#include "editor/Tastenhelfer.h"
 #include "sketch/Ablage.h"
 
 // The whole way through a room: start, project, sketch, template, lengths, a
@@ -26,13 +27,7 @@ class TestAblauf : public QObject {
     Q_OBJECT
     QTemporaryDir m_ordner;
 
-    void tippen(TRaumAufmass& f, const QString& tasten) {
-        for (const QChar c : tasten) {
-            for (QPushButton* t : f.Panelnb->tasten())
-                if (t->text() == QString(c))
-                    t->click();
-        }
-    }
+    void tippen(TRaumAufmass& f, const QString& tasten) { ZiffernTippen(f.Panelnb, tasten); }
 
     // Selects a project by a click on its row; true when it is listed.
     static bool projektWaehlen(TAuswahlProjekt* p, const QString& name) {

@@ -44,17 +44,16 @@ TEST(AufmassSumme, DateinamenSteuernDasTerminalNicht) {
     ZazoreSpeichern(ordner + QStringLiteral("0040#Rot\x1b[31m.skz"), kueche());
     dateiSchreiben(ordner + QStringLiteral("0050#Weg\x1b]0;x\x07.skz"), "2,5\r\nkeine Zahl\r\n");
     const QRegularExpression steuerzeichen(QStringLiteral("[\\x00-\\x09\\x0b-\\x1f\\x7f]"));
-    for (const QStringList& argumente :
-         {QStringList{"summe", ordner},
-          QStringList{"bericht", "-o", wurzel.filePath("b.pdf"), ordner}}) {
-        const Lauf lauf = aufmass(argumente);
+    const Lauf summe = aufmass({"summe", ordner});
+    const Lauf bericht = aufmass({"bericht", "-o", wurzel.filePath("b.pdf"), ordner});
+    for (const Lauf& lauf : {summe, bericht}) {
         EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
         EXPECT_FALSE(lauf.aus.contains(steuerzeichen)) << lauf.aus.toStdString();
         EXPECT_FALSE(lauf.fehler.contains(steuerzeichen)) << lauf.fehler.toStdString();
         EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("0050#Weg?]0;x?.skz")))
             << lauf.fehler.toStdString();
     }
-    EXPECT_TRUE(aufmass({"summe", ordner}).aus.contains(QStringLiteral("Rot?[31m")));
+    EXPECT_TRUE(summe.aus.contains(QStringLiteral("Rot?[31m")));
     EXPECT_TRUE(aufmass({"summe", ordner, "--csv"}).aus.contains(QStringLiteral("Rot\x1b[31m")));
 }
 

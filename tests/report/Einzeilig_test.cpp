@@ -48,7 +48,7 @@ TEST(Einzeilig, StimmtMitDemSatzUeberein) {
                 continue;
             const QRectF r =
                 masse.boundingRect(QRectF(0, 0, faktor * breite, 1e9), Qt::TextWordWrap, text);
-            EXPECT_EQ(std::max(r.height(), masse.lineSpacing()), masse.lineSpacing()) << fall.text;
+            EXPECT_LE(r.height(), masse.lineSpacing()) << fall.text;
             EXPECT_GE(faktor, 1.0) << fall.text;
         }
     }
