@@ -167,7 +167,8 @@ private:
     void absatz(S schrift, const QString& text, QColor farbe, double einzug = 0) {
         const double h = m_s.textHoehe(schrift, text, m_s.breite() - einzug);
         platz(h);
-        m_s.y += m_s.text(schrift, text, einzug, m_s.breite() - einzug, false, farbe);
+        m_s.zeichnen(schrift, text, einzug, m_s.breite() - einzug, h, false, farbe);
+        m_s.y += h;
     }
 
     // A label on the left, its value right-aligned.
@@ -176,7 +177,7 @@ private:
         const double breite = m_s.breite() - einzug - wertBreite - m_s.mm(3);
         const double h = m_s.textHoehe(schrift, text, breite);
         platz(h);
-        m_s.text(schrift, text, einzug, breite);
+        m_s.zeichnen(schrift, text, einzug, breite, h);
         m_s.text(schrift, wert, m_s.breite() - wertBreite, wertBreite, true);
         m_s.y += h;
     }
@@ -227,9 +228,13 @@ private:
                        bool kopf = false) {
         const double b = m_s.breite();
         const double luft = m_s.mm(1);
+        // Each cell drawn in the height measured for it.
+        std::vector<double> hoehen;
         double h = 0;
-        for (qsizetype i = 0; i < zellen.size(); ++i)
-            h = std::max(h, m_s.textHoehe(schrift, zellen[i], Anteile[i] * b - 2 * luft));
+        for (qsizetype i = 0; i < zellen.size(); ++i) {
+            hoehen.push_back(m_s.textHoehe(schrift, zellen[i], Anteile[i] * b - 2 * luft));
+            h = std::max(h, hoehen.back());
+        }
         h += m_s.mm(1.6);
         if (m_s.platz(h) && !kopf)
             tabellenKopf();
@@ -239,7 +244,8 @@ private:
         m_s.y += m_s.mm(0.8);
         double x = 0;
         for (qsizetype i = 0; i < zellen.size(); ++i) {
-            m_s.text(schrift, zellen[i], x + luft, Anteile[i] * b - 2 * luft, i >= 2);
+            m_s.zeichnen(schrift, zellen[i], x + luft, Anteile[i] * b - 2 * luft,
+                         hoehen[std::size_t(i)], i >= 2);
             x += Anteile[i] * b;
         }
         m_s.y = oben + h;

@@ -118,17 +118,12 @@ double Berichtsatz::gemessen(Schrift s, const QString& text, bool hoehe, double 
     const auto gleich = [&](const Mass& m) {
         return m.schrift == s && m.hoehe == hoehe && m.breite == breite && m.text == text;
     };
-    if (m_zuletzt && gleich(*m_zuletzt))
-        return m_zuletzt->wert;
-    if (m_wiedergabe && m_gelesen < m_buch.size() && gleich(m_buch[m_gelesen])) {
-        m_zuletzt = m_buch[m_gelesen++];
-        return m_zuletzt->wert;
-    }
+    if (m_wiedergabe && m_gelesen < m_buch.size() && gleich(m_buch[m_gelesen]))
+        return m_buch[m_gelesen++].wert;
     const double wert =
         hoehe ? hoeheMessen(s, text, breite) : m_masse[std::size_t(s)].horizontalAdvance(text);
-    m_zuletzt = Mass{s, hoehe, breite, text, wert};
     if (!m_wiedergabe)
-        m_buch.push_back(*m_zuletzt);
+        m_buch.push_back(Mass{s, hoehe, breite, text, wert});
     return wert;
 }
 

@@ -10,7 +10,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
-#include <optional>
 #include <vector>
 
 #include "report/Einzeilig.h"
@@ -51,6 +50,9 @@ public:
     // cursor does not move.
     double text(Schrift s, const QString& text, double x, double breite, bool rechts = false,
                 QColor farbe = Qt::black);
+    // The same for a text whose height textHoehe gave already.
+    void zeichnen(Schrift s, const QString& text, double x, double breite, double hoehe,
+                  bool rechts = false, QColor farbe = Qt::black);
     // A horizontal rule at the cursor.
     void linie(double x, double breite, QColor farbe, double staerkeMm = 0.2);
     // A filled band from the cursor down.
@@ -69,8 +71,6 @@ private:
     };
     double gemessen(Schrift s, const QString& text, bool hoehe, double breite) const;
     double hoeheMessen(Schrift s, const QString& text, double breite) const;
-    void zeichnen(Schrift s, const QString& text, double x, double breite, double hoehe,
-                  bool rechts, QColor farbe);
     void fussZeichnen();
 
     QPdfWriter& m_writer;
@@ -86,9 +86,8 @@ private:
     std::vector<Einzeilig> m_einzeilig; // by Schrift, on the writer
     double m_fussHoehe;
     // Measures in the order taken: recorded while counting, replayed while
-    // painting. A paragraph asks for its height twice: the last one is kept.
+    // painting.
     mutable std::vector<Mass> m_buch;
     mutable std::size_t m_gelesen = 0;
     bool m_wiedergabe = false;
-    mutable std::optional<Mass> m_zuletzt;
 };
