@@ -121,14 +121,20 @@ double Berichtsatz::gemessen(Schrift s, const QString& text, bool hoehe, double 
     if (m_wiedergabe && m_gelesen < m_buch.size() && gleich(m_buch[m_gelesen]))
         return m_buch[m_gelesen++].wert;
     const double wert =
-        hoehe ? hoeheMessen(s, text, breite) : m_masse[std::size_t(s)].horizontalAdvance(text);
+        hoehe ? umbrochenMessen(s, text, breite) : m_masse[std::size_t(s)].horizontalAdvance(text);
     if (!m_wiedergabe)
         m_buch.push_back(Mass{s, hoehe, breite, text, wert});
     return wert;
 }
 
 double Berichtsatz::hoeheMessen(Schrift s, const QString& text, double breite) const {
-    if (text.isEmpty() || m_einzeilig[std::size_t(s)].sicher(text, breite))
+    if (m_einzeilig[std::size_t(s)].sicher(text, breite))
+        return zeilenHoehe(s);
+    return umbrochenMessen(s, text, breite);
+}
+
+double Berichtsatz::umbrochenMessen(Schrift s, const QString& text, double breite) const {
+    if (text.isEmpty())
         return zeilenHoehe(s);
     const QRectF r =
         m_masse[std::size_t(s)].boundingRect(QRectF(0, 0, breite, 1e9), Qt::TextWordWrap, text);

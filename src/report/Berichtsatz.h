@@ -71,6 +71,8 @@ private:
     };
     double gemessen(Schrift s, const QString& text, bool hoehe, double breite) const;
     double hoeheMessen(Schrift s, const QString& text, double breite) const;
+    // Laid out, for a text the one-line bound did not settle.
+    double umbrochenMessen(Schrift s, const QString& text, double breite) const;
     void fussZeichnen();
 
     QPdfWriter& m_writer;
