@@ -233,6 +233,28 @@ int bisSechzehnZiffern(const char*& p, std::uint64_t& wert) {
     return n;
 }
 
+// The double of a plain number's digits, as the extended route gives it;
+// false where that route refuses it.
+bool schlichterWert(std::uint64_t mantisse, int nachKomma, bool negativ, double& wert) {
+    constexpr std::uint64_t Exakt = std::uint64_t(1) << 53;
+    if (mantisse < Exakt && (mantisse == 0 || nachKomma == 0)) {
+        wert = double(mantisse);
+    } else if (mantisse < Exakt && nachKomma <= 3) {
+        // Both ways round the same here: the quotient lies more than
+        // half an extended unit away from any midpoint of doubles, since
+        // 10^3 * 2^54 < 2^64, so rounding to the extended type first
+        // cannot land on one. A double division is much cheaper.
+        wert = double(mantisse) / double(ZehnHoch[nachKomma]);
+    } else if (const auto genau = exaktLesen(mantisse, -nachKomma, false)) {
+        wert = double(*genau);
+    } else {
+        return false;
+    }
+    if (negativ)
+        wert = -wert;
+    return true;
+}
+
 // A number as the program writes it: an optional "-", one to 16 digits and
 // perhaps "," with one to 16 more, at most 19 in all, with at least
 // SchnellVoraus bytes to read from its start. False, the pointer unmoved,
@@ -259,22 +281,8 @@ bool geschriebeneZahl(const char*& zeiger, double& wert) {
                 return false;
             mantisse = mantisse * ZehnHoch[nachKomma] + bruch;
         }
-        constexpr std::uint64_t Exakt = std::uint64_t(1) << 53;
-        if (mantisse < Exakt && (mantisse == 0 || nachKomma == 0)) {
-            wert = double(mantisse);
-        } else if (mantisse < Exakt && nachKomma <= 3) {
-            // Both ways round the same here: the quotient lies more than
-            // half an extended unit away from any midpoint of doubles, since
-            // 10^3 * 2^54 < 2^64, so rounding to the extended type first
-            // cannot land on one. A double division is much cheaper.
-            wert = double(mantisse) / double(ZehnHoch[nachKomma]);
-        } else if (const auto genau = exaktLesen(mantisse, -nachKomma, false)) {
-            wert = double(*genau);
-        } else {
+        if (!schlichterWert(mantisse, nachKomma, negativ, wert))
             return false;
-        }
-        if (negativ)
-            wert = -wert;
         zeiger = p;
         return true;
     }
@@ -360,18 +368,9 @@ qsizetype SchlichteZahlenLesen(QByteArrayView text, char trenner, double* werte,
         if (ende - p >= SchnellVoraus && geschriebeneZahl(p, werte[k]))
             continue;
         Schlicht s;
-        if (!schlichtLesen(p, ende, s))
+        if (!schlichtLesen(p, ende, s) ||
+            !schlichterWert(s.mantisse, s.nachKomma, s.negativ, werte[k]))
             return -1;
-        if (s.nachKomma == 0 && s.mantisse < (std::uint64_t(1) << 53)) {
-            // Exact in both types: the way through the extended one is left out.
-            const auto wert = double(s.mantisse);
-            werte[k] = s.negativ ? -wert : wert;
-            continue;
-        }
-        const auto wert = exaktLesen(s.mantisse, -s.nachKomma, s.negativ);
-        if (!wert)
-            return -1;
-        werte[k] = double(*wert);
     }
     return p - text.begin();
 }
