@@ -342,7 +342,8 @@ bool TastaturOffen = false; // the keyboard is modal: one at a time
 class TastaturAusloeser : public QObject {
 public:
     TastaturAusloeser(QWidget* beobachtet, TastaturAnlass anlass, std::function<void()> oeffnen)
-        : QObject(beobachtet), m_anlass(anlass), m_oeffnen(std::move(oeffnen)) {
+        : QObject(beobachtet), m_beobachtet(beobachtet), m_anlass(anlass),
+          m_oeffnen(std::move(oeffnen)) {
         beobachtet->installEventFilter(this);
     }
 
@@ -357,7 +358,10 @@ protected:
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (TastaturOffen)
+                    // By the time it runs the focus may have moved on, or the
+                    // field gone.
+                    if (TastaturOffen || !m_beobachtet->isVisible() ||
+                        (m_anlass == TastaturAnlass::Fokus && !m_beobachtet->hasFocus()))
                         return;
                     TastaturOffen = true;
                     m_oeffnen();
@@ -368,6 +372,7 @@ protected:
     }
 
 private:
+    QWidget* m_beobachtet; // the parent: the trigger goes with it
     TastaturAnlass m_anlass;
     std::function<void()> m_oeffnen;
 };
@@ -375,10 +380,7 @@ private:
 } // namespace
 
 void TastaturBeiBeruehrung(QLineEdit* feld, TastaturAnlass anlass, std::function<void()> danach) {
-    new TastaturAusloeser(feld, anlass, [feld, anlass, danach = std::move(danach)] {
-        // By the time it runs the focus may have moved on, or the field gone.
-        if (!feld->isVisible() || (anlass == TastaturAnlass::Fokus && !feld->hasFocus()))
-            return;
+    new TastaturAusloeser(feld, anlass, [feld, danach = std::move(danach)] {
         TastaturFuerFeld(feld->window(), feld);
         if (danach)
             danach();
@@ -386,8 +388,6 @@ void TastaturBeiBeruehrung(QLineEdit* feld, TastaturAnlass anlass, std::function
 }
 
 void TastaturBeiBeruehrung(QPlainTextEdit* box) {
-    new TastaturAusloeser(box->viewport(), TastaturAnlass::Tippen, [box] {
-        if (box->isVisible())
-            TastaturFuerZeile(box->window(), box);
-    });
+    new TastaturAusloeser(box->viewport(), TastaturAnlass::Tippen,
+                          [box] { TastaturFuerZeile(box->window(), box); });
 }
