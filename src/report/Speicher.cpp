@@ -1,6 +1,6 @@
 #include "report/Speicher.h"
 
-#include <cstdlib>
+#include <cstdlib> // defines __GLIBC__ where it applies
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
