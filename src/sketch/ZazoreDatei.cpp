@@ -39,12 +39,20 @@ QString text(QByteArrayView s) {
     return windows1252Dekodieren(s);
 }
 
-// A box's text fields as the box holds them: one line each.
+// A box's text fields as the box holds them: one line each. The writer
+// drops a text's final line break, so a last field that is empty stands for
+// an empty line and gets its line break back; without it every save would
+// lose one trailing empty line.
+template <typename Felder> QString mitLetzterLeerzeile(QString text, Felder felder) {
+    if (felder.isEmpty() || felder.back() == '|')
+        text += u'\n';
+    return text;
+}
 QString feldText(QStringView felder) {
-    return felder.toString().replace(u'|', u'\n');
+    return mitLetzterLeerzeile(felder.toString().replace(u'|', u'\n'), felder);
 }
 QString feldText(QByteArrayView felder) {
-    return windows1252Zeilen(felder, '|');
+    return mitLetzterLeerzeile(windows1252Zeilen(felder, '|'), felder);
 }
 
 bool ist(QStringView s, QLatin1StringView wort) {

@@ -415,6 +415,37 @@ TEST(ZazoreDatei, FormelFeldOhneLeereSchlusszeile) {
     EXPECT_EQ(ZazoreZeilen(z).last(), QStringLiteral("RichEdit|1001|Position|30|40|250|100"));
 }
 
+// Reading a box record and writing it again gives the record back, so
+// saving an unchanged sketch never changes its boxes.
+TEST(ZazoreDatei, FormelFeldSatzUeberstehtLesenUndSchreiben) {
+    const struct {
+        const char* satz;
+        const char* text;
+    } faelle[] = {
+        {"RichEdit|1001|Position|1|0|0|0", ""},
+        {"RichEdit|1001||Position|1|0|0|0", "\n"},
+        {"RichEdit|1001|||Position|1|0|0|0", "\n\n"},
+        {"RichEdit|1001|Notiz|Position|300|150|250|100", "Notiz"},
+        {"RichEdit|1001|Notiz|Hallo|||Position|300|150|250|100", "Notiz\nHallo\n\n\n"},
+        {"RichEdit|1001|a||b|Position|1|2|3|4", "a\n\nb"},
+        {"RichEdit|1001||a|Position|1|2|3|4", "\na"},
+        {"RichEdit|1001|Position||Position|1|2|3|4", "Position\n\n"},
+        {"RichEdit|1001|a|Position|Position|1|2|3|4", "a\nPosition"},
+    };
+    for (const auto& fall : faelle) {
+        const QByteArray datei = QByteArray("2,5\r\n0\r\nFreihand\r\n") + fall.satz + "\r\n";
+        const auto z = ZazoreAusBytes(datei, Datei);
+        ASSERT_TRUE(z && z->Notiz) << fall.satz;
+        EXPECT_EQ(z->Notiz->Text, QString::fromUtf8(fall.text)) << fall.satz;
+        EXPECT_EQ(ZazoreBytes(*z), datei) << fall.satz;
+        EXPECT_EQ(ZazoreAusZeilen(ZazoreTextZeilen(datei), Datei), *z) << fall.satz;
+    }
+    // The box holds "|" nowhere: a text with one writes two lines.
+    TZazore z;
+    z.Notiz = feld(TagNotiz, utf8Zeilen({"a|b"}), 1, 2, 3, 4);
+    EXPECT_EQ(ZazoreZeilen(z).last(), QStringLiteral("RichEdit|1001|a|b|Position|1|2|3|4"));
+}
+
 TEST(ZazoreDatei, DatensaetzeInBeliebigerReihenfolge) {
     const TZazore z = vollesModell();
     const QStringList zeilen = ZazoreZeilen(z);
