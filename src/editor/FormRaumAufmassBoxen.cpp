@@ -149,6 +149,8 @@ void TRaumAufmass::BoxExit(QPlainTextEdit* box) {
 void TRaumAufmass::FormRichEditKeyDown(QPlainTextEdit* box) {
     if (const auto neu = ZeileBeiEnter(box->textCursor().block().text()))
         caretZeileErsetzen(box, *neu);
+    // A finished line counts at once, not only when the box is left.
+    AufmassBerechnen();
 }
 
 bool TRaumAufmass::BoxEreignis(QPlainTextEdit* box, QEvent* ereignis) {

@@ -478,19 +478,26 @@ bool TRaumAufmass::OeffnungsFeldUebernehmen(QLineEdit* feld, double zahl) {
     if (tag >= Zazore.AnzahlOeffnungen)
         return true;
     TFenster& o = Zazore.Oeffnungen[std::size_t(tag)];
+    // Possible (a door across a corner, a window into a gable), so the user
+    // decides; mostly it is a digit that spilled into the next field.
+    const auto bestaetigt = [this](const std::optional<QString>& frage) {
+        if (!frage)
+            return true;
+        const QScopedValueRollback sperre(m_meldungOffen, true);
+        return QMessageBox::question(this, QStringLiteral("Hinweis"), *frage,
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
     if (feld == edBreite) {
-        if (const auto frage = BreiterAlsWandFrage(Zazore, tag, zahl, NachKomma)) {
-            // Possible (a door across a corner), so the user decides.
-            const QScopedValueRollback sperre(m_meldungOffen, true);
-            if (QMessageBox::question(this, QStringLiteral("Hinweis"), *frage,
-                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-                return false;
-        }
+        if (!bestaetigt(BreiterAlsWandFrage(Zazore, tag, zahl, NachKomma)))
+            return false;
         OeffnungsbreiteSetzen(Zazore, tag, zahl);
         o.Breite = zahl;
         AuswahlIndex = -1;
         ZazoreZeichnen(-1, tag, false);
     } else if (feld == edHoehe) {
+        RaumHoeheInsModell();
+        if (!bestaetigt(HoeherAlsRaumFrage(Zazore, tag, zahl, NachKomma)))
+            return false;
         o.Hoehe = zahl;
     } else if (feld == edLeibung) {
         o.Leibung = zahl;

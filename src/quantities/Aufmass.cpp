@@ -40,9 +40,9 @@ bool flaecheGueltig(Extended flaeche) {
     return std::isfinite(flaeche) && std::fabs(flaeche) < FlaecheHoechstens;
 }
 
-// The whole-number part of a formula's value; nothing when the formula is in
-// error or its value is too large to be a sensible area.
-std::optional<long long> ganzzahligerWert(const QString& formel, int nachKomma) {
+// A formula's value rounded to the decimals shown; nothing when the formula
+// is in error or its value is too large to be a sensible area.
+std::optional<double> formelWert(const QString& formel, int nachKomma) {
     Extended wert = 0;
     try {
         wert = FormelAuswerten(formel, nachKomma);
@@ -51,7 +51,7 @@ std::optional<long long> ganzzahligerWert(const QString& formel, int nachKomma) 
     }
     if (wert == FormelFehlerWert || !flaecheGueltig(wert))
         return std::nullopt;
-    return static_cast<long long>(std::trunc(wert));
+    return double(RundenDezimal(wert, nachKomma));
 }
 
 const QString FehlerText = QStringLiteral("Fehler");
@@ -64,7 +64,7 @@ double zaehlend(double flaeche) {
 // piece each instead of from a text per number.
 void flaecheAnhaengen(QString& aus, double flaeche, int nachKomma) {
     if (flaecheGueltig(flaeche))
-        aus += ZahlZuZeichen(RundenAuf(flaeche, nachKomma)).text();
+        aus += ZahlZuZeichen(RundenDezimal(flaeche, nachKomma)).text();
     else
         aus += FehlerText;
 }
@@ -118,37 +118,53 @@ FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma) {
     FormelFeldErgebnis ergebnis;
     ergebnis.zeilen.reserve(feld.Text.count(u'\n') + 1);
     QString gesammelt;
-    // Each value stays below 1E15, so the sum cannot overflow before it is
-    // found too large.
-    long long summe = 0;
-    bool summeZuGross = false;
+    double summe = 0;
     for (const QStringView zeile : QStringTokenizer(feld.Text, u'\n')) {
         gesammelt += zeile;
         // A line of formula characters only waits for the lines that follow.
         if (!enthaeltNichtFormelZeichen(zeile))
             continue;
-        if (const auto wert = ganzzahligerWert(gesammelt, nachKomma)) {
+        if (const auto wert = formelWert(gesammelt, nachKomma)) {
             if (*wert != 0)
-                gesammelt += GanzzahlZuText(*wert);
-            if (!summeZuGross) {
-                summe += *wert;
-                summeZuGross = !flaecheGueltig(double(summe));
-            }
+                flaecheAnhaengen(gesammelt, *wert, nachKomma);
+            summe += *wert;
         } else {
             gesammelt += FehlerText;
         }
         ergebnis.zeilen << std::move(gesammelt);
         gesammelt = QString();
     }
-    if (!summeZuGross)
-        ergebnis.summe = summe;
+    // Each value stays below 1E15, so only a very long box can get too large.
+    if (flaecheGueltig(summe))
+        ergebnis.summe = double(RundenDezimal(summe, nachKomma));
     return ergebnis;
 }
 
 QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma) {
     FormelFeldErgebnis ergebnis = FormelFeldBerechnen(feld, nachKomma);
-    ergebnis.zeilen << (ergebnis.summe ? GanzzahlZuText(*ergebnis.summe) : FehlerText);
+    ergebnis.zeilen << (ergebnis.summe ? GerundetText(*ergebnis.summe, nachKomma) : FehlerText);
     return std::move(ergebnis.zeilen);
+}
+
+std::optional<Leibung> LeibungsZeile(const TFenster& o, int nachKomma) {
+    if (o.Art != ArtFenster || o.Leibung == 0)
+        return std::nullopt;
+    Leibung l;
+    l.Flaeche = double(RundenDezimal((o.Breite + 2 * o.Hoehe) * o.Leibung, nachKomma));
+    l.Text.reserve(64);
+    l.Text += QStringView(u"Leibung (");
+    FestTextAnhaengen(l.Text, o.Breite, nachKomma);
+    l.Text += QStringView(u" + 2 × ");
+    FestTextAnhaengen(l.Text, o.Hoehe, nachKomma);
+    l.Text += QStringView(u") × ");
+    FestTextAnhaengen(l.Text, o.Leibung, nachKomma);
+    l.Text += QStringView(u" = ");
+    if (flaecheGueltig(l.Flaeche))
+        FestTextAnhaengen(l.Text, l.Flaeche, nachKomma);
+    else
+        l.Text += FehlerText;
+    l.Flaeche = zaehlend(l.Flaeche);
+    return l;
 }
 
 bool OeffnungUebermessen(const TFenster& o, Abrechnung abrechnung) {
@@ -168,7 +184,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         return baum;
     }
     const double h = double(*raumHoehe);
-    const auto runden = [nachKomma](double wert) { return double(RundenAuf(wert, nachKomma)); };
+    const auto runden = [nachKomma](double wert) { return double(RundenDezimal(wert, nachKomma)); };
 
     // The room height stands in every wall's line.
     const QString hoeheText = FestText(h, nachKomma);
@@ -217,24 +233,27 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             const TFenster& o = z.Oeffnungen[std::size_t(j)];
             if (o.WandIndex != double(i))
                 continue;
-            const double offen = o.Breite * o.Hoehe;
+            // Each opening counts with the area its row shows.
+            const double offen = runden(o.Breite * o.Hoehe);
             const bool ueber = OeffnungUebermessen(o, abrechnung);
             if (o.Art == ArtFenster) {
-                const double a = runden(offen);
                 QString text = produktText(o.Breite, u"*", o.Hoehe, nachKomma);
                 text += QStringView(u" = ");
-                if (flaecheGueltig(a))
-                    FestTextAnhaengen(text, a, nachKomma);
+                if (flaecheGueltig(offen))
+                    FestTextAnhaengen(text, offen, nachKomma);
                 else
                     text += FehlerText;
-                eintragen(ueber ? fensterUebermessen : fenster,
-                          knoten(std::move(text), j, KnotenArt::Oeffnung), offen);
-                if (ueber)
-                    continue;
-                if (o.Leibung == 0)
-                    flaeche -= a;
-                else // the hole goes, its two side reveals and the top reveal come in
-                    flaeche += runden((o.Breite + 2 * o.Hoehe) * o.Leibung - offen);
+                AufmassKnoten zeile = knoten(std::move(text), j, KnotenArt::Oeffnung);
+                if (!ueber) {
+                    flaeche -= offen;
+                    if (auto leibung = LeibungsZeile(o, nachKomma)) {
+                        flaeche += leibung->Flaeche;
+                        zeile.Aufgeklappt = true;
+                        zeile.Kinder.push_back(
+                            knoten(std::move(leibung->Text), j, KnotenArt::Oeffnung));
+                    }
+                }
+                eintragen(ueber ? fensterUebermessen : fenster, std::move(zeile), offen);
             } else if (o.Art == ArtTuer) {
                 QString text = produktText(o.Breite, u" * ", o.Hoehe, nachKomma);
                 text += QStringView(u" = ");
@@ -249,8 +268,8 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             if (g->stelle)
                 zusammenfassen(w.Kinder[*g->stelle], g->titel, g->summe, nachKomma, g->zusatz);
         }
-        gesamtFenster += zaehlend(fenster.summe);
-        gesamtTuer += zaehlend(tuer.summe);
+        gesamtFenster += zaehlend(runden(fenster.summe));
+        gesamtTuer += zaehlend(runden(tuer.summe));
 
         if (std::size_t(i) < z.FormelFelder.size() && z.FormelFelder[std::size_t(i)]) {
             AufmassKnoten zusatz = blatt(u"Zusatz Wand " % QString::number(i + 1));
@@ -261,13 +280,14 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             if (feld.zeilen.isEmpty())
                 feld.zeilen << GanzzahlZuText(0);
             else // a sum too large counts as nothing
-                flaeche += double(feld.summe.value_or(0));
+                flaeche += feld.summe.value_or(0);
             zusatz.Kinder.reserve(std::size_t(feld.zeilen.size()));
             for (QString& e : feld.zeilen)
                 zusatz.Kinder.push_back(blatt(std::move(e)));
             w.Kinder.push_back(std::move(zusatz));
         }
 
+        flaeche = runden(flaeche);
         zusammenfassen(w, wandName, flaeche, nachKomma);
         gesamtWand += zaehlend(flaeche);
         baum.push_back(std::move(w));
@@ -279,7 +299,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             continue;
         // A line whose height was never set stands as high as the room.
         const double hoehe = linie.Hoehe == -1 ? h : linie.Hoehe;
-        const double flaeche = linie.Laenge * hoehe;
+        const double flaeche = runden(linie.Laenge * hoehe);
         AufmassKnoten l = knoten(QString(), k, KnotenArt::Zwischenlinie);
         l.Aufgeklappt = true;
         l.Kinder.push_back(knoten(linie.Hoehe == -1
@@ -291,6 +311,10 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         baum.push_back(std::move(l));
     }
 
+    // Sums of rounded figures: rounded again only to drop the binary residue.
+    gesamtWand = runden(gesamtWand);
+    gesamtFenster = runden(gesamtFenster);
+    gesamtTuer = runden(gesamtTuer);
     if (summen)
         *summen = {gesamtWand, gesamtFenster, gesamtTuer};
     baum.push_back(blatt(flaechenzeile(u"Gesamtwandfläche: ", gesamtWand, nachKomma)));

@@ -32,10 +32,21 @@ enum class Abrechnung {
 // reveal is not added, and it counts in no window or door total.
 bool OeffnungUebermessen(const TFenster& oeffnung, Abrechnung abrechnung);
 
+// A window's reveal: its two sides and its top, as the row under the window
+// shows it, "Leibung (1,76 + 2 × 1,38) × 0,24 = 1,08", and the area it adds,
+// rounded as shown. Nothing for a door or a window without a reveal.
+struct Leibung {
+    QString Text;
+    double Flaeche = 0;
+};
+std::optional<Leibung> LeibungsZeile(const TFenster& fenster, int nachKomma);
+
 // Shown instead of areas while the room height is empty.
 inline const QString KeineRaumhoehe = QStringLiteral("Keine Raumhöhe eingetragen");
 
-// The exact totals behind the tree's last three nodes, rounded only for display.
+// The totals behind the tree's last three nodes. Every row of the tree is
+// rounded to the decimals shown and every figure is the sum of the rows
+// under it, so that a client can add up what is printed.
 struct AufmassSummen {
     double Wand = 0;
     double Fenster = 0;
@@ -50,12 +61,13 @@ AufmassBaum AufmassBerechnen(const TZazore& zazore, int nachKomma,
                              Abrechnung abrechnung = Abrechnung::Standard,
                              AufmassSummen* summen = nullptr);
 
-// A formula box evaluated: one entry per evaluated line, with its
-// whole-number result appended, and the sum of the results; no sum when it
-// is too large.
+// A formula box evaluated: one entry per evaluated line, with its result
+// rounded to the decimals shown appended ("Fehler" for a formula in error,
+// which adds nothing), and the sum of the rounded results; no sum when it is
+// too large.
 struct FormelFeldErgebnis {
     QStringList zeilen;
-    std::optional<long long> summe;
+    std::optional<double> summe;
 };
 FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma);
 // The same as the tree shows it: the sum, or "Fehler", as the last entry.

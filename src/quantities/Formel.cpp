@@ -287,7 +287,7 @@ Extended FormelAuswerten(const QString& formel, int stellen) {
         std::count_if(text.cbegin(), text.cend(), istOeffnend) > FormelHoechstKlammern;
     if (zuGross || !klammernAufloesen(text))
         text = FormelFehlerText;
-    const Extended wert = RundenAuf(TextZuZahl(text), stellen);
+    const Extended wert = RundenDezimal(TextZuZahl(text), stellen);
     // Rounding a huge last number may still overflow the extended range.
     return std::isfinite(wert) ? wert : FormelFehlerWert;
 }

@@ -24,6 +24,26 @@ std::optional<QString> WertbereichMeldung(double wert, Messgroesse art, const QS
         .arg(ZahlZuText(wert), feld, ZahlZuText(hoechstwert(art)));
 }
 
+namespace {
+
+QString oeffnungsName(const TFenster& o) {
+    return o.Art == ArtTuer ? QStringLiteral("Die Tür") : QStringLiteral("Das Fenster");
+}
+
+} // namespace
+
+std::optional<QString> HoeherAlsRaumFrage(const TZazore& z, int oeffnung, double hoehe,
+                                          int nachKomma) {
+    if (oeffnung < 0 || oeffnung >= inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen))
+        return std::nullopt;
+    const auto raum = TextZuZahlOpt(z.RaumHoehe);
+    if (!raum || !(*raum > 0) || hoehe <= *raum)
+        return std::nullopt;
+    return QStringLiteral("%1 ist mit %2 m höher als der Raum (%3 m). Trotzdem übernehmen?")
+        .arg(oeffnungsName(z.Oeffnungen[std::size_t(oeffnung)]), FestText(hoehe, nachKomma),
+             FestText(double(*raum), nachKomma));
+}
+
 std::optional<QString> BreiterAlsWandFrage(const TZazore& z, int oeffnung, double breite,
                                            int nachKomma) {
     if (oeffnung < 0 || oeffnung >= inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen))
@@ -35,9 +55,7 @@ std::optional<QString> BreiterAlsWandFrage(const TZazore& z, int oeffnung, doubl
     const double laenge = z.Waende[std::size_t(wand)].Laenge;
     if (laenge <= 0 || breite <= laenge)
         return std::nullopt;
-    const QString was =
-        o.Art == ArtTuer ? QStringLiteral("Die Tür") : QStringLiteral("Das Fenster");
     return QStringLiteral("%1 ist mit %2 m breiter als Wand %3 (%4 m). Trotzdem übernehmen?")
-        .arg(was, FestText(breite, nachKomma), QString::number(wand + 1),
+        .arg(oeffnungsName(o), FestText(breite, nachKomma), QString::number(wand + 1),
              FestText(laenge, nachKomma));
 }

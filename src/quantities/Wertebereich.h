@@ -26,3 +26,8 @@ std::optional<QString> WertbereichMeldung(double wert, Messgroesse art, const QS
 // than its measured wall; nothing when it fits or the wall has no length yet.
 std::optional<QString> BreiterAlsWandFrage(const TZazore& z, int oeffnung, double breite,
                                            int nachKomma);
+
+// The same when `hoehe` is higher than the room; nothing when it fits or the
+// room height is not known.
+std::optional<QString> HoeherAlsRaumFrage(const TZazore& z, int oeffnung, double hoehe,
+                                          int nachKomma);

@@ -278,7 +278,41 @@ void FestTextAnhaengen(QString& aus, Extended wert, int nachKomma) {
 }
 
 QString GerundetText(Extended wert, int nachKomma) {
-    return ZahlZuText(RundenAuf(wert, nachKomma));
+    return ZahlZuText(RundenDezimal(wert, nachKomma));
+}
+
+Extended RundenDezimal(Extended wert, int stellen) {
+    const Extended gerundet = RundenAuf(wert, stellen);
+    if (!std::isfinite(wert) || wert == 0)
+        return gerundet;
+    // Only a value within a few units of its tenth digit from a half can be a
+    // decimal half that the binary value missed; everything else rounds alike
+    // either way, and stays on the fast path.
+    const Extended p = Zehnerpotenzen[std::size_t(std::abs(stellen))];
+    const Extended y = std::fabs(stellen >= 0 ? wert * p : wert / p);
+    if (std::fabs(y - std::floor(y) - Extended(0.5)) > y * Extended(1E-9))
+        return gerundet;
+    // The value pre-rounded as the fixed form does; where the tie's digit
+    // lies beyond ten digits, to fifteen, as the general form writes it.
+    for (const int genau : {10, 15}) {
+        Ziffern z = gerundeteZiffern(wert, genau, 24);
+        const int behalten = z.exponent + 1 + stellen;
+        if (behalten < 0)
+            return gerundet;
+        if (behalten >= genau)
+            continue;
+        const std::string_view rest = std::string_view(z.ziffern).substr(std::size_t(behalten));
+        if (rest.front() != '5' || rest.find_first_not_of('0', 1) != std::string_view::npos)
+            return gerundet;
+        // A decimal half: to the even neighbour.
+        std::uint64_t n = 0;
+        for (int i = 0; i < behalten; ++i)
+            n = n * 10 + std::uint64_t(z.ziffern[std::size_t(i)] - '0');
+        n += n % 2;
+        const Extended betrag = stellen >= 0 ? Extended(n) / p : Extended(n) * p;
+        return wert < 0 ? -betrag : betrag;
+    }
+    return gerundet;
 }
 
 Extended RundenAuf(Extended wert, int stellen) {

@@ -61,9 +61,15 @@ QString FestText(Extended wert, int nachKomma);
 // The same appended to `aus`, for texts joined from many numbers.
 void FestTextAnhaengen(QString& aus, Extended wert, int nachKomma);
 
-// Rounded form: RundenAuf to nachKomma decimals, then the general form.
+// Rounded form: RundenDezimal to nachKomma decimals, then the general form.
 QString GerundetText(Extended wert, int nachKomma);
 
 // Rounds to `stellen` decimals, halves to even, in extended precision.
 // Throws std::invalid_argument when stellen lies outside -20 … 20.
 Extended RundenAuf(Extended wert, int stellen);
+
+// RundenAuf of the decimal value meant: a result whose value, pre-rounded to
+// 10 significant digits as the fixed form does, is a half at the first
+// dropped place rounds as that decimal does (45,555 gives 45,56 although the
+// binary value lies just below). Halves to even, as RundenAuf.
+Extended RundenDezimal(Extended wert, int stellen);

@@ -125,6 +125,8 @@ public:
         else if (s.Boden && s.BodenUngefaehr)
             absatz(S::Klein, QStringLiteral("aus der Zeichnung nach ihrem Maßstab ermittelt"),
                    Grau);
+        else if (!s.BodenPruefung.isEmpty())
+            absatz(S::Klein, s.BodenPruefung, Grau);
         wertZeile(QStringLiteral("Umfang"),
                   s.Umfang ? FestText(*s.Umfang, m_nachKomma) + QStringLiteral(" m")
                            : QStringLiteral("–"),
@@ -137,7 +139,8 @@ public:
             for (const QString& zeile : s.Decke)
                 absatz(S::Text, zeile, Qt::black, m_s.mm(6));
             wertZeile(QStringLiteral("Summe Decke"),
-                      GanzzahlZuText(*s.DeckeSumme) + QStringLiteral(" m²"), S::TextFett, 0);
+                      GerundetText(*s.DeckeSumme, m_nachKomma) + QStringLiteral(" m²"), S::TextFett,
+                      0);
         }
         if (!s.Notiz.isEmpty()) {
             ueberschrift(QStringLiteral("Notiz"), int(std::min<qsizetype>(s.Notiz.size(), 3)));

@@ -10,6 +10,9 @@ namespace {
 
 // Gaps below half a millimetre are rounding, not a mistyped length.
 constexpr double SchlussToleranzMeter = 0.0005;
+// A sloped wall whose measured length is farther than this from the one the
+// other walls give is mistyped, as an outline that does not close.
+constexpr double SchraegToleranzMeter = 0.02;
 // A drawn outline closes when its ends meet within half a pixel.
 constexpr double SchlussToleranzPixel = 0.5;
 
@@ -39,12 +42,20 @@ bool GehoertZumUmriss(const TZazore& zazore, int wand) {
     return !(zazore.VorlageTrapez && wand == 4);
 }
 
-void UmrissBerechnen(const TZazore& z, RaumSumme& s) {
+void UmrissBerechnen(const TZazore& z, RaumSumme& s, int nachKomma) {
     std::vector<const TWand*> umriss;
+    int schraeg = -1;
+    int schraege = 0;
     const int anzahl = inGrenzen(z.AnzahlWaende, MaxWaende);
     for (int i = 0; i < anzahl; ++i) {
-        if (GehoertZumUmriss(z, i))
-            umriss.push_back(&z.Waende[std::size_t(i)]);
+        if (!GehoertZumUmriss(z, i))
+            continue;
+        const TWand& w = z.Waende[std::size_t(i)];
+        if ((w.X1 == w.X2) == (w.Y1 == w.Y2)) {
+            schraeg = int(umriss.size());
+            ++schraege;
+        }
+        umriss.push_back(&w);
     }
     if (umriss.empty())
         return;
@@ -56,23 +67,65 @@ void UmrissBerechnen(const TZazore& z, RaumSumme& s) {
     }
     s.Umfang = umfang;
 
-    const bool rechtwinklig = std::all_of(umriss.begin(), umriss.end(), [](const TWand* w) {
-        return (w->X1 == w->X2) != (w->Y1 == w->Y2);
-    });
-    if (rechtwinklig) {
+    if (schraege <= 1) {
         // Walk the measured lengths along the drawn directions: exact however
-        // out of proportion the drawing is.
-        Flaechensumme f;
-        for (const TWand* w : umriss)
-            f.nach(f.x + vorzeichen(w->X2 - w->X1) * w->Laenge,
-                   f.y + vorzeichen(w->Y2 - w->Y1) * w->Laenge);
-        const double luecke = std::hypot(f.x, f.y);
-        if (luecke > SchlussToleranzMeter) {
-            s.BodenHinweis = lueckeText(luecke);
+        // out of proportion the drawing is. One sloped wall closes the walk,
+        // its run and rise following from the others; its own measured length
+        // is then the check.
+        const auto schritt = [](const TWand& w) {
+            return std::pair{vorzeichen(w.X2 - w.X1) * w.Laenge,
+                             vorzeichen(w.Y2 - w.Y1) * w.Laenge};
+        };
+        double dx = 0, dy = 0;
+        for (std::size_t k = 0; k < umriss.size(); ++k) {
+            if (int(k) != schraeg) {
+                const auto [sx, sy] = schritt(*umriss[k]);
+                dx += sx;
+                dy += sy;
+            }
+        }
+        if (schraeg >= 0) {
+            const TWand& w = *umriss[std::size_t(schraeg)];
+            const double ausAnderen = std::hypot(dx, dy);
+            // It runs the way it is drawn, or the shape is not the drawn one.
+            const bool wieGezeichnet = vorzeichen(-dx) * vorzeichen(w.X2 - w.X1) >= 0 &&
+                                       vorzeichen(-dy) * vorzeichen(w.Y2 - w.Y1) >= 0 &&
+                                       (w.X1 != w.X2 || w.Y1 != w.Y2);
+            if (wieGezeichnet) {
+                const int nummer = int(&w - z.Waende.data()) + 1;
+                const QString pruefung =
+                    QStringLiteral("Schräge Wand %1: gemessen %2 m, aus den "
+                                   "anderen Wänden %3 m")
+                        .arg(QString::number(nummer), FestText(w.Laenge, nachKomma),
+                             FestText(ausAnderen, nachKomma));
+                if (!(std::fabs(ausAnderen - w.Laenge) <= SchraegToleranzMeter)) {
+                    s.BodenHinweis = pruefung;
+                    return;
+                }
+                Flaechensumme f;
+                for (std::size_t k = 0; k < umriss.size(); ++k) {
+                    const auto [sx, sy] =
+                        int(k) == schraeg ? std::pair{-dx, -dy} : schritt(*umriss[k]);
+                    f.nach(f.x + sx, f.y + sy);
+                }
+                s.Boden = std::fabs(f.doppelt) / 2;
+                s.BodenPruefung = pruefung;
+                return;
+            }
+        } else {
+            Flaechensumme f;
+            for (const TWand* w : umriss) {
+                const auto [sx, sy] = schritt(*w);
+                f.nach(f.x + sx, f.y + sy);
+            }
+            const double luecke = std::hypot(f.x, f.y);
+            if (luecke > SchlussToleranzMeter) {
+                s.BodenHinweis = lueckeText(luecke);
+                return;
+            }
+            s.Boden = std::fabs(f.doppelt) / 2;
             return;
         }
-        s.Boden = std::fabs(f.doppelt) / 2;
-        return;
     }
 
     // Slanted walls: the lengths alone do not fix the shape, the drawing does.
@@ -101,7 +154,15 @@ RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     s.Baum = AufmassBerechnen(z, nachKomma, abrechnung, &flaechen);
     if (!std::isnan(flaechen.Wand))
         s.Flaechen = flaechen;
-    UmrissBerechnen(z, s);
+    UmrissBerechnen(z, s, nachKomma);
+    // The figures as printed, so that a project's totals add up what its
+    // rooms show.
+    const auto runden = [nachKomma](std::optional<double>& wert) {
+        if (wert)
+            wert = double(RundenDezimal(*wert, nachKomma));
+    };
+    runden(s.Umfang);
+    runden(s.Boden);
     if (z.Decke) {
         FormelFeldErgebnis decke = FormelFeldBerechnen(*z.Decke, nachKomma);
         s.Decke = std::move(decke.zeilen);

@@ -25,19 +25,23 @@ struct RaumSumme {
     // Why the floor area is empty, e.g. "Umriss schließt nicht: 12 cm";
     // empty when there is nothing to say beyond a missing length.
     QString BodenHinweis;
+    // The closing check of an outline's one sloped wall, whose run and rise
+    // follow from the other walls: "Schräge Wand 5: gemessen 0,99 m, aus den
+    // anderen Wänden 0,99 m". In BodenHinweis instead when they disagree.
+    QString BodenPruefung;
 
-    // The ceiling box's evaluated lines and their whole-number total; all
-    // empty without a ceiling box.
+    // The ceiling box's evaluated lines and their total; all empty without a
+    // ceiling box.
     QStringList Decke;
-    std::optional<long long> DeckeSumme;
+    std::optional<double> DeckeSumme;
     QStringList Notiz;
 };
 
 // The outline: every wall but a "Trapez" sketch's height line.
 bool GehoertZumUmriss(const TZazore& zazore, int wand);
 
-// The outline's perimeter and floor area, as in RaumSumme.
-void UmrissBerechnen(const TZazore& zazore, RaumSumme& summe);
+// The outline's perimeter and floor area, as in RaumSumme, unrounded.
+void UmrissBerechnen(const TZazore& zazore, RaumSumme& summe, int nachKomma = 2);
 
 RaumSumme RaumSummeBerechnen(const TZazore& zazore, int nachKomma,
                              Abrechnung abrechnung = Abrechnung::Standard);

@@ -68,7 +68,8 @@ private Q_SLOTS:
         QCOMPARE(
             baum(f.TreeView->topLevelItem(0)),
             (QStringList{"Wand 1 (7,43 m²)", "  4,00 * 2,50", "  Fenster (1,68 m²)",
-                         "    1,20*1,40 = 1,68", "  Tür (1,89 m²)", "    0,90 * 2,10 = 1,89"}));
+                         "    1,20*1,40 = 1,68", "      Leibung (1,20 + 2 × 1,40) × 0,25 = 1,00",
+                         "  Tür (1,89 m²)", "    0,90 * 2,10 = 1,89"}));
     }
 
     void baumSpalteFolgtDerLaengstenZeile() {
@@ -181,10 +182,10 @@ private Q_SLOTS:
             QTest::keyClicks(box, QStringLiteral("2,5*3"));
             QTest::keyClick(box, Qt::Key_Return);
             QCOMPARE(box->toPlainText(), QStringLiteral("2,5*3=\n"));
-            f.AufmassBerechnen();
-            QCOMPARE(
-                baum(f.TreeView->topLevelItem(0)),
-                (QStringList{"Wand 1 (17 m²)", "  4,00 * 2,50", "  Zusatz Wand 1", "    2,5*3=7"}));
+            // Enter finishes the line: the tree counts it at once.
+            QCOMPARE(baum(f.TreeView->topLevelItem(0)),
+                     (QStringList{"Wand 1 (17,5 m²)", "  4,00 * 2,50", "  Zusatz Wand 1",
+                                  "    2,5*3=7,5"}));
             box->move(box->pos() + QPoint(10, 20));
             rechteck = box->geometry();
             f.close(); // "Speichern/Ende"
@@ -197,7 +198,7 @@ private Q_SLOTS:
         // The line break after the last line makes no line of its own.
         QCOMPARE(box->toPlainText(), QStringLiteral("2,5*3="));
         QCOMPARE(box->geometry(), rechteck);
-        QCOMPARE(f.TreeView->topLevelItem(0)->text(0), QStringLiteral("Wand 1 (17 m²)"));
+        QCOMPARE(f.TreeView->topLevelItem(0)->text(0), QStringLiteral("Wand 1 (17,5 m²)"));
     }
 };
 

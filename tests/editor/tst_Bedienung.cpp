@@ -208,6 +208,29 @@ private Q_SLOTS:
         QCOMPARE(f.edHoehe->text(), QStringLiteral("0,00"));
     }
 
+    // "0,885" for a door's width: with two decimals the field is full after
+    // "0,88", and the "5" lands in the height; it is asked, not saved.
+    void ueberzaehligeZifferLandetNichtStillInDerHoehe() {
+        TRaumAufmass f;
+        oeffnen(f, Rechteck);
+        f.Button6->click();
+        const TWand& w0 = f.Zazore.Waende[0];
+        f.PaintBox1MouseDown(int(w0.X1) + 20, int(w0.Y1) + 10);
+        QCOMPARE(f.Zazore.AnzahlOeffnungen, 1);
+        QTRY_VERIFY(f.edBreite->hasFocus());
+        for (const QChar c : QStringLiteral("0,885"))
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QCOMPARE(f.edHoehe->text(), QStringLiteral("5"));
+        auto frage = MeldungBeantworten(QMessageBox::No);
+        QTest::keyClick(f.edHoehe, Qt::Key_Return);
+        QVERIFY(frage->gesehen);
+        QVERIFY2(frage->text.contains(QStringLiteral("höher als der Raum (2,50 m)")),
+                 qPrintable(frage->text));
+        const TFenster& tuer = f.Zazore.Oeffnungen[0];
+        QCOMPARE(tuer.Breite, 0.88);
+        QVERIFY(tuer.Hoehe != 5.0);
+    }
+
     void baumZeigtImmerDieAktuelleSkizze() {
         TRaumAufmass f;
         oeffnen(f, Rechteck);

@@ -101,7 +101,7 @@ private Q_SLOTS:
         const QStringList baum = baumTexte(f.TreeView);
         QCOMPARE(baum.first(), QStringLiteral("Wand 1 (9,32 m²)"));
         QCOMPARE(baum.mid(baum.size() - 3),
-                 (QStringList{QStringLiteral("Gesamtwandfläche: 35,32 m²"),
+                 (QStringList{QStringLiteral("Gesamtwandfläche: 35,57 m²"),
                               QStringLiteral("Fensterfläche: 1,68 m²"),
                               QStringLiteral("Türfläche: 0 m²")}));
         QCOMPARE(f.edHoeheRaumInZazore->text(), QStringLiteral("2,50"));

@@ -44,6 +44,7 @@ TEST(Aufmass, RechenbeispielMitLeibungUndTuer) {
                                       "  4,00 * 2,50\n"
                                       "  Fenster (1,68 m²)\n"
                                       "    1,20*1,40 = 1,68\n"
+                                      "      Leibung (1,20 + 2 × 1,40) × 0,25 = 1,00\n"
                                       "  Tür (1,89 m²)\n"
                                       "    0,90 * 2,10 = 1,89\n"
                                       "Gesamtwandfläche: 7,43 m²\n"
@@ -76,6 +77,7 @@ TEST(Aufmass, VobKleineOeffnungenUebermessenGrosseMitLeibungAbgezogen) {
                                                 "    0,90 * 2,10 = 1,89\n"
                                                 "  Fenster (3 m²)\n"
                                                 "    2,00*1,50 = 3,00\n"
+                                                "      Leibung (2,00 + 2 × 1,50) × 0,25 = 1,25\n"
                                                 "Gesamtwandfläche: 8,25 m²\n"
                                                 "Fensterfläche: 3 m²\n"
                                                 "Türfläche: 0 m²\n"));
@@ -159,7 +161,8 @@ TEST(Aufmass, AusgelasseneWaendeUndTrapezHoehe) {
                                       "Türfläche: 0 m²\n"));
 }
 
-TEST(Aufmass, FensterOhneLeibungZiehtGerundetAbTuerExakt) {
+// Every opening deducts the area its row shows, so the wall adds up.
+TEST(Aufmass, OeffnungenZiehenIhrenGezeigtenWertAb) {
     TZazore z = raum(QStringLiteral("3"));
     wand(z, 2);
     oeffnung(z, 0, ArtTuer, 1, 1.5);
@@ -184,7 +187,11 @@ TEST(Aufmass, FormelFeld) {
     } faelle[] = {
         {{"2*3", "="}, {"2*3=6", "6"}},
         {{"0,5*4="}, {"0,5*4=2", "2"}},
-        {{"1,25*1 m", "-2,7*1 m"}, {"1,25*1 m1", "-2,7*1 m-2", "-1"}},
+        {{"1,25*1 m", "-2,7*1 m"}, {"1,25*1 m1,25", "-2,7*1 m-2,7", "-1,45"}},
+        {{"2*0,3*2,55="}, {"2*0,3*2,55=1,53", "1,53"}},
+        // decimal halves to even, not the binary value just below
+        {{"2,675=", "0,125="}, {"2,675=2,68", "0,125=0,12", "2,8"}},
+        {{"(2+3]=", "1,5="}, {"(2+3]=Fehler", "1,5=1,5", "1,5"}},
         {{"2*3", "4"}, {"0"}}, // only formula characters: waits, never shown
         {{"Notiz", "0*5="}, {"Notiz", "0*5=", "0"}},
         {{"(2+3]="}, {"(2+3]=Fehler", "0"}},

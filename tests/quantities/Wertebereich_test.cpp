@@ -54,4 +54,13 @@ TEST(Wertebereich, OeffnungBreiterAlsIhreWand) {
     EXPECT_FALSE(BreiterAlsWandFrage(z, 0, 4, 2));  // exactly as wide fits
     EXPECT_FALSE(BreiterAlsWandFrage(z, 1, 50, 2)); // nothing to compare with
     EXPECT_FALSE(BreiterAlsWandFrage(z, 2, 50, 2)); // no such opening
+
+    z.RaumHoehe = QStringLiteral("2,55");
+    EXPECT_EQ(HoeherAlsRaumFrage(z, 0, 5, 2),
+              QStringLiteral("Die Tür ist mit 5,00 m höher als der Raum (2,55 m). "
+                             "Trotzdem übernehmen?"));
+    EXPECT_FALSE(HoeherAlsRaumFrage(z, 1, 2.55, 2)); // exactly as high fits
+    EXPECT_FALSE(HoeherAlsRaumFrage(z, 2, 5, 2));
+    z.RaumHoehe.clear();
+    EXPECT_FALSE(HoeherAlsRaumFrage(z, 0, 5, 2)); // nothing to compare with
 }

@@ -134,6 +134,48 @@ TEST(Zahlentext, RundenAufGibtWasSchonGerundetIstExaktZurueck) {
     EXPECT_EQ(RundenAuf(35, -1), 40);
 }
 
+// The rounded form rounds the decimal a sum or product of typed values
+// stands for, whichever side of it the binary value lies: compared with the
+// same rounding done on whole thousandths or ten-thousandths.
+TEST(Zahlentext, GerundeteFormRundetDieGemeinteDezimalzahl) {
+    EXPECT_EQ(GerundetText(TextZuZahl(QStringLiteral("12,345")) +
+                               double(TextZuZahl(QStringLiteral("33,21"))),
+                           2),
+              QStringLiteral("45,56"));
+    EXPECT_EQ(GerundetText(2.675, 2), QStringLiteral("2,68"));
+    EXPECT_EQ(GerundetText(-2.675, 2), QStringLiteral("-2,68"));
+    EXPECT_EQ(GerundetText(2.665, 2), QStringLiteral("2,66"));
+    EXPECT_EQ(GerundetText(0.005, 2), QStringLiteral("0"));
+    EXPECT_EQ(GerundetText(0.015, 2), QStringLiteral("0,02"));
+    EXPECT_EQ(GerundetText(4.075, 2), QStringLiteral("4,08"));
+    EXPECT_EQ(GerundetText(22.45, 1), QStringLiteral("22,4"));
+    EXPECT_EQ(GerundetText(1.0E7 + 0.125, 2), QStringLiteral("10000000,12"));
+
+    const auto erwartet = [](long long n, int wegfallend) {
+        long long teiler = 1;
+        for (int i = 0; i < wegfallend; ++i)
+            teiler *= 10;
+        long long q = n / teiler;
+        const long long rest = n % teiler;
+        if (2 * rest > teiler || (2 * rest == teiler && q % 2 != 0))
+            ++q;
+        return ZahlZuText(Extended(q) / 100);
+    };
+    const auto getippt = [](long long n, int dezimalen) {
+        QString text = QString::number(n).rightJustified(dezimalen + 1, u'0');
+        text.insert(text.size() - dezimalen, u',');
+        return double(TextZuZahl(text));
+    };
+    for (long long a = 0; a < 40000; a += 7) {
+        const long long b = (a * 37 + 11) % 60000;
+        ASSERT_EQ(GerundetText(getippt(a, 3) + getippt(b, 3), 2), erwartet(a + b, 1))
+            << a << " + " << b;
+        const long long c = 50 + a % 400, d = 30 + (a / 7) % 300;
+        ASSERT_EQ(GerundetText(getippt(c, 2) * getippt(d, 2), 2), erwartet(c * d, 2))
+            << c << " * " << d;
+    }
+}
+
 TEST(Zahlentext, GanzzahlText) {
     EXPECT_EQ(TextZuGanzzahl(QStringLiteral("998")), 998);
     EXPECT_EQ(TextZuGanzzahl(QStringLiteral("-3")), -3);

@@ -7,7 +7,7 @@
 TEST(Raumsumme, KuecheHatFlaechenBodenUndUmfang) {
     const RaumSumme s = RaumSummeBerechnen(kueche(), 2);
     ASSERT_TRUE(s.Flaechen);
-    // Exact sums: only the window's reveal is rounded, as in the tree.
+    // The sums of the rows the tree shows.
     EXPECT_NEAR(s.Flaechen->Wand, 32.43, 1e-9);
     EXPECT_NEAR(s.Flaechen->Fenster, 1.68, 1e-12);
     EXPECT_NEAR(s.Flaechen->Tuer, 1.89, 1e-12);
@@ -36,11 +36,18 @@ TEST(Raumsumme, BodenUndUmfangDesUmrisses) {
     trapez.Massstab = 100;
     TZazore ohneMassstab = trapez;
     ohneMassstab.Massstab = 0;
-    TZazore offen = umriss({{0, 0}, {300, 0}, {300, 300}, {0, 300}}, {3, 3, 3, 3});
-    offen.Waende[1].X2 = 310; // wall 1 slanted, and the outline 10 pixels short of closing
-    offen.Waende[2].X1 = 310;
-    offen.Waende[3].X2 = 0;
-    offen.Waende[3].Y2 = 10;
+    // Walls 1 and 3 slanted, and the drawing 10 pixels short of closing.
+    TZazore offen = umriss({{0, 0}, {300, 0}, {310, 300}, {0, 300}}, {3, 3, 3, 3});
+    offen.Waende[3].X2 = 10;
+    // A bathroom 2,40 × 1,80 with one corner cut 0,70 × 0,70: the sloped wall
+    // runs as the others leave it, 4,32 - 0,245 = 4,075 m² to two decimals.
+    const auto bad = [](double schraege) {
+        return umriss({{0, 0}, {240, 0}, {240, 110}, {170, 180}, {0, 180}},
+                      {2.4, 1.1, schraege, 1.7, 1.8});
+    };
+    // The same corner drawn far from 45 degrees: the lengths decide.
+    TZazore badVerzerrt = bad(0.99);
+    badVerzerrt.Waende[2].X2 = badVerzerrt.Waende[3].X1 = 100;
 
     const struct {
         const char* fall;
@@ -54,9 +61,14 @@ TEST(Raumsumme, BodenUndUmfangDesUmrisses) {
         {"L vertippt", l(3.12), std::nullopt, false, 20.12, "Umriss schließt nicht: 12 cm"},
         {"Wand ohne Maß", ohneMass, std::nullopt, false, std::nullopt, ""},
         // (422 + 822) / 2 × 425 pixels at 100 pixels per metre
-        {"Trapez aus der Zeichnung", trapez, 26.435, true, 16, ""},
+        {"Trapez aus der Zeichnung", trapez, 26.44, true, 16, ""},
         {"Trapez ohne Maßstab", ohneMassstab, std::nullopt, false, 16, ""},
         {"offene Zeichnung", offen, std::nullopt, false, 12, "Umriss schließt nicht: 10 cm"},
+        {"Bad mit Schräge", bad(0.99), 4.08, false, 7.99, ""},
+        {"Bad, Schräge verzerrt gezeichnet", badVerzerrt, 4.08, false, 7.99, ""},
+        {"Bad, Schräge 1 cm daneben", bad(1.0), 4.08, false, 8, ""},
+        {"Bad, Schräge vertippt", bad(1.2), std::nullopt, false, 8.2,
+         "Schräge Wand 3: gemessen 1,20 m, aus den anderen Wänden 0,99 m"},
         {"keine Wände", TZazore{}, std::nullopt, false, std::nullopt, ""},
     };
     for (const auto& f : faelle) {
@@ -73,6 +85,8 @@ TEST(Raumsumme, BodenUndUmfangDesUmrisses) {
         }
         EXPECT_EQ(s.BodenHinweis, QString::fromUtf8(f.hinweis));
     }
+    EXPECT_EQ(RaumSummeBerechnen(bad(0.99), 2).BodenPruefung,
+              QStringLiteral("Schräge Wand 3: gemessen 0,99 m, aus den anderen Wänden 0,99 m"));
 }
 
 TEST(Raumsumme, DeckeNotizUndFehlendeRaumhoehe) {
