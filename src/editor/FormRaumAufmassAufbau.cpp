@@ -239,13 +239,15 @@ void TRaumAufmass::ControlsAnlegen() {
 
     // The bottom bar, left to right; the captions Button1, Button7 and
     // btFensterKopieren change to are measured too, so none is ever cut off.
+    // The gaps are as narrow as a finger allows, so that the whole bar fits
+    // a 1280 pixels wide tablet with the window's frame.
     int x = 287;
     const auto platz = [&x, &schrift](const QStringList& texte, int mindestens) {
         int breite = mindestens;
         for (const QString& t : texte)
-            breite = std::max(breite, schrift.horizontalAdvance(t) + 24);
+            breite = std::max(breite, schrift.horizontalAdvance(t) + 20);
         const QRect r(x, Leiste, breite, TouchHoehe);
-        x += breite + 6;
+        x += breite + 4;
         return r;
     };
     Button1 =

@@ -375,8 +375,9 @@ private Q_SLOTS:
 
     void kleinstesFensterZeigtJedesBedienelement() {
         TRaumAufmass f;
-        // Fits a 1310 × 692 screen with a title bar.
-        QVERIFY(f.minimumWidth() <= 1310);
+        // Fits a 1280 × 800 and a 1366 × 768 tablet with the window's frame,
+        // its title bar and a task bar.
+        QVERIFY2(f.minimumWidth() <= 1266, qPrintable(QString::number(f.minimumWidth())));
         QVERIFY(f.minimumHeight() <= 660);
         f.show();
         f.resize(1, 1);
