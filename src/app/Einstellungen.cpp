@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "quantities/Zahlentext.h"
+#include "sketch/Ablage.h"
+#include "sketch/Projektdatei.h"
 
 namespace Einstellungen {
 
@@ -94,18 +96,30 @@ int nachKommaStellen() {
     return nachKommaAusText(lesen(NachKomma));
 }
 
-Abrechnung abrechnung(const QString& projekt) {
-    if (projekt.isEmpty())
+Abrechnung abrechnungDesProjekts(const QString& projekt) {
+    const QString ordner = ZazorenOrdner(DatenWurzel(), projekt);
+    if (ordner.isEmpty())
         return Abrechnung::Standard;
-    return lesen(abrechnungSchluessel(projekt)) == QLatin1String("1") ? Abrechnung::VobC
-                                                                      : Abrechnung::Standard;
-}
-
-void abrechnungSchreiben(const QString& projekt, Abrechnung abrechnung) {
-    if (projekt.isEmpty())
-        return;
-    schreiben(abrechnungSchluessel(projekt),
-              abrechnung == Abrechnung::VobC ? QStringLiteral("1") : QStringLiteral("0"));
+    const ProjektAbrechnung datei = ProjektAbrechnungLesen(ordner);
+    const auto s = oeffnen();
+    const QString schluessel = abrechnungSchluessel(projekt);
+    if (!s->contains(schluessel))
+        return datei.Regel;
+    const Abrechnung alt = s->value(schluessel).toString() == QLatin1String("1")
+                               ? Abrechnung::VobC
+                               : Abrechnung::Standard;
+    // The file travels with the folder: what it says wins.
+    if (datei.Gespeichert) {
+        s->remove(schluessel);
+        sichern(*s);
+        return datei.Regel;
+    }
+    // The standard rule is what a project without a file has anyway.
+    if (alt == Abrechnung::Standard || ProjektAbrechnungSchreiben(ordner, alt).isEmpty()) {
+        s->remove(schluessel);
+        sichern(*s);
+    }
+    return alt;
 }
 
 void abrechnungVergessen(const QString& projekt) {

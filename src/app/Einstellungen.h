@@ -46,11 +46,13 @@ bool distoVerbindungAn(); // "AutoDisto" is "0"
 bool distoGestartet();    // "OpenDisto" is "0"
 int nachKommaStellen();   // "NachKomma", see nachKommaAusText
 
-// How a project bills its openings: "1" under "AbrechnungVobC/" + the project
-// name for VOB/C; anything else, also a missing value, is the standard rule.
-Abrechnung abrechnung(const QString& projekt);
-void abrechnungSchreiben(const QString& projekt, Abrechnung abrechnung);
-// Drops a deleted project's value, so that a new project of that name starts off.
+// How a project below the data root bills its openings: what its project
+// file says (sketch/Projektdatei.h). The value this store held for it before,
+// "1" (VOB/C) or else the standard rule under "AbrechnungVobC/" + the project
+// name, is moved into the project file the first time, unless the file names
+// a rule already, and removed here. While it cannot be moved it still counts.
+Abrechnung abrechnungDesProjekts(const QString& projekt);
+// Drops a deleted project's old value, so that a new project of that name starts off.
 void abrechnungVergessen(const QString& projekt);
 
 } // namespace Einstellungen

@@ -1,7 +1,9 @@
-// aufmass baum DATEI [--nachkomma N] [--vob]: the measurement tree of one sketch.
+// aufmass baum DATEI [--nachkomma N] [--vob | --standard]: the measurement tree
+// of one sketch, billed by the rule of the folder it lies in unless one is chosen.
 
 #include "cli/Befehle.h"
 
+#include <QFileInfo>
 #include <cstdio>
 
 #include "quantities/Aufmass.h"
@@ -9,7 +11,9 @@
 
 int befehlBaum(const QStringList& argumente) {
     QStringList optionen = argumente;
-    const Abrechnung abrechnung = abrechnungLesen(optionen);
+    std::optional<Abrechnung> wahl;
+    if (!abrechnungLesen(optionen, wahl))
+        return nutzungZeigen();
     int nachKomma = 2;
     QStringList rest;
     if (!nachKommaLesen(optionen, nachKomma, rest) || rest.size() != 1)
@@ -27,5 +31,6 @@ int befehlBaum(const QStringList& argumente) {
         ausgeben(stderr, QString::fromUtf8(fehler.what()) + u'\n');
         return 1;
     }
+    const Abrechnung abrechnung = abrechnungFuer(QFileInfo(pfad).absolutePath(), wahl);
     return ausgeben(stdout, AufmassText(AufmassBerechnen(zazore, nachKomma, abrechnung))) ? 0 : 1;
 }

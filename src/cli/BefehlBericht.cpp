@@ -1,5 +1,5 @@
-// aufmass bericht PROJEKTORDNER [-o DATEI.pdf] [--nachkomma N] [--vob]: the project's
-// report as a PDF, by default <Projekt>.pdf in the current folder.
+// aufmass bericht PROJEKTORDNER [-o DATEI.pdf] [--nachkomma N] [--vob | --standard]:
+// the project's report as a PDF, by default <Projekt>.pdf in the current folder.
 
 #include "cli/Befehle.h"
 
@@ -14,7 +14,9 @@ int befehlBericht(const QStringList& argumente) {
     QStringList rest;
     if (!nachKommaLesen(argumente, nachKomma, rest))
         return nutzungZeigen();
-    const Abrechnung abrechnung = abrechnungLesen(rest);
+    std::optional<Abrechnung> wahl;
+    if (!abrechnungLesen(rest, wahl))
+        return nutzungZeigen();
     QString ziel;
     QStringList ordner;
     for (qsizetype i = 0; i < rest.size(); ++i) {
@@ -30,7 +32,8 @@ int befehlBericht(const QStringList& argumente) {
     }
     if (ordner.size() != 1)
         return nutzungZeigen();
-    const auto projekt = projektLesen(ordner.first(), nachKomma, abrechnung);
+    const auto projekt =
+        projektLesen(ordner.first(), nachKomma, abrechnungFuer(ordner.first(), wahl));
     if (!projekt)
         return 1;
     if (ziel.isEmpty())

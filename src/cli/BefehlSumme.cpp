@@ -1,5 +1,5 @@
-// aufmass summe PROJEKTORDNER [--nachkomma N] [--csv] [--vob]: the project's table of
-// rooms as aligned text or as a spreadsheet file.
+// aufmass summe PROJEKTORDNER [--nachkomma N] [--csv] [--vob | --standard]: the
+// project's table of rooms as aligned text or as a spreadsheet file.
 
 #include "cli/Befehle.h"
 
@@ -12,11 +12,13 @@ int befehlSumme(const QStringList& argumente) {
     QStringList rest;
     if (!nachKommaLesen(argumente, nachKomma, rest))
         return nutzungZeigen();
-    const Abrechnung abrechnung = abrechnungLesen(rest);
+    std::optional<Abrechnung> wahl;
+    if (!abrechnungLesen(rest, wahl))
+        return nutzungZeigen();
     const bool csv = rest.removeAll(QStringLiteral("--csv")) > 0;
     if (rest.size() != 1 || rest.first().startsWith(u'-'))
         return nutzungZeigen();
-    const auto projekt = projektLesen(rest.first(), nachKomma, abrechnung);
+    const auto projekt = projektLesen(rest.first(), nachKomma, abrechnungFuer(rest.first(), wahl));
     if (!projekt)
         return 1;
     const bool geschrieben = csv ? schreiben(stdout, ProjektCsv(*projekt, nachKomma))

@@ -31,9 +31,16 @@ bool ausgeben(std::FILE* ziel, const QString& text);
 // Writes the bytes as they are (--csv, for a spreadsheet file).
 bool schreiben(std::FILE* ziel, const QByteArray& bytes);
 
+// Takes "--vob" and "--standard" out of the arguments: the rule they
+// choose, nothing without either. False, with a message on standard error,
+// when both are there.
+bool abrechnungLesen(QStringList& argumente, std::optional<Abrechnung>& wahl);
+
+// The rule a project is billed by: the chosen one, else its project file's.
+// A project file that cannot be used is named on standard error and the
+// standard rule is used.
+Abrechnung abrechnungFuer(const QString& projektOrdner, std::optional<Abrechnung> wahl);
+
 // Reads "--nachkomma N" out of the arguments (N 0 … 20). Leaves the rest in
 // `rest`. Returns false on a usage error.
-// Takes "--vob" out of the arguments: billing by VOB/C when it was there.
-Abrechnung abrechnungLesen(QStringList& argumente);
-
 bool nachKommaLesen(const QStringList& argumente, int& nachKomma, QStringList& rest);

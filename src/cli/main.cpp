@@ -11,24 +11,28 @@
 #include "quantities/Zahlentext.h"
 #include "report/Speicher.h"
 #include "sketch/Meldungstext.h"
+#include "sketch/Projektdatei.h"
 
 namespace {
 
 // One line per subcommand, shared by the usage and the help.
 constexpr const char* BefehlZeilen =
     "  aufmass formel TEXT [--nachkomma N]   Wert einer Formel ausgeben\n"
-    "  aufmass baum DATEI [--nachkomma N] [--vob]\n"
+    "  aufmass baum DATEI [--nachkomma N] [--vob | --standard]\n"
     "                                        Aufmaßbaum einer Zazore ausgeben\n"
-    "  aufmass summe PROJEKTORDNER [--nachkomma N] [--csv] [--vob]\n"
+    "  aufmass summe PROJEKTORDNER [--nachkomma N] [--csv] [--vob | --standard]\n"
     "                                        Flächen aller Räume eines Projekts\n"
     "                                        (mit --csv als Tabellendatei)\n"
-    "  aufmass bericht PROJEKTORDNER [-o DATEI.pdf] [--nachkomma N] [--vob]\n"
+    "  aufmass bericht PROJEKTORDNER [-o DATEI.pdf] [--nachkomma N] [--vob | --standard]\n"
     "                                        Bericht eines Projekts als PDF\n"
     "                                        (Vorgabe: <Projekt>.pdf hier)\n";
 
 constexpr const char* OptionZeilen =
     "N: Nachkommastellen, 0 bis 20 (Vorgabe 2)\n"
-    "--vob: Abrechnung nach VOB/C (DIN 18363), Öffnungen bis 2,5 m² übermessen\n";
+    "Abrechnung: wie in der Projektdatei .projekt.ini des Projektordners (bei baum\n"
+    "der Ordner der Zazore), ohne sie Standard; --vob oder --standard gehen vor.\n"
+    "--vob: Abrechnung nach VOB/C (DIN 18363), Öffnungen bis 2,5 m² übermessen\n"
+    "--standard: alle Öffnungen abgezogen\n";
 
 int hilfeZeigen() {
     std::printf("aufmass liest Zazoren (.skz) und Formeln ohne die Oberfläche von Zimmerriss.\n"
@@ -74,9 +78,29 @@ bool nachKommaLesen(const QStringList& argumente, int& nachKomma, QStringList& r
     return true;
 }
 
-Abrechnung abrechnungLesen(QStringList& argumente) {
-    return argumente.removeAll(QStringLiteral("--vob")) > 0 ? Abrechnung::VobC
-                                                            : Abrechnung::Standard;
+bool abrechnungLesen(QStringList& argumente, std::optional<Abrechnung>& wahl) {
+    const bool vob = argumente.removeAll(QStringLiteral("--vob")) > 0;
+    const bool standard = argumente.removeAll(QStringLiteral("--standard")) > 0;
+    wahl.reset();
+    if (vob && standard) {
+        std::fputs("--vob und --standard schließen einander aus.\n", stderr);
+        return false;
+    }
+    if (vob)
+        wahl = Abrechnung::VobC;
+    else if (standard)
+        wahl = Abrechnung::Standard;
+    return true;
+}
+
+Abrechnung abrechnungFuer(const QString& projektOrdner, std::optional<Abrechnung> wahl) {
+    if (wahl)
+        return *wahl;
+    const ProjektAbrechnung datei = ProjektAbrechnungLesen(projektOrdner);
+    if (!datei.Fehler.isEmpty())
+        ausgeben(stderr, QStringLiteral("Warnung: ") + datei.Fehler +
+                             QStringLiteral(" Abgerechnet wird nach Standard.\n"));
+    return datei.Regel;
 }
 
 bool schreiben(std::FILE* ziel, const QByteArray& bytes) {

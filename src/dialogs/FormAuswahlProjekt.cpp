@@ -20,6 +20,7 @@
 #include "dialogs/Modalergebnis.h"
 #include "dialogs/Rueckfrage.h"
 #include "sketch/Ablage.h"
+#include "sketch/Projektdatei.h"
 
 namespace {
 
@@ -196,9 +197,10 @@ void TAuswahlProjekt::btErstellenClick() {
                              QMessageBox::Ok);
         return;
     }
-    if (!NameZulaessig(name) || !ProjektNameLaengeZulaessig(name)) {
+    if (!ProjektNameZulaessig(name) || !ProjektNameLaengeZulaessig(name)) {
         QMessageBox::warning(this, QStringLiteral("Eingabefehler"),
-                             NameZulaessig(name) ? ProjektNameZuLang() : ProjektNameAbgelehnt(),
+                             ProjektNameZulaessig(name) ? ProjektNameZuLang()
+                                                        : ProjektNameAbgelehnt(),
                              QMessageBox::Ok);
         return;
     }
@@ -249,17 +251,26 @@ void TAuswahlProjekt::edKommaChange() {
 }
 
 void TAuswahlProjekt::chbVobClick() {
-    const QString name = gewaehltesProjekt();
-    if (!name.isEmpty())
-        Einstellungen::abrechnungSchreiben(name, chbVob->isChecked() ? Abrechnung::VobC
-                                                                     : Abrechnung::Standard);
+    const QString ordner = ZazorenOrdner(DatenWurzel(), gewaehltesProjekt());
+    if (ordner.isEmpty())
+        return;
+    const QString fehler = ProjektAbrechnungSchreiben(
+        ordner, chbVob->isChecked() ? Abrechnung::VobC : Abrechnung::Standard);
+    if (fehler.isEmpty())
+        return;
+    QMessageBox::warning(this, QStringLiteral("Fehler"), fehler, QMessageBox::Ok);
+    // Back to what holds.
+    VobAnzeigen();
 }
 
 void TAuswahlProjekt::VobAnzeigen() {
     const QString name = gewaehltesProjekt();
     const QSignalBlocker sperre(chbVob);
-    chbVob->setEnabled(!name.isEmpty());
-    chbVob->setChecked(Einstellungen::abrechnung(name) == Abrechnung::VobC);
+    // A linked project is not worked on here, so its rule is not written either.
+    const bool bearbeitbar = !ZazorenOrdner(DatenWurzel(), name).isEmpty();
+    chbVob->setEnabled(bearbeitbar);
+    chbVob->setChecked(bearbeitbar &&
+                       Einstellungen::abrechnungDesProjekts(name) == Abrechnung::VobC);
 }
 
 void TAuswahlProjekt::closeEvent(QCloseEvent* ereignis) {

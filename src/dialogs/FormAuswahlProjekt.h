@@ -47,7 +47,7 @@ public:
     QCheckBox* chbDisto;
     QLabel* lbKomma;
     QLineEdit* edKomma;
-    QCheckBox* chbVob; // the selected project's billing; disabled without one
+    QCheckBox* chbVob; // the selected project's billing; disabled without one or for a link
 
     void ProjektListeFuellen();
     void StringGridDblClick();

@@ -199,9 +199,9 @@ void TAuswahlRaumAufmass::btBerichtClick() {
     };
     std::optional<BerichtDateien> dateien;
     try {
-        dateien = ProjektBerichtAblegen(m_ordner, windowTitle(), BerichtOrdner(),
-                                        Einstellungen::nachKommaStellen(), QDate::currentDate(),
-                                        Einstellungen::abrechnung(windowTitle()), melden);
+        dateien = ProjektBerichtAblegen(
+            m_ordner, windowTitle(), BerichtOrdner(), Einstellungen::nachKommaStellen(),
+            QDate::currentDate(), Einstellungen::abrechnungDesProjekts(windowTitle()), melden);
     } catch (const std::runtime_error& fehler) {
         fortschritt.reset();
         QMessageBox::critical(this, QStringLiteral("Fehler"), QString::fromUtf8(fehler.what()));

@@ -176,7 +176,7 @@ bool TRaumAufmass::ZazoreOeffnen() {
     std::optional<TZazore> aufPlatte = vorhanden ? std::optional(geladen) : std::nullopt;
     WiederherstellungAnbieten(pfad, aufPlatte, geladen, vorhanden);
     ZazorenPfad = pfad;
-    Abrechnungsregel = Einstellungen::abrechnung(ProjektName);
+    Abrechnungsregel = Einstellungen::abrechnungDesProjekts(ProjektName);
     LaengenFeldEntfernen();
     BoxenEntfernen();
     EditorZustandZuruecksetzen();

@@ -92,7 +92,7 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
 QString AbrechnungText(Abrechnung abrechnung) {
     return abrechnung == Abrechnung::VobC
                ? QStringLiteral("Abrechnung nach VOB/C: Öffnungen bis 2,5 m² übermessen")
-               : QStringLiteral("Abrechnung: alle Öffnungen abgezogen");
+               : QStringLiteral("Abrechnung: Standard, alle Öffnungen abgezogen");
 }
 
 QStringList TabellenKopf() {
@@ -185,6 +185,11 @@ QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
     csvZeile(TabellenKopf(), text);
     for (const QStringList& zeile : TabellenZeilen(p, nachKomma, false))
         csvZeile(zeile, text);
+    // Below the sum and as wide as the table, so that a reader of the file
+    // still finds every line with all columns.
+    QStringList regel(TabellenKopf().size());
+    regel[1] = AbrechnungText(p.Regel);
+    csvZeile(regel, text);
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
@@ -210,6 +215,7 @@ QString ProjektTabelle(const ProjektSumme& p, int nachKomma) {
             zeile.chop(1);
         aus += zeile + u'\n';
     }
+    aus += u'\n' + AbrechnungText(p.Regel) + u'\n';
     const QStringList hinweise = UmrissHinweise(p);
     if (!hinweise.isEmpty())
         aus += u'\n' + hinweise.join(u'\n') + u'\n';

@@ -52,7 +52,7 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
                                               Abrechnung abrechnung = Abrechnung::Standard,
                                               const Fortschritt& fortschritt = {});
 
-// The billing rule as the report names it.
+// The billing rule as the report, the table and the spreadsheet name it.
 QString AbrechnungText(Abrechnung abrechnung);
 
 // The project's name: the folder's own name.
@@ -71,11 +71,12 @@ std::vector<QStringList> TabellenZeilen(const ProjektSumme& projekt, int nachKom
 QStringList UmrissHinweise(const ProjektSumme& projekt);
 
 // The spreadsheet file: UTF-8 with BOM, ";" between fields, CR LF, a header,
-// one line per readable room and a last line "Summe".
+// one line per readable room, a line "Summe" and a last line with the
+// billing rule (AbrechnungText) in the designation's column.
 QByteArray ProjektCsv(const ProjektSumme& projekt, int nachKomma);
 
-// The same table as aligned text for a terminal, with the notes on outlines
-// below it.
+// The same table as aligned text for a terminal, with the billing rule and
+// the notes on outlines below it.
 QString ProjektTabelle(const ProjektSumme& projekt, int nachKomma);
 
 // One line per room that could not be read: file name and error.

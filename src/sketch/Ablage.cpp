@@ -167,7 +167,8 @@ QString RaumBezeichnungZuLang() {
 }
 
 QString ProjektNameAbgelehnt() {
-    return QStringLiteral("Diese Projektbezeichnung kann kein Ordnername werden.\n") + nameRegeln();
+    return QStringLiteral("Diese Projektbezeichnung kann kein Ordnername werden.\n") +
+           nameRegeln() + QStringLiteral(" Mit einem Punkt darf sie nicht beginnen.");
 }
 
 QString RaumBezeichnungAbgelehnt() {
@@ -184,14 +185,18 @@ QStringList ProjektListe(const QString& wurzel) {
     const QFileInfoList eintraege = QDir(wurzel).entryInfoList(
         QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& info : eintraege) {
-        if (!istLink(info))
+        if (!istLink(info) && !info.fileName().startsWith(u'.'))
             namen << info.fileName();
     }
     return namen;
 }
 
+bool ProjektNameZulaessig(const QString& name) {
+    return NameZulaessig(name) && !name.startsWith(u'.');
+}
+
 bool ProjektAnlegen(const QString& wurzel, const QString& name) {
-    return NameZulaessig(name) && QDir().mkpath(wurzel + name);
+    return ProjektNameZulaessig(name) && QDir().mkpath(wurzel + name);
 }
 
 bool ProjektLoeschen(const QString& wurzel, const QString& name) {
@@ -254,7 +259,8 @@ std::vector<ZazorenZeile> ZazorenListe(const QString& projektOrdner) {
         if (info.isDir() && !istLink(info))
             continue;
         QString name = info.fileName();
-        if (!SpeicherRest(name))
+        // The project's own files, never a room.
+        if (!name.startsWith(u'.') && !SpeicherRest(name))
             namen << std::move(name);
     }
     return ZazorenZeilen(namen);

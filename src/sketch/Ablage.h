@@ -28,7 +28,8 @@ bool ZazorenNameLaengeZulaessig(const QString& nummer, const QString& bezeichnun
 QString ProjektNameZuLang();
 QString RaumBezeichnungZuLang();
 
-// The refusals of NameZulaessig, for a project name and a room designation.
+// The refusals of ProjektNameZulaessig and NameZulaessig, for a project name
+// and a room designation.
 QString ProjektNameAbgelehnt();
 QString RaumBezeichnungAbgelehnt();
 QString ProjektVerweisAbgelehnt();
@@ -36,12 +37,17 @@ QString ProjektVerweisAbgelehnt();
 // wurzel and projektOrdner below end with the separator, as DatenWurzel and
 // ProjektOrdner give them.
 
+// True when a name may become a project folder: NameZulaessig, and no "."
+// in front, since such a folder is hidden and never listed.
+bool ProjektNameZulaessig(const QString& name);
+
 // The project folders below wurzel in the order the file system lists them.
-// Links are no projects: a link to a folder elsewhere is not listed.
+// Links are no projects: a link to a folder elsewhere is not listed, nor is
+// a folder whose name begins with ".".
 QStringList ProjektListe(const QString& wurzel);
 
 // Creates wurzel + name with every missing folder above it. False when the
-// name is refused or the folder cannot be created.
+// name is refused (ProjektNameZulaessig) or the folder cannot be created.
 bool ProjektAnlegen(const QString& wurzel, const QString& name);
 
 // Deletes the folder wurzel + name with everything in it. Links met on the
@@ -70,7 +76,8 @@ QString ZazorenOrdner(const QString& wurzel, const QString& projektName);
 bool SpeicherRest(const QString& datei);
 
 // The rows of a project folder: every entry that is not a folder, save the
-// leftovers of killed saves.
+// leftovers of killed saves and names beginning with "." (the project's own
+// files, such as ".projekt.ini").
 std::vector<ZazorenZeile> ZazorenListe(const QString& projektOrdner);
 
 // The number of a new sketch: the number of the last row that has one, as a

@@ -20,6 +20,7 @@
 #include "editor/FormRaumAufmass.h"
 #include "editor/Tastenhelfer.h"
 #include "sketch/Ablage.h"
+#include "sketch/Projektdatei.h"
 
 // The whole way through a room: start, project, sketch, template, lengths, a
 // window, "Speichern/Ende", and out through "Programm Beenden".
@@ -274,22 +275,24 @@ private Q_SLOTS:
         QCOMPARE(baumAnfang(f), QStringLiteral("Wand 1 (10 m²)"));
         QCOMPARE(f.TreeView->topLevelItem(0)->child(1)->text(0),
                  QStringLiteral("Fenster (1,68 m², übermessen)"));
+        QCOMPARE(ProjektAbrechnungLesen(QStringLiteral("Quandrix/Haus")).Regel, Abrechnung::VobC);
 
-        // Back in the project selection the box is cleared again for this project.
-        bool nochAngehakt = false;
+        // The rule is the folder's: without its file, deleted by hand, the box
+        // is clear and the next room is billed by the standard rule.
+        QVERIFY(QFile::remove(QStringLiteral("Quandrix/Haus/") + ProjektDateiName));
+        bool nochAngehakt = true;
         auto zurueck = BeiModal<TAuswahlRaumAufmass>([](TAuswahlRaumAufmass* s) {
             s->Button2->click(); // "Ende": on to the project selection
         });
         auto dann = BeiModal<TAuswahlProjekt>([&nochAngehakt](TAuswahlProjekt* p) {
             QVERIFY(projektWaehlen(p, QStringLiteral("Haus")));
             nochAngehakt = p->chbVob->isChecked();
-            QTest::mouseClick(p->chbVob, Qt::LeftButton, {}, QPoint(10, p->chbVob->height() / 2));
             ersteZazoreOeffnen(p);
         });
         f.Button8->click();
         QVERIFY(*zurueck);
         QVERIFY(*dann);
-        QVERIFY(nochAngehakt);
+        QVERIFY(!nochAngehakt);
         QCOMPARE(baumAnfang(f), QStringLiteral("Wand 1 (7,43 m²)"));
         Q_UNUSED(keineTastatur);
     }

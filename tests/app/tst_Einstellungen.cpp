@@ -1,9 +1,13 @@
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/Einstellungen.h"
 #include "dialogs/Modalhelfer.h"
+#include "sketch/Ablage.h"
+#include "sketch/Projektdatei.h"
 
 class TestEinstellungen : public QObject {
     Q_OBJECT
@@ -72,27 +76,59 @@ private Q_SLOTS:
         QCOMPARE(Einstellungen::nachKommaStellen(), stellen);
     }
 
-    void abrechnungJeProjekt() {
-        // Names the store could read as paths stay apart.
-        const QString schraeg = QStringLiteral("Haus\\Süd");
-        const QStringList andere{QStringLiteral("Haus"), QStringLiteral("Haus/Süd"),
-                                 QStringLiteral("Haus%5CSüd"), QString()};
-        for (const QString& name : andere + QStringList{schraeg})
-            QCOMPARE(Einstellungen::abrechnung(name), Abrechnung::Standard);
-        Einstellungen::abrechnungSchreiben(schraeg, Abrechnung::VobC);
-        Einstellungen::abrechnungSchreiben(QString(), Abrechnung::VobC);
-        QCOMPARE(Einstellungen::abrechnung(schraeg), Abrechnung::VobC);
-        for (const QString& name : andere)
-            QCOMPARE(Einstellungen::abrechnung(name), Abrechnung::Standard);
-        // Another value than "1", for instance one typed into the registry, is off.
-        Einstellungen::schreiben(QStringLiteral("AbrechnungVobC/Haus"), QStringLiteral("ja"));
-        QCOMPARE(Einstellungen::abrechnung(QStringLiteral("Haus")), Abrechnung::Standard);
+    void abrechnungZiehtInsProjekt() {
+        // As the store held it before: "1" for VOB/C, a "%" in the name escaped.
+        const QString vorher = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_ordner.path()));
+        const auto alt = [](const QString& projekt, const char* wert) {
+            QString name = projekt;
+            name.replace(u'%', QStringLiteral("%25"));
+            QVERIFY(Einstellungen::schreiben(QStringLiteral("AbrechnungVobC/") + name,
+                                             QString::fromLatin1(wert)));
+        };
+        const auto altDa = [](const QString& projekt) {
+            QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Bralo-Soft"),
+                        QStringLiteral("BraloZazore"));
+            return s.contains(QStringLiteral("AbrechnungVobC/") +
+                              QString(projekt).replace(u'%', QStringLiteral("%25")));
+        };
+        const auto datei = [](const QString& projekt) {
+            return ProjektAbrechnungLesen(ProjektOrdner(projekt));
+        };
+        const QString haus = QStringLiteral("100% Süd"), aus = QStringLiteral("Aus"),
+                      kopie = QStringLiteral("Kopie"), verweis = QStringLiteral("Verweis"),
+                      neu = QStringLiteral("Neu");
+        for (const QString& p : {haus, aus, kopie, verweis, neu})
+            QVERIFY(QDir().mkpath(ProjektOrdner(p)));
+        alt(haus, "1");
+        alt(aus, "0");
+        alt(kopie, "1");
+        alt(verweis, "1");
+        // A copied folder brings its own rule, which wins over the old value.
+        QCOMPARE(ProjektAbrechnungSchreiben(ProjektOrdner(kopie), Abrechnung::Standard), QString());
+        QVERIFY(QFile::link(m_ordner.filePath(QStringLiteral("weg.ini")),
+                            ProjektOrdner(verweis) + ProjektDateiName));
 
-        Einstellungen::abrechnungSchreiben(schraeg, Abrechnung::Standard);
-        QCOMPARE(Einstellungen::abrechnung(schraeg), Abrechnung::Standard);
-        Einstellungen::abrechnungSchreiben(schraeg, Abrechnung::VobC);
-        Einstellungen::abrechnungVergessen(schraeg);
-        QCOMPARE(Einstellungen::abrechnung(schraeg), Abrechnung::Standard);
+        QCOMPARE(Einstellungen::abrechnungDesProjekts(haus), Abrechnung::VobC);
+        QCOMPARE(Einstellungen::abrechnungDesProjekts(aus), Abrechnung::Standard);
+        QCOMPARE(Einstellungen::abrechnungDesProjekts(kopie), Abrechnung::Standard);
+        QCOMPARE(Einstellungen::abrechnungDesProjekts(neu), Abrechnung::Standard);
+        QCOMPARE(datei(haus).Regel, Abrechnung::VobC);
+        QVERIFY(!datei(aus).Gespeichert);
+        for (const QString& p : {haus, aus, kopie})
+            QVERIFY2(!altDa(p), qPrintable(p));
+
+        // Moved once: the file alone counts from now on.
+        QVERIFY(QFile::remove(ProjektOrdner(haus) + ProjektDateiName));
+        QCOMPARE(Einstellungen::abrechnungDesProjekts(haus), Abrechnung::Standard);
+
+        // Where it cannot be moved it still counts, until the project goes.
+        QCOMPARE(Einstellungen::abrechnungDesProjekts(verweis), Abrechnung::VobC);
+        QVERIFY(altDa(verweis));
+        QVERIFY(!QFileInfo::exists(m_ordner.filePath(QStringLiteral("weg.ini"))));
+        Einstellungen::abrechnungVergessen(verweis);
+        QVERIFY(!altDa(verweis));
+        QDir::setCurrent(vorher);
     }
 
     // Last: the message comes once per run.

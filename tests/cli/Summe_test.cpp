@@ -9,6 +9,7 @@
 #include "cli/AufmassLauf.h"
 #include "report/Poppler.h"
 #include "report/Raeume.h"
+#include "sketch/Projektdatei.h"
 
 TEST(AufmassSumme, CsvTextUndNichtGeleseneRaeume) {
     QTemporaryDir wurzel;
@@ -19,7 +20,11 @@ TEST(AufmassSumme, CsvTextUndNichtGeleseneRaeume) {
     EXPECT_TRUE(csv.aus.startsWith(QStringLiteral("Raum-Nr.;Bezeichnung;"))); // after the BOM
     EXPECT_TRUE(csv.aus.contains(QStringLiteral("\r\n0010;Küche;32,43;1,68;1,89;12,00;14,00\r\n")))
         << csv.aus.toStdString();
-    EXPECT_TRUE(csv.aus.endsWith(QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;37,40\r\n")));
+    EXPECT_TRUE(
+        csv.aus.endsWith(QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;37,40\r\n"
+                                        ";Abrechnung: Standard, alle Öffnungen abgezogen;;;;;"
+                                        "\r\n")))
+        << csv.aus.toStdString();
     EXPECT_FALSE(csv.aus.contains(QStringLiteral("Kaputt")));
     EXPECT_TRUE(csv.fehler.contains(QStringLiteral("0030#Kaputt.skz"))) << csv.fehler.toStdString();
 
@@ -34,6 +39,65 @@ TEST(AufmassSumme, CsvTextUndNichtGeleseneRaeume) {
     EXPECT_TRUE(text.aus.contains(
         QRegularExpression(QStringLiteral("\n0010 +Küche +32,4 +1,7 +1,9 +12,0 +14,0\n"))))
         << text.aus.toStdString();
+}
+
+TEST(AufmassSumme, AbrechnungAusDemProjektordner) {
+    QTemporaryDir wurzel;
+    const QString ordner = dreiRaeume(wurzel.path());
+    const QString kueche = ordner + QStringLiteral("0010#Küche.skz");
+    ASSERT_EQ(ProjektAbrechnungSchreiben(ordner, Abrechnung::VobC), QString());
+    const QString vob = QStringLiteral("Abrechnung nach VOB/C: Öffnungen bis 2,5 m² übermessen");
+    const QString standard = QStringLiteral("Abrechnung: Standard, alle Öffnungen abgezogen");
+
+    struct Fall {
+        QStringList argumente;
+        QString erwartet; // in the output
+        QString nicht;    // not in it
+    };
+    for (const Fall& f : {
+             // The small window and door are measured over, and the output says why.
+             Fall{{"summe", ordner, "--csv"},
+                  QStringLiteral("\r\n0010;Küche;35,00;0,00;0,00;12,00;14,00\r\n"),
+                  QStringLiteral(";Summe;90,93;")},
+             Fall{{"summe", ordner, "--csv"}, u';' + vob + QStringLiteral(";;;;;\r\n"), standard},
+             Fall{{"summe", ordner}, u'\n' + vob + u'\n', standard},
+             Fall{{"baum", kueche}, QStringLiteral("Fenster (1,68 m², übermessen)"), QString()},
+             // Chosen on the command line, the rule goes before the file's.
+             Fall{{"summe", "--standard", ordner, "--csv"},
+                  QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;37,40\r\n;") + standard,
+                  vob},
+             Fall{{"summe", ordner, "--standard"}, u'\n' + standard + u'\n', vob},
+             Fall{{"baum", "--standard", kueche},
+                  QStringLiteral("Fenster (1,68 m²)\n"),
+                  QStringLiteral("übermessen")},
+         }) {
+        const Lauf lauf = aufmass(f.argumente);
+        EXPECT_EQ(lauf.code, 0) << f.argumente.join(' ').toStdString();
+        EXPECT_TRUE(lauf.aus.contains(f.erwartet)) << lauf.aus.toStdString();
+        if (!f.nicht.isEmpty()) {
+            EXPECT_FALSE(lauf.aus.contains(f.nicht)) << lauf.aus.toStdString();
+        }
+    }
+    const QString pdf = wurzel.filePath(QStringLiteral("b.pdf"));
+    ASSERT_EQ(aufmass({"bericht", "-o", pdf, ordner}).code, 0);
+    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("Abrechnung nach VOB/C")));
+
+    for (const char* befehl : {"baum", "summe", "bericht"}) {
+        const Lauf beide = aufmass(
+            {befehl, befehl == QLatin1String("baum") ? kueche : ordner, "--vob", "--standard"});
+        EXPECT_EQ(beide.code, 2) << befehl;
+        EXPECT_TRUE(
+            beide.fehler.contains(QStringLiteral("--vob und --standard schließen einander aus.\n")))
+            << beide.fehler.toStdString();
+    }
+
+    // A rule the program does not know is named, and the standard rule used.
+    dateiSchreiben(ordner + ProjektDateiName, "[General]\nAbrechnung=VOB\n");
+    const Lauf unbekannt = aufmass({"summe", ordner});
+    EXPECT_EQ(unbekannt.code, 0);
+    EXPECT_TRUE(unbekannt.aus.contains(standard)) << unbekannt.aus.toStdString();
+    EXPECT_TRUE(unbekannt.fehler.contains(QStringLiteral("„VOB“")))
+        << unbekannt.fehler.toStdString();
 }
 
 TEST(AufmassSumme, DateinamenSteuernDasTerminalNicht) {
@@ -72,7 +136,9 @@ TEST(AufmassBericht, SchreibtDasPdf) {
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("90,9")));
 
     for (int seite = 1; seite <= 4; ++seite)
-        EXPECT_TRUE(pdfText(pdf, seite).contains(QStringLiteral("alle Öffnungen abgezogen")));
+        EXPECT_TRUE(
+            pdfText(pdf, seite)
+                .contains(QStringLiteral("Abrechnung: Standard, alle Öffnungen abgezogen")));
 
     const QString ziel = wurzel.filePath(QStringLiteral("b.pdf"));
     EXPECT_EQ(aufmass({"bericht", "-o", ziel, ordner, "--nachkomma", "1", "--vob"}).code, 0);

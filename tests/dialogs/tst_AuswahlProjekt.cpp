@@ -17,6 +17,7 @@
 #include "dialogs/FormTastatur.h"
 #include "dialogs/Modalergebnis.h"
 #include "sketch/Ablage.h"
+#include "sketch/Projektdatei.h"
 
 namespace {
 
@@ -60,6 +61,12 @@ class TestAuswahlProjekt : public QObject {
                 return i;
         }
         return -1;
+    }
+
+    static void waehlen(TAuswahlProjekt& d, const QString& name) {
+        const QRect zelle =
+            d.StringGrid->visualRect(d.StringGrid->model()->index(zeileVon(d, name), 0));
+        QTest::mouseClick(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
     }
 
     static void zeigen(TAuswahlProjekt& d) {
@@ -305,8 +312,8 @@ private Q_SLOTS:
         TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
         zeigen(d);
         // Typed on the on-screen keyboard, which bypasses every key filter.
-        for (const QString& boese :
-             {QStringLiteral("../Raus"), QStringLiteral(".."), QStringLiteral("a/b")}) {
+        for (const QString& boese : {QStringLiteral("../Raus"), QStringLiteral(".."),
+                                     QStringLiteral("a/b"), QStringLiteral(".Haus")}) {
             const auto getippt = BeiModal<TTastatur>([boese](TTastatur* t) {
                 t->edText->clear();
                 for (const QChar c : boese) {
@@ -353,14 +360,15 @@ private Q_SLOTS:
         QCOMPARE(leer.chbVob->text(), QStringLiteral("Abrechnung nach VOB/C (DIN 18363)"));
         QVERIFY(!leer.chbVob->isEnabled());
 
-        for (const char* name : {"Alt", "Haus"})
-            QVERIFY(QDir().mkpath(ProjektOrdner(QString::fromUtf8(name))));
         const QString alt = QStringLiteral("Alt");
         const QString haus = QStringLiteral("Haus");
-        const auto waehlen = [](TAuswahlProjekt& d, const QString& name) {
-            const QRect zelle =
-                d.StringGrid->visualRect(d.StringGrid->model()->index(zeileVon(d, name), 0));
-            QTest::mouseClick(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+        for (const QString& name : {alt, haus})
+            QVERIFY(QDir().mkpath(ProjektOrdner(name)));
+        const auto regel = [](const QString& name) {
+            return ProjektAbrechnungLesen(ProjektOrdner(name));
+        };
+        const auto ankreuzen = [](TAuswahlProjekt& d) {
+            QTest::mouseClick(d.chbVob, Qt::LeftButton, {}, QPoint(10, d.chbVob->height() / 2));
         };
         {
             TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
@@ -368,23 +376,64 @@ private Q_SLOTS:
             QVERIFY(d.chbVob->isEnabled());
             waehlen(d, alt);
             QVERIFY(!d.chbVob->isChecked());
-            QTest::mouseClick(d.chbVob, Qt::LeftButton, {}, QPoint(10, d.chbVob->height() / 2));
-            QCOMPARE(Einstellungen::abrechnung(alt), Abrechnung::VobC);
-            QCOMPARE(Einstellungen::abrechnung(haus), Abrechnung::Standard);
+            ankreuzen(d);
+            QCOMPARE(regel(alt).Regel, Abrechnung::VobC);
+            QVERIFY(!regel(haus).Gespeichert);
             waehlen(d, haus);
             QVERIFY(!d.chbVob->isChecked());
             waehlen(d, alt);
             QVERIFY(d.chbVob->isChecked());
+            // Nothing of it is a room.
+            QCOMPARE(ZazorenListe(ProjektOrdner(alt)).size(), std::size_t(0));
         }
-        // The next selection shows what was stored; deleting the project forgets it.
+        // The next selection shows what the folder says; without its file the
+        // project bills by the standard rule again.
+        {
+            TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+            zeigen(d);
+            waehlen(d, alt);
+            QVERIFY(d.chbVob->isChecked());
+        }
+        QVERIFY(QFile::remove(ProjektOrdner(alt) + ProjektDateiName));
         TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
         zeigen(d);
+        waehlen(d, haus);
         waehlen(d, alt);
-        QVERIFY(d.chbVob->isChecked());
-        gemeldet(d.btLoeschen, QMessageBox::Yes);
-        QCOMPARE(projekte(d), QStringList{haus});
-        QCOMPARE(Einstellungen::abrechnung(alt), Abrechnung::Standard);
         QVERIFY(!d.chbVob->isChecked());
+        // Cleared by hand, the standard rule is written down as well.
+        ankreuzen(d);
+        ankreuzen(d);
+        QVERIFY(!d.chbVob->isChecked());
+        QVERIFY(regel(alt).Gespeichert);
+        QCOMPARE(regel(alt).Regel, Abrechnung::Standard);
+    }
+
+    void vobAusDenEinstellungenUebernommen() {
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Haus"))));
+        Einstellungen::schreiben(QStringLiteral("AbrechnungVobC/Haus"), QStringLiteral("1"));
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        QVERIFY(d.chbVob->isChecked());
+        QCOMPARE(ProjektAbrechnungLesen(ProjektOrdner(QStringLiteral("Haus"))).Regel,
+                 Abrechnung::VobC);
+        QCOMPARE(wert(QStringLiteral("AbrechnungVobC/Haus")), QString());
+    }
+
+    void vobNichtDurchEinenVerweis() {
+        const QString draussen = m_ordner.filePath(QStringLiteral("draussen.ini"));
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Haus"))));
+        QVERIFY(QFile::link(draussen, ProjektOrdner(QStringLiteral("Haus")) + ProjektDateiName));
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        const auto m = MeldungBeantworten(QMessageBox::Ok);
+        QTest::mouseClick(d.chbVob, Qt::LeftButton, {}, QPoint(10, d.chbVob->height() / 2));
+        QCOMPARE(m->titel, QStringLiteral("Fehler"));
+        QVERIFY2(m->text.startsWith(QStringLiteral("Die Abrechnung des Projekts lässt sich nicht "
+                                                   "speichern: ")),
+                 qPrintable(m->text));
+        QVERIFY(m->text.contains(QStringLiteral("Verweis")));
+        QVERIFY(!d.chbVob->isChecked());
+        QVERIFY(!QFileInfo::exists(draussen));
     }
 
     void projektLoeschen() {

@@ -21,6 +21,7 @@
 #include "report/Projektsumme.h"
 #include "report/Raeume.h"
 #include "sketch/Ablage.h"
+#include "sketch/Projektdatei.h"
 
 // Stands in for the desktop's viewer.
 class Betrachter : public QObject {
@@ -144,10 +145,10 @@ private Q_SLOTS:
 
     void berichtNachDerAbrechnungDesProjekts() {
         dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
-        Einstellungen::abrechnungSchreiben(m_projekt, Abrechnung::VobC);
+        QCOMPARE(ProjektAbrechnungSchreiben(ordner(), Abrechnung::VobC), QString());
         TAuswahlRaumAufmass d(nullptr, m_projekt);
+        QCOMPARE(d.StringGrid->rowCount(), 4);
         berichtErstellen(d);
-        Einstellungen::abrechnungVergessen(m_projekt);
         QFile csv(m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         // The kitchen's window and door are measured over: nothing deducted.

@@ -55,11 +55,12 @@ TEST(Projektsumme, CsvUndTabelle) {
                              "0010;Küche;32,43;1,68;1,89;12,00;14,00\r\n"
                              "0020;Bad;22,50;0,00;0,00;5,00;9,00\r\n"
                              "0025;\"Erker; Süd\";;;;105,74;16,00\r\n"
-                             ";Summe;90,93;1,68;1,89;129,94;53,40\r\n"));
+                             ";Summe;90,93;1,68;1,89;129,94;53,40\r\n"
+                             ";Abrechnung: Standard, alle Öffnungen abgezogen;;;;;\r\n"));
 
     // Figures end where their heading ends; unknown ones stay blank.
     const QStringList zeilen = ProjektTabelle(*p, 1).split(u'\n');
-    ASSERT_GE(zeilen.size(), 6);
+    ASSERT_GE(zeilen.size(), 8);
     const QString& kopf = zeilen[0];
     const auto ende = [](const QString& zeile, const QString& text) {
         return zeile.indexOf(text) + text.size();
@@ -71,6 +72,7 @@ TEST(Projektsumme, CsvUndTabelle) {
               ende(kopf, QStringLiteral("Bodenfläche (m²)")));
     EXPECT_EQ(zeilen[4].size(), kopf.size());
     EXPECT_TRUE(zeilen[5].startsWith(QStringLiteral("          Summe"))) << zeilen[5].toStdString();
+    EXPECT_EQ(zeilen[7], QStringLiteral("Abrechnung: Standard, alle Öffnungen abgezogen"));
 }
 
 TEST(Projektsumme, OrdnerDerSichNichtLesenLaesst) {

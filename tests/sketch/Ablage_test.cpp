@@ -211,6 +211,11 @@ TEST_F(AblageOrdner, ProjekteAnlegenUndAuflisten) {
     EXPECT_TRUE(ProjektAnlegen(m_wurzel, QStringLiteral("Büro")));
     schreiben(m_wurzel + QStringLiteral("datei.txt"));
     ASSERT_TRUE(QFile::link(m_draussen + QStringLiteral("/ordner"), m_wurzel + "Verweis"));
+    // Hidden: never listed, so never created from a typed name either.
+    ASSERT_TRUE(QDir().mkpath(m_wurzel + QStringLiteral(".versteckt")));
+    EXPECT_FALSE(ProjektAnlegen(m_wurzel, QStringLiteral(".Haus")));
+    EXPECT_FALSE(ProjektNameZulaessig(QStringLiteral(".Haus")));
+    EXPECT_TRUE(ProjektNameZulaessig(QStringLiteral("Haus.alt")));
     QStringList namen = ProjektListe(m_wurzel);
     namen.sort();
     EXPECT_EQ(namen, (QStringList{QStringLiteral("Büro"), QStringLiteral("Haus Meier")}));
@@ -289,6 +294,10 @@ TEST_F(AblageOrdner, ZazorenAuflistenUndLoeschen) {
         schreiben(ordner + QString::fromUtf8(rest));
     for (const char* name : {"0030#Kind.SKZ", "0040#A.skz.AbC12", "0040#B.skz.AbC1234",
                              "0040#C.skz.AbC-12", "0040#D.skz_AbC123", "Notiz.txt.AbC123"})
+        schreiben(ordner + QString::fromUtf8(name));
+    // The project's own files and what their saving leaves.
+    for (const char* name :
+         {".projekt.ini", ".projekt.ini.lock", ".projekt.ini.XyZ123", ".0050#A.skz"})
         schreiben(ordner + QString::fromUtf8(name));
     const auto z = ZazorenListe(ordner);
     QStringList dateien;

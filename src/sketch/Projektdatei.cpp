@@ -1,0 +1,114 @@
+#include "sketch/Projektdatei.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "sketch/Meldungstext.h"
+
+namespace {
+
+const QString Schluessel = QStringLiteral("Abrechnung");
+const QString WortStandard = QStringLiteral("Standard");
+const QString WortVobC = QStringLiteral("VOB/C");
+
+// A few keys take some bytes; a larger file is none of ours.
+constexpr qint64 Hoechstens = 64 * 1024;
+
+QString dateiPfad(const QString& projektOrdner) {
+    return QDir(projektOrdner).filePath(ProjektDateiName);
+}
+
+QString anzeigeName(const QFileInfo& info) {
+    return NameGekuerzt(Druckbar(QDir::toNativeSeparators(info.filePath())));
+}
+
+// Why the file's place may not be opened; empty for a regular file or nothing.
+QString ortFehler(const QFileInfo& info) {
+    if (info.isSymLink() || info.isJunction())
+        return QStringLiteral("„%1“ ist ein Verweis auf einen anderen Ort; ihm wird nicht gefolgt.")
+            .arg(anzeigeName(info));
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("„%1“ ist keine Datei.").arg(anzeigeName(info));
+    if (info.exists() && info.size() > Hoechstens)
+        return QStringLiteral("„%1“ ist zu groß für eine Projektdatei.").arg(anzeigeName(info));
+    return {};
+}
+
+} // namespace
+
+QString AbrechnungWort(Abrechnung abrechnung) {
+    return abrechnung == Abrechnung::VobC ? WortVobC : WortStandard;
+}
+
+ProjektAbrechnung ProjektAbrechnungLesen(const QString& projektOrdner) {
+    ProjektAbrechnung a;
+    const QFileInfo info(dateiPfad(projektOrdner));
+    a.Fehler = ortFehler(info);
+    if (!a.Fehler.isEmpty() || !info.exists())
+        return a;
+    if (!info.isReadable()) {
+        a.Fehler = QStringLiteral("„%1“ lässt sich nicht lesen.").arg(anzeigeName(info));
+        return a;
+    }
+    // The status is not asked: a hand-written line without "=" is a format
+    // error, and the keys around it still count.
+    const QSettings s(info.filePath(), QSettings::IniFormat);
+    const QVariant wert = s.value(Schluessel);
+    if (!wert.isValid())
+        return a;
+    a.Gespeichert = true;
+    const QString wort = wert.toString().trimmed();
+    if (wort.compare(WortVobC, Qt::CaseInsensitive) == 0)
+        a.Regel = Abrechnung::VobC;
+    else if (wort.compare(WortStandard, Qt::CaseInsensitive) != 0)
+        a.Fehler = QStringLiteral("„%1“ nennt die Abrechnung „%2“; gültig sind „Standard“ und "
+                                  "„VOB/C“.")
+                       .arg(anzeigeName(info), NameGekuerzt(Druckbar(wort), 40));
+    return a;
+}
+
+QString ProjektAbrechnungSchreiben(const QString& projektOrdner, Abrechnung abrechnung) {
+    const QFileInfo info(dateiPfad(projektOrdner));
+    const auto fehler = [](const QString& grund) {
+        return QStringLiteral("Die Abrechnung des Projekts lässt sich nicht speichern: ") + grund;
+    };
+    const QFileInfo ordner(info.absolutePath());
+    if (!ordner.isDir())
+        return fehler(
+            QStringLiteral("Den Projektordner „%1“ gibt es nicht.")
+                .arg(NameGekuerzt(Druckbar(QDir::toNativeSeparators(ordner.filePath())))));
+    if (const QString grund = ortFehler(info); !grund.isEmpty())
+        return fehler(grund);
+
+    // Unread keys would be lost in the rewrite.
+    if (info.exists() && !info.isReadable())
+        return fehler(QStringLiteral("„%1“ lässt sich nicht lesen.").arg(anzeigeName(info)));
+
+    QSettings s(info.filePath(), QSettings::IniFormat);
+    const QVariant vorher = s.value(Schluessel);
+    // A format error of the reading stays in the status and hides how the
+    // write went; the write drops the broken line, so the file changes.
+    const bool formatFehler = s.status() == QSettings::FormatError;
+    const qint64 groesse = info.size();
+    const QDateTime zeit = info.lastModified();
+    s.setValue(Schluessel, AbrechnungWort(abrechnung));
+    s.sync();
+    if (s.status() == QSettings::NoError)
+        return {};
+    if (formatFehler && s.status() == QSettings::FormatError) {
+        const QFileInfo nachher(info.filePath());
+        if (nachher.size() != groesse || nachher.lastModified() != zeit)
+            return {};
+    }
+    // Otherwise the change would stay pending in the process, and every later
+    // reader would see it as stored.
+    if (vorher.isValid())
+        s.setValue(Schluessel, vorher);
+    else
+        s.remove(Schluessel);
+    return fehler(QStringLiteral("„%1“ lässt sich nicht schreiben. Der Ordner ist "
+                                 "schreibgeschützt oder der Datenträger voll.")
+                      .arg(anzeigeName(info)));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// What a project keeps about itself: the hidden file ".projekt.ini" (INI form)
+// in its folder, so that it travels with a copied folder. Listings skip names
+// beginning with ".", so the file is never taken for a room. It holds the
+// billing rule under "Abrechnung": "Standard" or "VOB/C".
+
+#include <QString>
+
+#include "quantities/Aufmass.h"
+
+inline const QString ProjektDateiName = QStringLiteral(".projekt.ini");
+
+// The keyword of a rule in the file: "Standard", "VOB/C".
+QString AbrechnungWort(Abrechnung abrechnung);
+
+struct ProjektAbrechnung {
+    Abrechnung Regel = Abrechnung::Standard;
+    // The file names a rule, known or not.
+    bool Gespeichert = false;
+    // Why the file or its value could not be used, in German; Regel is then
+    // Standard. Empty without a file, without the key, and for a known value.
+    QString Fehler;
+};
+
+// The rule of the project in projektOrdner (with or without a final
+// separator). No file, or no key in it, is the standard rule. A link is not
+// followed, and anything but a regular file is not opened.
+ProjektAbrechnung ProjektAbrechnungLesen(const QString& projektOrdner);
+
+// Stores the rule in the project folder, keeping whatever else the file
+// holds. Returns why it failed as a German sentence, empty when it was
+// stored. Refuses a link or anything but a regular file in the file's place,
+// and a missing folder, which it would otherwise create.
+QString ProjektAbrechnungSchreiben(const QString& projektOrdner, Abrechnung abrechnung);
