@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "quantities/Zahlentext.h"
+#include "sketch/Dateizugriff.h"
 
 namespace {
 
@@ -144,12 +145,16 @@ QString nameRegeln() {
 
 namespace {
 
-constexpr qsizetype NameHoechstensBytes = 255;
+// A file name's bytes on the common file systems. Every name is saved
+// through a temporary file whose name is longer, and a project's name is
+// also that of its report files ("<Projekt>.pdf"), so these count.
+constexpr qsizetype NameHoechstensBytes = 255 - ErsatzNameZusatz;
+constexpr qsizetype BerichtEndungBytes = 4;
 
 } // namespace
 
 bool ProjektNameLaengeZulaessig(const QString& name) {
-    return name.toUtf8().size() <= NameHoechstensBytes;
+    return name.toUtf8().size() + BerichtEndungBytes <= NameHoechstensBytes;
 }
 
 bool ZazorenNameLaengeZulaessig(const QString& nummer, const QString& bezeichnung) {

@@ -129,7 +129,7 @@ void DateiErsetzen(const QString& pfad, const QByteArray& bytes) {
     int fd = -1;
     for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
         temp = ziel + '.';
-        for (int i = 0; i < 6; ++i)
+        for (int i = 1; i < ErsatzNameZusatz; ++i)
             temp += Zeichen[QRandomGenerator::global()->bounded(int(sizeof Zeichen) - 1)];
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)

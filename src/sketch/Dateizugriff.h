@@ -31,3 +31,6 @@ std::optional<QByteArray> DateiLesen(const QString& pfad, qint64 hoechstens = Da
 // or anything but a regular file at pfad is refused and nothing is written.
 // Throws DateiZugriffsFehler.
 void DateiErsetzen(const QString& pfad, const QByteArray& bytes);
+
+// How many bytes the temporary file's name adds to the file's own name.
+inline constexpr qsizetype ErsatzNameZusatz = 7;

@@ -6,6 +6,7 @@
 
 #include "QtDrucken.h"
 #include "sketch/Ablage.h"
+#include "sketch/Dateizugriff.h"
 
 namespace {
 
@@ -322,4 +323,35 @@ TEST_F(AblageOrdner, ZazorenAuflistenUndLoeschen) {
     draussenUnberuehrt();
     EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("Unterordner")).isDir());
     EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("0010#Küche.skz")));
+}
+
+// Every name the dialogs take can be saved: a room under its name, a project
+// as its folder and its report files, each through its temporary file.
+TEST(Ablage, JederZugelasseneNameLaesstSichSpeichern) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    int laengsteBezeichnung = 0;
+    int laengsterProjektname = 0;
+    for (int n = 230; n <= 256; ++n) {
+        // Two-byte characters too, so that bytes are counted, not characters.
+        for (const QString& name : {QString(n, u'a'), QString(n / 2, u'ä')}) {
+            if (ZazorenNameLaengeZulaessig(QStringLiteral("0010"), name)) {
+                laengsteBezeichnung = std::max(laengsteBezeichnung, int(name.toUtf8().size()));
+                EXPECT_NO_THROW(DateiErsetzen(
+                    ordner.filePath(QStringLiteral("0010#") + name + QStringLiteral(".skz")), "x"))
+                    << n;
+            }
+            if (ProjektNameLaengeZulaessig(name)) {
+                laengsterProjektname = std::max(laengsterProjektname, int(name.toUtf8().size()));
+                ASSERT_TRUE(QDir(ordner.path()).mkpath(name));
+                for (const char* endung : {".pdf", ".csv"})
+                    EXPECT_NO_THROW(
+                        DateiErsetzen(ordner.filePath(name + QLatin1String(endung)), "x"))
+                        << n;
+            }
+        }
+    }
+    // Not more than needed is refused.
+    EXPECT_EQ(laengsteBezeichnung, 255 - 7 - 9);
+    EXPECT_EQ(laengsterProjektname, 255 - 7 - 4);
 }
