@@ -228,7 +228,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bezeichnung");
         QTest::addColumn<bool>("angenommen");
         QTest::newRow("250 Zeichen") << QString(250, u'a') << false;
-        QTest::newRow("Dateiname genau 255 Bytes") << QString(246, u'a') << true;
+        // 255 bytes with the temporary file's seven: "0010#", 239 letters, ".skz"
+        QTest::newRow("Dateiname mit Ersatzdatei genau 255 Bytes") << QString(239, u'a') << true;
+        QTest::newRow("Dateiname genau 255 Bytes") << QString(246, u'a') << false;
         QTest::newRow("Umlaute zählen doppelt") << QString(124, u'ä') << false;
     }
 
