@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLine>
+#include <QLineF>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
@@ -109,52 +111,227 @@ void kopieren(const QImage& von, QImage& nach) {
 
 enum class Masstyp { Wand, Zwischenlinie, Oeffnung };
 
+// The printed sketch's labels: gathered while the strokes are drawn, then
+// measured and set where they overlap nothing, then painted above the strokes.
+class Setzer {
+public:
+    Setzer(const QFont& schrift, const QPaintDevice* geraet, const MalOptionen& optionen)
+        : m_schrift(schrift), m_fett(schrift), m_optionen(optionen) {
+        m_fett.setBold(true);
+        const QFontMetricsF masse(m_schrift, geraet);
+        m_masse.emplace(masse);
+        m_fettMasse.emplace(m_fett, geraet);
+        m_hoehe = masse.height();
+    }
+
+    const MalOptionen& optionen() const { return m_optionen; }
+
+    // A stroke of the given width that no label may cover.
+    void strich(double x1, double y1, double x2, double y2, double breite) {
+        m_striche.push_back({QLineF(px(x1), px(y1), px(x2), px(y2)), breite / 2});
+    }
+
+    // `ecke`: the top-left corner the screen gives the label; `mitte`: where
+    // its centre goes when labels are set apart; `richtung`: away from its item.
+    void beschriftung(const QString& text, QPointF ecke, QPointF mitte, QPointF richtung,
+                      bool wandnummer = false) {
+        m_wuensche.push_back({text, ecke, mitte, richtung, wandnummer});
+    }
+
+    std::vector<Beschriftung> setzen() {
+        std::vector<Beschriftung> gesetzt;
+        gesetzt.reserve(m_wuensche.size());
+        m_bezuege.clear();
+        // Dimension figures first: wall numbers find room around them.
+        std::stable_partition(m_wuensche.begin(), m_wuensche.end(),
+                              [](const Wunsch& w) { return !w.wandnummer; });
+        for (const Wunsch& w : m_wuensche) {
+            const QFontMetricsF& masse = w.wandnummer ? *m_fettMasse : *m_masse;
+            QSizeF groesse(masse.horizontalAdvance(w.text), m_hoehe);
+            if (w.wandnummer) {
+                const double d = std::max(groesse.width(), groesse.height()) * 1.25;
+                groesse = QSizeF(d, d);
+            }
+            QRectF r;
+            if (!m_optionen.Ausweichen)
+                r = QRectF(QPointF(px(w.ecke.x()), px(w.ecke.y())), groesse);
+            else
+                r = freiePlatz(w, groesse, gesetzt);
+            gesetzt.push_back({w.text, r, w.wandnummer});
+            m_bezuege.push_back(w.mitte);
+        }
+        return gesetzt;
+    }
+
+    void malen(QPainter& p, const std::vector<Beschriftung>& gesetzt) const {
+        p.setBackgroundMode(Qt::OpaqueMode);
+        const double ascent = m_masse->ascent();
+        const QPen linie(Qt::black, m_hoehe * 0.06);
+        for (std::size_t i = 0; i < gesetzt.size(); ++i) {
+            const Beschriftung& b = gesetzt[i];
+            const QPointF c = b.Rechteck.center();
+            // A figure set apart from its dimension line points back to it.
+            if (!b.Wandnummer && QLineF(c, m_bezuege[i]).length() > m_hoehe * 0.8) {
+                p.setPen(linie);
+                const QPointF rand(
+                    std::clamp(m_bezuege[i].x(), b.Rechteck.left(), b.Rechteck.right()),
+                    std::clamp(m_bezuege[i].y(), b.Rechteck.top(), b.Rechteck.bottom()));
+                p.drawLine(m_bezuege[i], rand);
+            }
+        }
+        for (const Beschriftung& b : gesetzt) {
+            const QFontMetricsF& masse = b.Wandnummer ? *m_fettMasse : *m_masse;
+            if (b.Wandnummer) {
+                p.setPen(linie);
+                p.drawEllipse(b.Rechteck);
+                p.setFont(m_fett);
+            } else {
+                p.setFont(m_schrift);
+            }
+            p.setPen(Qt::black);
+            const double breite = masse.horizontalAdvance(b.Text);
+            p.drawText(QPointF(b.Rechteck.left() + (b.Rechteck.width() - breite) / 2,
+                               b.Rechteck.top() + (b.Rechteck.height() - m_hoehe) / 2 + ascent),
+                       b.Text);
+        }
+        p.setBackgroundMode(Qt::TransparentMode);
+        p.setFont(m_schrift);
+    }
+
+private:
+    struct Wunsch {
+        QString text;
+        QPointF ecke, mitte, richtung;
+        bool wandnummer;
+    };
+    struct Hindernis {
+        QLineF linie;
+        double halbeBreite;
+    };
+
+    static bool schneidet(const QRectF& r, const QLineF& l) {
+        if (r.contains(l.p1()) || r.contains(l.p2()))
+            return true;
+        const QLineF kanten[] = {{r.topLeft(), r.topRight()},
+                                 {r.topRight(), r.bottomRight()},
+                                 {r.bottomRight(), r.bottomLeft()},
+                                 {r.bottomLeft(), r.topLeft()}};
+        for (const QLineF& k : kanten)
+            if (l.intersects(k) == QLineF::BoundedIntersection)
+                return true;
+        return false;
+    }
+
+    // A wall number keeps more distance, so that it does not read as part of a figure.
+    bool frei(const QRectF& r, const std::vector<Beschriftung>& gesetzt, bool wandnummer) const {
+        const double luft = m_hoehe * (wandnummer ? 0.5 : 0.15);
+        for (const Hindernis& h : m_striche) {
+            const double a = h.halbeBreite + luft;
+            if (schneidet(r.adjusted(-a, -a, a, a), h.linie))
+                return false;
+        }
+        const QRectF weit = r.adjusted(-luft, -luft, luft, luft);
+        return std::none_of(gesetzt.begin(), gesetzt.end(),
+                            [&weit](const Beschriftung& b) { return b.Rechteck.intersects(weit); });
+    }
+
+    // Outward from the wanted place in small steps, a little to either side
+    // at each; the other way round only when that way finds nothing.
+    QRectF freiePlatz(const Wunsch& w, QSizeF groesse,
+                      const std::vector<Beschriftung>& gesetzt) const {
+        const double schritt = m_hoehe * 0.4;
+        const QPointF quer(-w.richtung.y(), w.richtung.x());
+        const auto bei = [&](QPointF mitte) {
+            return QRectF(mitte - QPointF(groesse.width() / 2, groesse.height() / 2), groesse);
+        };
+        constexpr int Schritte = 400;
+        for (const double seite : {1.0, -1.0})
+            for (int s = seite > 0 ? 0 : 1; s < Schritte; ++s)
+                for (const int q : {0, 1, -1, 2, -2, 3, -3}) {
+                    const QRectF r = bei(w.mitte + w.richtung * (seite * s * schritt) +
+                                         quer * (q * schritt * 1.5));
+                    if (frei(r, gesetzt, w.wandnummer))
+                        return r;
+                }
+        return bei(w.mitte + w.richtung * (Schritte * schritt));
+    }
+
+    QFont m_schrift, m_fett;
+    const MalOptionen m_optionen;
+    std::optional<QFontMetricsF> m_masse, m_fettMasse;
+    double m_hoehe = 0;
+    std::vector<Hindernis> m_striche;
+    std::vector<Wunsch> m_wuensche;
+    std::vector<QPointF> m_bezuege;
+};
+
 class Maler {
 public:
-    Maler(QPainter& p, Vorrat& v, QSize groesse, int nachKomma, bool mitText, double oberlaenge)
+    // `p` null: nothing is drawn, the labels are only gathered (with `setzer`).
+    Maler(QPainter* p, Vorrat& v, QSize groesse, int nachKomma, bool mitText, double oberlaenge,
+          Setzer* setzer)
         : m_p(p), m_v(v), m_hw(groesse.width() / 2), m_hh(groesse.height() / 2),
-          m_nachKomma(nachKomma), m_mitText(mitText), m_oberlaenge(oberlaenge) {}
+          m_nachKomma(nachKomma), m_mitText(mitText), m_oberlaenge(oberlaenge), m_setzer(setzer) {}
 
     void stift(const QPen& s) {
-        m_p.setPen(s);
+        if (m_p)
+            m_p->setPen(s);
         m_farbe = s.color();
+        m_stiftBreite = s.style() == Qt::SolidLine ? s.widthF() : 0;
     }
     QColor farbe() const { return m_farbe; }
+    Setzer* setzer() const { return m_setzer; }
 
     void linie(double x1, double y1, double x2, double y2) {
-        m_p.drawLine(QLine(px(x1), px(y1), px(x2), px(y2)));
+        if (m_p)
+            m_p->drawLine(QLine(px(x1), px(y1), px(x2), px(y2)));
+        if (m_setzer && m_stiftBreite > 1)
+            m_setzer->strich(x1, y1, x2, y2, m_stiftBreite);
     }
 
-    // Number on white, its top-left corner at (x, y).
-    void beschriften(double x, double y, double wert) {
+    // Number on white, its top-left corner at (x, y); `hoehe` follows as
+    // " × height" where given. `mitte` and `richtung` place a set-apart label.
+    void beschriften(double x, double y, double wert, std::optional<double> hoehe = {},
+                     QPointF mitte = {}, QPointF richtung = {}) {
         if (!m_mitText)
             return;
+        QString text = FestText(wert, m_nachKomma);
+        if (hoehe)
+            text += QStringLiteral(" × ") + FestText(*hoehe, m_nachKomma);
+        if (m_setzer) {
+            m_setzer->beschriftung(text, QPointF(x, y), mitte, richtung);
+            return;
+        }
         // Opaque only here: dashed lines in opaque mode leave Qt's fast path.
-        m_p.setBackgroundMode(Qt::OpaqueMode);
-        m_p.drawText(QPointF(px(x), px(y) + m_oberlaenge), FestText(wert, m_nachKomma));
-        m_p.setBackgroundMode(Qt::TransparentMode);
+        m_p->setBackgroundMode(Qt::OpaqueMode);
+        m_p->drawText(QPointF(px(x), px(y) + m_oberlaenge), text);
+        m_p->setBackgroundMode(Qt::TransparentMode);
     }
 
     // Extension lines, dimension line and label of one item. Walls carry theirs
     // outside (away from the picture's middle), lines and openings inside.
-    void bemassung(double x1, double y1, double x2, double y2, Masstyp typ, double wert,
-                   const QPen& verlaengerung) {
+    // Returns the unit vector from the item towards its dimension line.
+    QPointF bemassung(double x1, double y1, double x2, double y2, Masstyp typ, double wert,
+                      const QPen& verlaengerung, std::optional<double> hoehe = {}) {
         const bool aussen = typ == Masstyp::Wand;
         const double mx = x1 + (x2 - x1) * 0.5;
         const double my = y1 + (y2 - y1) * 0.5;
         double q1x, q1y, q2x, q2y, lx, ly;
+        QPointF richtung;
         if (x1 - x2 == 0) {
             const double r = typ == Masstyp::Oeffnung ? 30 : 50;
             const double d = ((x1 > m_hw) == aussen) ? r : -r;
             q1x = x1 + d, q1y = y1, q2x = x2 + d, q2y = y2;
             lx = typ == Masstyp::Oeffnung ? x1 + d : (d > 0 ? x1 + 70 : x1 - 80);
             ly = my;
+            richtung = QPointF(d > 0 ? 1 : -1, 0);
         } else if (const double m = (y1 - y2) / (x1 - x2); m == 0) {
             const double r = typ == Masstyp::Wand ? 50 : 30;
             const double d = ((y1 > m_hh) == aussen) ? r : -r;
             q1x = x1, q1y = y1 + d, q2x = x2, q2y = y2 + d;
             lx = mx;
             ly = typ == Masstyp::Wand ? (d > 0 ? y1 + 70 : y1 - 70) : y1 + d;
+            richtung = QPointF(0, d > 0 ? 1 : -1);
         } else {
             const double r = typ == Masstyp::Wand ? 50 : 30;
             const double k = -1 / m;
@@ -164,33 +341,43 @@ public:
             q1x = x1 + s, q1y = y1 + s * k, q2x = x2 + s, q2y = y2 + s * k;
             lx = (q1x + q2x) * 0.5;
             ly = (q1y + q2y) * 0.5;
+            richtung = QPointF(s, s * k) / r;
         }
         stift(verlaengerung);
         linie(x1, y1, q1x, q1y);
         linie(x2, y2, q2x, q2y);
         stift(m_v.mass);
         linie(q1x, q1y, q2x, q2y);
-        beschriften(lx, ly, wert);
+        beschriften(lx, ly, wert, hoehe, QPointF((q1x + q2x) * 0.5, (q1y + q2y) * 0.5), richtung);
+        return richtung;
     }
 
 private:
-    QPainter& m_p;
+    QPainter* m_p;
     Vorrat& m_v;
     const int m_hw, m_hh;
     const int m_nachKomma;
     const bool m_mitText;
     const double m_oberlaenge;
+    Setzer* m_setzer;
     QColor m_farbe = QColor(192, 192, 192); // the grid pen was the last one
+    double m_stiftBreite = 0;
 };
 
 // `schrift` null: no labels.
-void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const ZeichenAuswahl& a,
-              QPoint paintBoxPos, int nachKomma, const QFont* schrift, double oberlaenge) {
-    p.setBrush(Qt::white);
-    p.setBackground(Qt::white); // behind the labels
-    if (schrift)
-        p.setFont(*schrift);
-    Maler m(p, v, groesse, nachKomma, schrift != nullptr, oberlaenge);
+// `p` null: only `setzer` hears the strokes and labels.
+void zeichnen(QPainter* p, Vorrat& v, QSize groesse, const TZazore& z, const ZeichenAuswahl& a,
+              QPoint paintBoxPos, int nachKomma, const QFont* schrift, double oberlaenge,
+              Setzer* setzer = nullptr) {
+    if (p) {
+        p->setBrush(Qt::white);
+        p->setBackground(Qt::white); // behind the labels
+        if (schrift)
+            p->setFont(*schrift);
+    }
+    Maler m(p, v, groesse, nachKomma, schrift != nullptr, oberlaenge, setzer);
+    const bool nummern = setzer && schrift && setzer->optionen().Wandnummern;
+    const bool mitHoehe = setzer && setzer->optionen().OeffnungMitHoehe;
 
     const int waende = inGrenzen(z.AnzahlWaende, MaxWaende);
     for (int i = 0; i < waende; ++i) {
@@ -208,8 +395,16 @@ void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const Zei
         }
         m.stift(v.linie[aus][aktuell]);
         m.linie(w.X1, w.Y1, w.X2, w.Y2);
-        if (w.Laenge != 0 && !aus)
-            m.bemassung(w.X1, w.Y1, w.X2, w.Y2, Masstyp::Wand, w.Laenge, v.mass);
+        if (w.Laenge != 0 && !aus) {
+            const QPointF aussen =
+                m.bemassung(w.X1, w.Y1, w.X2, w.Y2, Masstyp::Wand, w.Laenge, v.mass);
+            // The walls the tree counts, by the same rule and number.
+            if (nummern) {
+                const QPointF mitte((w.X1 + w.X2) * 0.5, (w.Y1 + w.Y2) * 0.5);
+                setzer->beschriftung(QString::number(i + 1), mitte - aussen * 30, mitte, -aussen,
+                                     true);
+            }
+        }
     }
 
     const int oeffnungen = inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen);
@@ -227,7 +422,8 @@ void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const Zei
         }
         m.stift(stift);
         m.linie(f.X1, f.Y1, f.X2, f.Y2);
-        m.bemassung(f.X1, f.Y1, f.X2, f.Y2, Masstyp::Oeffnung, f.Breite, stift);
+        m.bemassung(f.X1, f.Y1, f.X2, f.Y2, Masstyp::Oeffnung, f.Breite, stift,
+                    mitHoehe ? std::optional(f.Hoehe) : std::nullopt);
     }
 
     const int linien = inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien);
@@ -254,14 +450,14 @@ void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const Zei
         feld = &*z.Notiz;
         rahmen = &v.rahmenNotiz;
     }
-    if (feld) {
+    if (feld && p) {
         // The box lies above the drawing area; the wide pen makes a band around it.
         const int links = feld->Links - paintBoxPos.x();
         const int oben = feld->Oben - paintBoxPos.y();
         const int rechts = feld->Links + feld->Breite - paintBoxPos.x() + 3;
         const int unten = feld->Oben + feld->Hoehe - paintBoxPos.y() + 3;
         m.stift(*rahmen);
-        p.drawRect(links, oben, rechts - links, unten - oben);
+        p->drawRect(links, oben, rechts - links, unten - oben);
     }
 }
 
@@ -298,24 +494,66 @@ void RasterZeichnen(QImage& bild) {
     }
 }
 
-void ZazoreMalen(QPainter& painter, const TZazore& z, QPoint mitte, int nachKomma,
-                 double schriftPixel) {
+QPen StrichStift(Legendenstrich strich) {
+    const Vorrat& v = vorrat();
+    switch (strich) {
+    case Legendenstrich::Wand:
+        return v.linie[0][0];
+    case Legendenstrich::NichtBerechnet:
+        return v.linie[1][0];
+    case Legendenstrich::Fenster:
+        return v.fenster[0];
+    case Legendenstrich::Tuer:
+        return v.tuer[0];
+    case Legendenstrich::Masslinie:
+        break;
+    }
+    return v.mass;
+}
+
+namespace {
+
+// The printed sketch: with a painter drawn, without it only measured.
+std::vector<Beschriftung> malen(QPainter* painter, const QPaintDevice* geraet, const TZazore& z,
+                                QPoint mitte, int nachKomma, double schriftPixel,
+                                const MalOptionen& optionen) {
     Vorrat& v = vorrat();
-    painter.save();
     // The sides of the dimension figures follow the half size of the picture.
     const QSize groesse(2 * mitte.x(), 2 * mitte.y());
-    if (v.schriftHolen()) {
-        QFont schrift = *v.schrift;
-        schrift.setPixelSize(std::max(1, qRound(schriftPixel)));
-        // The painter's device decides the metrics: a PDF has its own resolution.
-        painter.setFont(schrift);
-        const double oberlaenge = painter.fontMetrics().ascent();
-        zeichnen(painter, v, groesse, z, ZeichenAuswahl{}, QPoint(), nachKomma, &schrift,
-                 oberlaenge);
-    } else {
-        zeichnen(painter, v, groesse, z, ZeichenAuswahl{}, QPoint(), nachKomma, nullptr, 0);
+    if (!v.schriftHolen()) {
+        if (painter)
+            zeichnen(painter, v, groesse, z, ZeichenAuswahl{}, QPoint(), nachKomma, nullptr, 0);
+        return {};
     }
-    painter.restore();
+    QFont schrift = *v.schrift;
+    schrift.setPixelSize(std::max(1, qRound(schriftPixel)));
+    // The device decides the metrics: a PDF has its own resolution.
+    Setzer setzer(schrift, geraet, optionen);
+    const double oberlaenge = QFontMetricsF(schrift, geraet).ascent();
+    if (painter)
+        painter->save();
+    zeichnen(painter, v, groesse, z, ZeichenAuswahl{}, QPoint(), nachKomma, &schrift, oberlaenge,
+             &setzer);
+    std::vector<Beschriftung> gesetzt = setzer.setzen();
+    if (painter) {
+        setzer.malen(*painter, gesetzt);
+        painter->restore();
+    }
+    return gesetzt;
+}
+
+} // namespace
+
+std::vector<Beschriftung> ZazoreMalen(QPainter& painter, const TZazore& z, QPoint mitte,
+                                      int nachKomma, double schriftPixel,
+                                      const MalOptionen& optionen) {
+    return malen(&painter, painter.device(), z, mitte, nachKomma, schriftPixel, optionen);
+}
+
+std::vector<Beschriftung> ZazoreBeschriftungen(const QPaintDevice* geraet, const TZazore& z,
+                                               QPoint mitte, int nachKomma, double schriftPixel,
+                                               const MalOptionen& optionen) {
+    return malen(nullptr, geraet, z, mitte, nachKomma, schriftPixel, optionen);
 }
 
 ZeichenErgebnis ZazoreZeichnen(QImage& bild, const TZazore& z, const ZeichenAuswahl& a,
@@ -348,7 +586,7 @@ ZeichenErgebnis ZazoreZeichnen(QImage& bild, const TZazore& z, const ZeichenAusw
     if (!p.isActive())
         return ergebnis;
     const bool mitText = v.schriftHolen();
-    zeichnen(p, v, groesse, z, a, paintBoxPos, nachKomma, mitText ? &*v.schrift : nullptr,
+    zeichnen(&p, v, groesse, z, a, paintBoxPos, nachKomma, mitText ? &*v.schrift : nullptr,
              v.oberlaenge);
     return ergebnis;
 }
