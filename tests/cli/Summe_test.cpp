@@ -17,15 +17,18 @@ TEST(AufmassSumme, CsvTextUndNichtGeleseneRaeume) {
     const Lauf csv = aufmass({"summe", ordner, "--csv"});
     EXPECT_EQ(csv.code, 0);
     EXPECT_TRUE(csv.aus.startsWith(QStringLiteral("Raum-Nr.;Bezeichnung;"))); // after the BOM
-    EXPECT_TRUE(csv.aus.contains(QStringLiteral("\r\n0010;Küche;32,43;1,68;1,89;12,00;14,00\r\n")))
+    EXPECT_TRUE(
+        csv.aus.contains(QStringLiteral("\r\n0010;Küche;32,43;1,68;1,89;12,00;;14,00;\r\n")))
         << csv.aus.toStdString();
-    EXPECT_TRUE(csv.aus.endsWith(QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;37,40\r\n")));
-    EXPECT_FALSE(csv.aus.contains(QStringLiteral("Kaputt")));
+    EXPECT_TRUE(
+        csv.aus.endsWith(QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;5,00;37,40;\r\n")));
+    EXPECT_TRUE(csv.aus.contains(QStringLiteral("\r\n0030;Kaputt;;;;;;;Die Zazore")));
     EXPECT_TRUE(csv.fehler.contains(QStringLiteral("0030#Kaputt.skz"))) << csv.fehler.toStdString();
 
     // VOB/C measures the small window and door over.
     const Lauf vob = aufmass({"summe", ordner, "--vob", "--csv"});
-    EXPECT_TRUE(vob.aus.contains(QStringLiteral("\r\n0010;Küche;35,00;0,00;0,00;12,00;14,00\r\n")))
+    EXPECT_TRUE(
+        vob.aus.contains(QStringLiteral("\r\n0010;Küche;35,00;0,00;0,00;12,00;;14,00;\r\n")))
         << vob.aus.toStdString();
 
     const Lauf text = aufmass({"summe", "--nachkomma", "1", ordner});
