@@ -32,8 +32,23 @@ constexpr int Aufloesung = 720;
 // Room the dimension figures need around the outline, in sketch pixels:
 // labels stand up to 80 pixels beside a wall and are about 40 wide.
 constexpr double RandLinks = 95, RandRechts = 130, RandOben = 85, RandUnten = 95;
+// Height of the sketch's figures on paper, about 8 points.
+constexpr double SkizzenSchriftMm = 2.8;
 // A small sketch is not blown up beyond what a screen of this width shows.
 constexpr double KleinsteSkizzenBreite = 650;
+
+// The sketch shrinks to this height before a room's figures go on to a second page.
+constexpr double KleinsteSkizzenHoeheMm = 55;
+
+// A new ceiling or note box starts with its caption as first line, which the
+// report's heading already says; trailing empty lines print nothing.
+QStringList ohneTitel(QStringList zeilen, const QString& titel) {
+    if (!zeilen.isEmpty() && zeilen.front().trimmed().compare(titel, Qt::CaseInsensitive) == 0)
+        zeilen.removeFirst();
+    while (!zeilen.isEmpty() && zeilen.back().trimmed().isEmpty())
+        zeilen.removeLast();
+    return zeilen;
+}
 
 QString datumText(const QDate& datum) {
     return datum.toString(QStringLiteral("dd.MM.yyyy"));
@@ -99,8 +114,24 @@ public:
         m_s.linie(0, m_s.breite(), Linie, 0.4);
         m_s.y += m_s.mm(4);
 
-        skizze(raum.Zazore);
+        // The sketch gives way first: smaller, down to a floor, so that the
+        // room's figures, ceiling and note stay on its page where they can.
+        m_s.stumm(true);
+        const double oben = m_s.y;
+        m_s.y = 0;
+        angaben(s);
+        const double angabenHoehe = m_s.y;
+        m_s.stumm(false);
+        m_s.y = oben;
+        const double frei = m_s.rest() - angabenHoehe - legendeHoehe() - m_s.mm(1);
+        skizze(raum.Zazore,
+               frei >= m_s.mm(KleinsteSkizzenHoeheMm) ? std::min(frei, m_s.mm(105)) : m_s.mm(105));
+        angaben(s);
+    }
 
+private:
+    // Everything of a room below its sketch.
+    void angaben(const RaumSumme& s) {
         ueberschrift(QStringLiteral("Aufmaß"));
         bool summenLinie = false;
         for (const AufmassKnoten& k : s.Baum) {
@@ -133,20 +164,21 @@ public:
             absatz(S::Klein, QStringLiteral("Nicht alle Wände des Umrisses sind gemessen."), Grau);
 
         if (s.DeckeSumme) {
-            ueberschrift(QStringLiteral("Decke"), int(std::min<qsizetype>(s.Decke.size() + 1, 3)));
-            for (const QString& zeile : s.Decke)
+            const QStringList zeilen = ohneTitel(s.Decke, QStringLiteral("Decke"));
+            ueberschrift(QStringLiteral("Decke"), int(std::min<qsizetype>(zeilen.size() + 1, 3)));
+            for (const QString& zeile : zeilen)
                 absatz(S::Text, zeile, Qt::black, m_s.mm(6));
             wertZeile(QStringLiteral("Summe Decke"),
-                      GanzzahlZuText(*s.DeckeSumme) + QStringLiteral(" m²"), S::TextFett, 0);
+                      DeckeText(s, m_nachKomma) + QStringLiteral(" m²"), S::TextFett, 0);
         }
-        if (!s.Notiz.isEmpty()) {
-            ueberschrift(QStringLiteral("Notiz"), int(std::min<qsizetype>(s.Notiz.size(), 3)));
-            for (const QString& zeile : s.Notiz)
+        if (const QStringList zeilen = ohneTitel(s.Notiz, QStringLiteral("Notiz"));
+            !zeilen.isEmpty()) {
+            ueberschrift(QStringLiteral("Notiz"), int(std::min<qsizetype>(zeilen.size(), 3)));
+            for (const QString& zeile : zeilen)
                 absatz(S::Text, zeile, Qt::black);
         }
     }
 
-private:
     // Breaks the page when needed; a continued room page says whose it is.
     void platz(double hoehe) {
         if (!m_s.platz(hoehe) || m_fortsetzung.isEmpty())
@@ -251,7 +283,8 @@ private:
         m_s.y = oben + h;
     }
 
-    void skizze(const TZazore& z) {
+    // The sketch at most `hoechstHoehe` high, its legend below it.
+    void skizze(const TZazore& z, double hoechstHoehe) {
         QRectF umfang;
         const auto dazu = [&umfang](double x1, double y1, double x2, double y2) {
             const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
@@ -269,15 +302,37 @@ private:
             absatz(S::Text, QStringLiteral("Keine Skizze gezeichnet."), Grau);
             return;
         }
-        if (!std::isfinite(umfang.width()) || !std::isfinite(umfang.height()))
+        if (!std::isfinite(umfang.width()) || !std::isfinite(umfang.height()) ||
+            std::max(umfang.width(), umfang.height()) > 1e7)
             return;
         const QPoint mitte(ganzPixel(umfang.center().x()), ganzPixel(umfang.center().y()));
-        const QRectF feld = umfang.adjusted(-RandLinks, -RandOben, RandRechts, RandUnten);
-        const double hoechstHoehe = m_s.mm(105);
-        const double massstab = std::min({m_s.breite() / feld.width(), hoechstHoehe / feld.height(),
-                                          m_s.breite() / KleinsteSkizzenBreite});
+        // Strokes and dimension lines reach 55 pixels beyond the outline.
+        const QRectF striche = umfang.adjusted(-55, -55, 55, 55);
+        const auto massstabFuer = [&](const QRectF& feld) {
+            return std::min({m_s.breite() / feld.width(), hoechstHoehe / feld.height(),
+                             m_s.breite() / KleinsteSkizzenBreite});
+        };
+        // The figures are set where they overlap nothing, which may take them
+        // beyond the outline; the sketch's field then grows, which makes the
+        // figures larger in sketch pixels. A few rounds settle it.
+        QRectF feld = umfang.adjusted(-RandLinks, -RandOben, RandRechts, RandUnten);
+        double massstab = massstabFuer(feld);
+        double schriftPixel = 0;
+        for (int runde = 0; runde < 4; ++runde) {
+            schriftPixel = SkizzenSchriftMm * m_s.mm(1) / massstab;
+            feld = striche;
+            for (const Beschriftung& b : ZazoreBeschriftungen(m_s.geraet(), z, mitte, m_nachKomma,
+                                                              schriftPixel, BerichtOptionen))
+                feld = feld.united(b.Rechteck);
+            feld.adjust(-schriftPixel / 2, -schriftPixel / 2, schriftPixel / 2, schriftPixel / 2);
+            const double neu = massstabFuer(feld);
+            const bool fertig = neu >= massstab * 0.98;
+            massstab = neu;
+            if (fertig)
+                break;
+        }
         const double hoehe = feld.height() * massstab;
-        platz(hoehe);
+        platz(hoehe + legendeHoehe());
         if (QPainter* p = m_s.painter()) {
             const double links = (m_s.breite() - feld.width() * massstab) / 2;
             p->save();
@@ -285,11 +340,84 @@ private:
             p->translate(links, m_s.y);
             p->scale(massstab, massstab);
             p->translate(-feld.left(), -feld.top());
-            // Figures as large on paper as about 8 points.
-            ZazoreMalen(*p, z, mitte, m_nachKomma, m_s.mm(2.8) / massstab);
+            ZazoreMalen(*p, z, mitte, m_nachKomma, schriftPixel, BerichtOptionen);
             p->restore();
         }
         m_s.y += hoehe;
+        legende(z);
+    }
+
+    double legendeHoehe() const { return m_s.zeilenHoehe(S::Klein) + m_s.mm(3); }
+
+    // What the colours and circled numbers of the sketch mean, in one line.
+    void legende(const TZazore& z) {
+        m_s.y += m_s.mm(1.5);
+        // Only what this sketch shows.
+        bool ausgenommen = false, linien = false, fenster = false, tueren = false;
+        for (int i = 0; i < inGrenzen(z.AnzahlWaende, MaxWaende); ++i)
+            ausgenommen |= z.Waende[std::size_t(i)].NichtBerechnen == 1.0;
+        for (int k = 0; k < inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien); ++k) {
+            linien = true;
+            ausgenommen |= z.Zwischenlinien[std::size_t(k)].NichtBerechnen == 1.0;
+        }
+        for (int j = 0; j < inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen); ++j) {
+            fenster |= z.Oeffnungen[std::size_t(j)].Art == ArtFenster;
+            tueren |= z.Oeffnungen[std::size_t(j)].Art == ArtTuer;
+        }
+        struct Eintrag {
+            std::optional<Legendenstrich> strich;
+            QString text;
+        };
+        std::vector<Eintrag> eintraege{
+            {Legendenstrich::Wand,
+             linien ? QStringLiteral("Wand, Zwischenlinie") : QStringLiteral("Wand")}};
+        if (fenster)
+            eintraege.push_back({Legendenstrich::Fenster, QStringLiteral("Fenster")});
+        if (tueren)
+            eintraege.push_back({Legendenstrich::Tuer, QStringLiteral("Tür")});
+        if (ausgenommen)
+            eintraege.push_back(
+                {Legendenstrich::NichtBerechnet, QStringLiteral("nicht berechnet")});
+        eintraege.push_back({Legendenstrich::Masslinie, QStringLiteral("Maßlinie")});
+        eintraege.push_back({std::nullopt, QStringLiteral("Wandnummer wie im Aufmaß")});
+
+        const double zeile = m_s.zeilenHoehe(S::Klein);
+        const double probe = m_s.mm(7), luft = m_s.mm(1.5), abstand = m_s.mm(5);
+        double breite = 0;
+        for (const Eintrag& e : eintraege)
+            breite += probe + luft + m_s.textBreite(S::Klein, e.text) + abstand;
+        double x = std::max(0.0, (m_s.breite() - breite + abstand) / 2);
+        QPainter* p = m_s.painter();
+        for (const Eintrag& e : eintraege) {
+            if (p) {
+                const double mitteY = m_s.y + zeile / 2;
+                p->save();
+                if (e.strich) {
+                    QPen stift = StrichStift(*e.strich);
+                    const bool mass = *e.strich == Legendenstrich::Masslinie;
+                    stift.setWidthF(m_s.mm(mass ? 0.25 : 0.9));
+                    stift.setCapStyle(Qt::FlatCap);
+                    p->setPen(stift);
+                    p->drawLine(QPointF(x, mitteY), QPointF(x + probe, mitteY));
+                } else {
+                    const double d = zeile * 0.95;
+                    const QRectF kreis(x + (probe - d) / 2, mitteY - d / 2, d, d);
+                    p->setPen(QPen(Qt::black, m_s.mm(0.15)));
+                    p->setBrush(Qt::white);
+                    p->drawEllipse(kreis);
+                    QFont f = m_s.schrift(S::Klein);
+                    f.setBold(true);
+                    p->setFont(f);
+                    p->drawText(kreis, Qt::AlignCenter, QStringLiteral("1"));
+                }
+                p->restore();
+            }
+            x += probe + luft;
+            const double b = m_s.textBreite(S::Klein, e.text);
+            m_s.text(S::Klein, e.text, x, b + m_s.mm(1), false, Grau);
+            x += b + abstand;
+        }
+        m_s.y += zeile + m_s.mm(1.5);
     }
 
     Berichtsatz& m_s;
@@ -338,9 +466,13 @@ bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nach
     writer.setTitle(QStringLiteral("Aufmaß ") + projekt.Name);
     writer.setCreator(QStringLiteral("Zimmerriss"));
 
-    // The rule changes every area: every page names it.
-    const QString fuss = QStringLiteral("Aufmaß %1 · %2 · %3")
-                             .arg(projekt.Name, datumText(datum), AbrechnungText(projekt.Regel));
+    // The rule changes every area: every page names it, shorter where the
+    // whole sentence does not fit one line beside the page number.
+    const QString kopf = QStringLiteral("Aufmaß %1 · %2 · ").arg(projekt.Name, datumText(datum));
+    const QStringList fuss{kopf + AbrechnungText(projekt.Regel),
+                           kopf + (projekt.Regel == Abrechnung::VobC
+                                       ? QStringLiteral("Abrechnung nach VOB/C")
+                                       : QStringLiteral("Abrechnung: Standard"))};
     // First without painting, to count the pages for the footers.
     Berichtsatz zaehlen(writer, nullptr, fuss, 0);
     setzen(zaehlen, projekt, nachKomma, datum, {});
