@@ -71,6 +71,7 @@ TEST(AufmassBericht, SchreibtDasPdf) {
     EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
     EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("0030#Kaputt.skz")));
     const QString pdf = hier + QStringLiteral("/Haus.pdf");
+    EXPECT_EQ(lauf.aus, QStringLiteral("Bericht geschrieben: ") + pdf + u'\n');
     EXPECT_EQ(pdfSeiten(pdf), 4);
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("90,9")));
 
