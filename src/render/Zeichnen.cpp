@@ -8,6 +8,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <QRect>
 #include <algorithm>
 #include <array>
@@ -281,6 +282,8 @@ public:
     }
     QColor farbe() const { return m_farbe; }
     Setzer* setzer() const { return m_setzer; }
+    // The closed outline that decides the sides of figures; null: the picture's middle does.
+    void umriss(const QPolygonF* u) { m_umriss = u; }
 
     void linie(double x1, double y1, double x2, double y2) {
         if (m_p)
@@ -313,36 +316,44 @@ public:
     // Returns the unit vector from the item towards its dimension line.
     QPointF bemassung(double x1, double y1, double x2, double y2, Masstyp typ, double wert,
                       const QPen& verlaengerung, std::optional<double> hoehe = {}) {
-        const bool aussen = typ == Masstyp::Wand;
         const double mx = x1 + (x2 - x1) * 0.5;
         const double my = y1 + (y2 - y1) * 0.5;
         double q1x, q1y, q2x, q2y, lx, ly;
         QPointF richtung;
-        if (x1 - x2 == 0) {
-            const double r = typ == Masstyp::Oeffnung ? 30 : 50;
-            const double d = ((x1 > m_hw) == aussen) ? r : -r;
-            q1x = x1 + d, q1y = y1, q2x = x2 + d, q2y = y2;
-            lx = typ == Masstyp::Oeffnung ? x1 + d : (d > 0 ? x1 + 70 : x1 - 80);
-            ly = my;
-            richtung = QPointF(d > 0 ? 1 : -1, 0);
-        } else if (const double m = (y1 - y2) / (x1 - x2); m == 0) {
-            const double r = typ == Masstyp::Wand ? 50 : 30;
-            const double d = ((y1 > m_hh) == aussen) ? r : -r;
-            q1x = x1, q1y = y1 + d, q2x = x2, q2y = y2 + d;
-            lx = mx;
-            ly = typ == Masstyp::Wand ? (d > 0 ? y1 + 70 : y1 - 70) : y1 + d;
-            richtung = QPointF(0, d > 0 ? 1 : -1);
-        } else {
-            const double r = typ == Masstyp::Wand ? 50 : 30;
-            const double k = -1 / m;
-            const bool minus = aussen ? ((my > m_hh && k < 0) || (my < m_hh && k > 0))
-                                      : ((my > m_hh && k > 0) || (my < m_hh && k < 0));
-            const double s = (minus ? -r : r) / std::sqrt(1 + k * k);
-            q1x = x1 + s, q1y = y1 + s * k, q2x = x2 + s, q2y = y2 + s * k;
-            lx = (q1x + q2x) * 0.5;
-            ly = (q1y + q2y) * 0.5;
-            richtung = QPointF(s, s * k) / r;
-        }
+        const auto rechnen = [&](bool aussen) {
+            if (x1 - x2 == 0) {
+                const double r = typ == Masstyp::Oeffnung ? 30 : 50;
+                const double d = ((x1 > m_hw) == aussen) ? r : -r;
+                q1x = x1 + d, q1y = y1, q2x = x2 + d, q2y = y2;
+                lx = typ == Masstyp::Oeffnung ? x1 + d : (d > 0 ? x1 + 70 : x1 - 80);
+                ly = my;
+                richtung = QPointF(d > 0 ? 1 : -1, 0);
+            } else if (const double m = (y1 - y2) / (x1 - x2); m == 0) {
+                const double r = typ == Masstyp::Wand ? 50 : 30;
+                const double d = ((y1 > m_hh) == aussen) ? r : -r;
+                q1x = x1, q1y = y1 + d, q2x = x2, q2y = y2 + d;
+                lx = mx;
+                ly = typ == Masstyp::Wand ? (d > 0 ? y1 + 70 : y1 - 70) : y1 + d;
+                richtung = QPointF(0, d > 0 ? 1 : -1);
+            } else {
+                const double r = typ == Masstyp::Wand ? 50 : 30;
+                const double k = -1 / m;
+                const bool minus = aussen ? ((my > m_hh && k < 0) || (my < m_hh && k > 0))
+                                          : ((my > m_hh && k > 0) || (my < m_hh && k < 0));
+                const double s = (minus ? -r : r) / std::sqrt(1 + k * k);
+                q1x = x1 + s, q1y = y1 + s * k, q2x = x2 + s, q2y = y2 + s * k;
+                lx = (q1x + q2x) * 0.5;
+                ly = (q1y + q2y) * 0.5;
+                richtung = QPointF(s, s * k) / r;
+            }
+        };
+        const bool wand = typ == Masstyp::Wand;
+        rechnen(wand);
+        // By the room's real outline where one is known: the middle of the
+        // picture misleads beside the inner corner of an L or U.
+        if (m_umriss && typ != Masstyp::Zwischenlinie &&
+            m_umriss->containsPoint(QPointF(mx, my) + richtung * 15, Qt::OddEvenFill) == wand)
+            rechnen(!wand);
         stift(verlaengerung);
         linie(x1, y1, q1x, q1y);
         linie(x2, y2, q2x, q2y);
@@ -360,11 +371,26 @@ private:
     const bool m_mitText;
     const double m_oberlaenge;
     Setzer* m_setzer;
+    const QPolygonF* m_umriss = nullptr;
     QColor m_farbe = QColor(192, 192, 192); // the grid pen was the last one
     double m_stiftBreite = 0;
 };
 
 // `schrift` null: no labels.
+// The outline's corners when its walls close, within a pixel.
+bool geschlossenerUmriss(const TZazore& z, QPolygonF& umriss) {
+    const int waende = inGrenzen(z.AnzahlWaende, MaxWaende);
+    for (int i = 0; i < waende; ++i) {
+        if (z.VorlageTrapez && i == 4)
+            continue; // the trapezoid's height line
+        const TWand& w = z.Waende[std::size_t(i)];
+        if (!umriss.isEmpty() && QLineF(umriss.back(), QPointF(w.X1, w.Y1)).length() > 1)
+            return false;
+        umriss << QPointF(w.X1, w.Y1) << QPointF(w.X2, w.Y2);
+    }
+    return umriss.size() >= 6 && QLineF(umriss.back(), umriss.front()).length() <= 1;
+}
+
 // `p` null: only `setzer` hears the strokes and labels.
 void zeichnen(QPainter* p, Vorrat& v, QSize groesse, const TZazore& z, const ZeichenAuswahl& a,
               QPoint paintBoxPos, int nachKomma, const QFont* schrift, double oberlaenge,
@@ -378,6 +404,9 @@ void zeichnen(QPainter* p, Vorrat& v, QSize groesse, const TZazore& z, const Zei
     Maler m(p, v, groesse, nachKomma, schrift != nullptr, oberlaenge, setzer);
     const bool nummern = setzer && schrift && setzer->optionen().Wandnummern;
     const bool mitHoehe = setzer && setzer->optionen().OeffnungMitHoehe;
+    QPolygonF umriss;
+    if (setzer && setzer->optionen().SeiteNachUmriss && geschlossenerUmriss(z, umriss))
+        m.umriss(&umriss);
 
     const int waende = inGrenzen(z.AnzahlWaende, MaxWaende);
     for (int i = 0; i < waende; ++i) {

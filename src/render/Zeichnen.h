@@ -66,10 +66,13 @@ struct MalOptionen {
     bool Wandnummern = false;
     // Openings labelled "width × height" instead of their width only.
     bool OeffnungMitHoehe = false;
+    // Where the walls close, wall figures go to the room's outside and those
+    // of openings to its inside, instead of away from or towards the middle.
+    bool SeiteNachUmriss = false;
 };
 
 // What the report prints.
-inline constexpr MalOptionen BerichtOptionen{true, true, true};
+inline constexpr MalOptionen BerichtOptionen{true, true, true, true};
 
 // A label as painted, in sketch pixels.
 struct Beschriftung {

@@ -235,7 +235,7 @@ private:
 
     // Column widths as parts of the page width: number, designation, then
     // the six figures.
-    static constexpr double Anteile[] = {0.08, 0.17, 0.125, 0.125, 0.125, 0.125, 0.125, 0.125};
+    static constexpr double Anteile[] = {0.09, 0.16, 0.125, 0.125, 0.125, 0.125, 0.125, 0.125};
 
     void raumTabelle() {
         const std::vector<QStringList> zeilen = TabellenZeilen(m_projekt, m_nachKomma, true);

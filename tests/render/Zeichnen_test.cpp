@@ -614,3 +614,35 @@ TEST_F(Zeichnen, WandnummernWieImAufmass) {
     for (const Beschriftung& b : drucken(trapez, 20, {}).beschriftungen)
         EXPECT_FALSE(b.Wandnummer);
 }
+
+TEST_F(Zeichnen, BerichtsmasseAufDerRichtigenSeiteDesUmrisses) {
+    if (!mitSchrift())
+        GTEST_SKIP() << "keine GUI-Anwendung";
+    // An L whose inner corner lies at the picture's middle: there the middle
+    // would send wall figures into the room and an opening's out of it.
+    const QPolygonF ecken{{100, 100}, {700, 100}, {700, 325}, {400, 325},
+                          {400, 550}, {100, 550}, {100, 100}};
+    TZazore z;
+    for (int i = 0; i + 1 < ecken.size(); ++i)
+        z.Waende[std::size_t(z.AnzahlWaende++)] =
+            wand(ecken[i].x(), ecken[i].y(), ecken[i + 1].x(), ecken[i + 1].y(), 1 + i * 0.25);
+    z.FormelFelder.resize(std::size_t(z.AnzahlWaende));
+    z.Oeffnungen[0] = {650, 325, 450, 325, 2, 1, 1.2, 0, ArtFenster};
+    z.AnzahlOeffnungen = 1;
+    const auto falschSeitig = [&](const MalOptionen& optionen) {
+        QStringList falsch;
+        Druck d{QImage(QSize(1100, 900), QImage::Format_RGB32), {}};
+        QPainter p(&d.bild);
+        for (const Beschriftung& b : ZazoreMalen(p, z, QPoint(400, 325), 2, 14, optionen)) {
+            const bool innen = ecken.containsPoint(b.Rechteck.center(), Qt::OddEvenFill);
+            const bool oeffnung = b.Text.contains(QStringLiteral("×"));
+            if (!b.Wandnummer && innen != oeffnung)
+                falsch << b.Text;
+        }
+        return falsch;
+    };
+    EXPECT_EQ(falschSeitig(BerichtOptionen), QStringList());
+    MalOptionen nachDerMitte = BerichtOptionen;
+    nachDerMitte.SeiteNachUmriss = false;
+    EXPECT_NE(falschSeitig(nachDerMitte), QStringList());
+}
