@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "quantities/Zahlentext.h"
 
@@ -112,6 +113,79 @@ void kopieren(const QImage& von, QImage& nach) {
 
 enum class Masstyp { Wand, Zwischenlinie, Oeffnung };
 
+// Strokes and set labels filed by the cells of a coarse grid over `flaeche`,
+// so that a place is checked only against what lies near it: a full sketch
+// has hundreds of each. What reaches beyond the grid is checked everywhere.
+class Faecher {
+public:
+    Faecher(const QRectF& flaeche, double zelle) {
+        m_zelle = std::max(zelle, 1.0);
+        // A few hundred cells a side at most, whatever a file's coordinates.
+        m_zelle = std::max({m_zelle, flaeche.width() / 256, flaeche.height() / 256});
+        if (!std::isfinite(m_zelle) || !flaeche.isValid()) {
+            m_nx = m_ny = 0;
+            return;
+        }
+        m_ursprung = flaeche.topLeft();
+        m_nx = int(flaeche.width() / m_zelle) + 1;
+        m_ny = int(flaeche.height() / m_zelle) + 1;
+        m_faecher.resize(std::size_t(m_nx) * std::size_t(m_ny));
+    }
+
+    void eintragen(const QRectF& r, int nr) {
+        const Bereich b = bereich(r);
+        if (!b.innen) {
+            m_ueberall.push_back(nr);
+            return;
+        }
+        for (int y = b.y1; y <= b.y2; ++y)
+            for (int x = b.x1; x <= b.x2; ++x)
+                m_faecher[std::size_t(y) * std::size_t(m_nx) + std::size_t(x)].push_back(nr);
+    }
+
+    // Calls `pruefen` with each entry near `r` (some twice) until it says false.
+    template <class F> bool alle(const QRectF& r, F&& pruefen) const {
+        for (const int nr : m_ueberall)
+            if (!pruefen(nr))
+                return false;
+        const Bereich b = bereich(r);
+        for (int y = b.y1; y <= b.y2; ++y)
+            for (int x = b.x1; x <= b.x2; ++x)
+                for (const int nr : m_faecher[std::size_t(y) * std::size_t(m_nx) + std::size_t(x)])
+                    if (!pruefen(nr))
+                        return false;
+        return true;
+    }
+
+private:
+    // The cells `r` touches, clipped to the grid; `innen` when none was clipped.
+    struct Bereich {
+        int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+        bool innen = false;
+    };
+    Bereich bereich(const QRectF& r) const {
+        Bereich b;
+        const double x1 = std::floor((r.left() - m_ursprung.x()) / m_zelle);
+        const double x2 = std::floor((r.right() - m_ursprung.x()) / m_zelle);
+        const double y1 = std::floor((r.top() - m_ursprung.y()) / m_zelle);
+        const double y2 = std::floor((r.bottom() - m_ursprung.y()) / m_zelle);
+        if (!(x1 <= x2 && y1 <= y2)) // also NaN
+            return b;
+        b.innen = x1 >= 0 && y1 >= 0 && x2 < m_nx && y2 < m_ny;
+        b.x1 = int(std::clamp(x1, 0.0, double(m_nx)));
+        b.y1 = int(std::clamp(y1, 0.0, double(m_ny)));
+        b.x2 = int(std::clamp(x2, -1.0, double(m_nx - 1)));
+        b.y2 = int(std::clamp(y2, -1.0, double(m_ny - 1)));
+        return b;
+    }
+
+    QPointF m_ursprung;
+    double m_zelle = 1;
+    int m_nx = 0, m_ny = 0;
+    std::vector<std::vector<int>> m_faecher;
+    std::vector<int> m_ueberall;
+};
+
 // The printed sketch's labels: gathered while the strokes are drawn, then
 // measured and set where they overlap nothing, then painted above the strokes.
 class Setzer {
@@ -139,13 +213,37 @@ public:
         m_wuensche.push_back({text, ecke, mitte, richtung, wandnummer});
     }
 
-    std::vector<Beschriftung> setzen() {
-        std::vector<Beschriftung> gesetzt;
-        gesetzt.reserve(m_wuensche.size());
-        m_bezuege.clear();
+    // `vorgabe`: the labels a call with the same arguments set; taken as they are.
+    std::vector<Beschriftung> setzen(const std::vector<Beschriftung>* vorgabe = nullptr) {
         // Dimension figures first: wall numbers find room around them.
         std::stable_partition(m_wuensche.begin(), m_wuensche.end(),
                               [](const Wunsch& w) { return !w.wandnummer; });
+        if (vorgabe && vorgabe->size() == m_wuensche.size()) {
+            m_bezuege.clear();
+            for (const Wunsch& w : m_wuensche)
+                m_bezuege.push_back(w.mitte);
+            return *vorgabe;
+        }
+        std::vector<Beschriftung> gesetzt;
+        gesetzt.reserve(m_wuensche.size());
+        m_bezuege.clear();
+        m_belegt = QRectF();
+        std::vector<QRectF> strichRaender;
+        strichRaender.reserve(m_striche.size());
+        for (const Hindernis& h : m_striche) {
+            const double a = h.halbeBreite;
+            strichRaender.push_back(
+                QRectF(h.linie.p1(), h.linie.p2()).normalized().adjusted(-a, -a, a, a));
+            m_belegt =
+                m_belegt.isNull() ? strichRaender.back() : m_belegt.united(strichRaender.back());
+        }
+        // Labels stay near the strokes, but a crowded sketch sends some far out.
+        const double rand = std::max(m_hoehe * 10, std::max(m_belegt.width(), m_belegt.height()));
+        const QRectF gitter = m_belegt.adjusted(-rand, -rand, rand, rand);
+        m_strichFaecher.emplace(gitter, m_hoehe * 1.5);
+        m_schildFaecher.emplace(gitter, m_hoehe * 1.5);
+        for (std::size_t i = 0; i < strichRaender.size(); ++i)
+            m_strichFaecher->eintragen(strichRaender[i], int(i));
         for (const Wunsch& w : m_wuensche) {
             const QFontMetricsF& masse = w.wandnummer ? *m_fettMasse : *m_masse;
             QSizeF groesse(masse.horizontalAdvance(w.text), m_hoehe);
@@ -159,6 +257,8 @@ public:
             else
                 r = freiePlatz(w, groesse, gesetzt);
             gesetzt.push_back({w.text, r, w.wandnummer});
+            m_schildFaecher->eintragen(r, int(gesetzt.size() - 1));
+            m_belegt = m_belegt.isNull() ? r : m_belegt.united(r);
             m_bezuege.push_back(w.mitte);
         }
         return gesetzt;
@@ -210,30 +310,42 @@ private:
         double halbeBreite;
     };
 
+    // Whether the segment runs through the rectangle: clipped to each of its
+    // four sides in turn (Liang and Barsky).
     static bool schneidet(const QRectF& r, const QLineF& l) {
-        if (r.contains(l.p1()) || r.contains(l.p2()))
-            return true;
-        const QLineF kanten[] = {{r.topLeft(), r.topRight()},
-                                 {r.topRight(), r.bottomRight()},
-                                 {r.bottomRight(), r.bottomLeft()},
-                                 {r.bottomLeft(), r.topLeft()}};
-        for (const QLineF& k : kanten)
-            if (l.intersects(k) == QLineF::BoundedIntersection)
-                return true;
-        return false;
+        const double dx = l.dx(), dy = l.dy();
+        double von = 0, bis = 1;
+        const auto seite = [&](double p, double q) {
+            if (p == 0)
+                return q >= 0;
+            const double t = q / p;
+            if (p < 0)
+                von = std::max(von, t);
+            else
+                bis = std::min(bis, t);
+            return von <= bis;
+        };
+        return seite(-dx, l.x1() - r.left()) && seite(dx, r.right() - l.x1()) &&
+               seite(-dy, l.y1() - r.top()) && seite(dy, r.bottom() - l.y1());
     }
 
     // A wall number keeps more distance, so that it does not read as part of a figure.
     bool frei(const QRectF& r, const std::vector<Beschriftung>& gesetzt, bool wandnummer) const {
         const double luft = m_hoehe * (wandnummer ? 0.5 : 0.15);
-        for (const Hindernis& h : m_striche) {
-            const double a = h.halbeBreite + luft;
-            if (schneidet(r.adjusted(-a, -a, a, a), h.linie))
-                return false;
-        }
         const QRectF weit = r.adjusted(-luft, -luft, luft, luft);
-        return std::none_of(gesetzt.begin(), gesetzt.end(),
-                            [&weit](const Beschriftung& b) { return b.Rechteck.intersects(weit); });
+        // Strokes are at most as wide as a box frame, 15 pixels.
+        const QRectF suche = weit.adjusted(-8, -8, 8, 8);
+        if (!suche.intersects(m_belegt))
+            return true;
+        return m_strichFaecher->alle(suche, [&](int nr) {
+            const Hindernis& h = m_striche[std::size_t(nr)];
+            const double a = h.halbeBreite;
+            return !schneidet(weit.adjusted(-a, -a, a, a), h.linie);
+        }) && m_schildFaecher->alle(weit, [&](int nr) {
+            const QRectF& b = gesetzt[std::size_t(nr)].Rechteck;
+            return b.right() <= weit.left() || weit.right() <= b.left() ||
+                   b.bottom() <= weit.top() || weit.bottom() <= b.top();
+        });
     }
 
     // Outward from the wanted place in small steps, a little to either side
@@ -245,16 +357,32 @@ private:
         const auto bei = [&](QPointF mitte) {
             return QRectF(mitte - QPointF(groesse.width() / 2, groesse.height() / 2), groesse);
         };
-        constexpr int Schritte = 400;
-        for (const double seite : {1.0, -1.0})
-            for (int s = seite > 0 ? 0 : 1; s < Schritte; ++s)
-                for (const int q : {0, 1, -1, 2, -2, 3, -3}) {
+        const auto versuchen = [&](double seite, int von, int bis) -> std::optional<QRectF> {
+            for (int s = von; s < bis; ++s)
+                for (const int q : {0, 1, -1, 2, -2}) {
                     const QRectF r = bei(w.mitte + w.richtung * (seite * s * schritt) +
                                          quer * (q * schritt * 1.5));
                     if (frei(r, gesetzt, w.wandnummer))
                         return r;
                 }
-        return bei(w.mitte + w.richtung * (Schritte * schritt));
+            return std::nullopt;
+        };
+        // Near its place on either side; else on straight out in growing steps
+        // to the first free place, at the latest beyond everything set so far.
+        constexpr int Nah = 16;
+        if (const auto r = versuchen(1, 0, Nah))
+            return *r;
+        if (const auto r = versuchen(-1, 1, Nah))
+            return *r;
+        const double weg = std::hypot(m_belegt.width(), m_belegt.height()) +
+                           QLineF(w.mitte, m_belegt.center()).length();
+        const int draussen = std::isfinite(weg) ? int(std::min(weg / schritt, 1e6)) + 1 : Nah;
+        for (int s = Nah; s < draussen; s += std::max(1, s / 8)) {
+            const QRectF r = bei(w.mitte + w.richtung * (s * schritt));
+            if (frei(r, gesetzt, w.wandnummer))
+                return r;
+        }
+        return bei(w.mitte + w.richtung * (draussen * schritt));
     }
 
     QFont m_schrift, m_fett;
@@ -264,6 +392,9 @@ private:
     std::vector<Hindernis> m_striche;
     std::vector<Wunsch> m_wuensche;
     std::vector<QPointF> m_bezuege;
+    std::optional<Faecher> m_strichFaecher, m_schildFaecher;
+
+    QRectF m_belegt; // around every stroke and set label
 };
 
 class Maler {
@@ -545,7 +676,8 @@ namespace {
 // The printed sketch: with a painter drawn, without it only measured.
 std::vector<Beschriftung> malen(QPainter* painter, const QPaintDevice* geraet, const TZazore& z,
                                 QPoint mitte, int nachKomma, double schriftPixel,
-                                const MalOptionen& optionen) {
+                                const MalOptionen& optionen,
+                                const std::vector<Beschriftung>* vorgabe = nullptr) {
     Vorrat& v = vorrat();
     // The sides of the dimension figures follow the half size of the picture.
     const QSize groesse(2 * mitte.x(), 2 * mitte.y());
@@ -563,7 +695,7 @@ std::vector<Beschriftung> malen(QPainter* painter, const QPaintDevice* geraet, c
         painter->save();
     zeichnen(painter, v, groesse, z, ZeichenAuswahl{}, QPoint(), nachKomma, &schrift, oberlaenge,
              &setzer);
-    std::vector<Beschriftung> gesetzt = setzer.setzen();
+    std::vector<Beschriftung> gesetzt = setzer.setzen(vorgabe);
     if (painter) {
         setzer.malen(*painter, gesetzt);
         painter->restore();
@@ -575,8 +707,9 @@ std::vector<Beschriftung> malen(QPainter* painter, const QPaintDevice* geraet, c
 
 std::vector<Beschriftung> ZazoreMalen(QPainter& painter, const TZazore& z, QPoint mitte,
                                       int nachKomma, double schriftPixel,
-                                      const MalOptionen& optionen) {
-    return malen(&painter, painter.device(), z, mitte, nachKomma, schriftPixel, optionen);
+                                      const MalOptionen& optionen,
+                                      const std::vector<Beschriftung>* gesetzt) {
+    return malen(&painter, painter.device(), z, mitte, nachKomma, schriftPixel, optionen, gesetzt);
 }
 
 std::vector<Beschriftung> ZazoreBeschriftungen(const QPaintDevice* geraet, const TZazore& z,

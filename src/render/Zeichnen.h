@@ -91,10 +91,13 @@ QPen StrichStift(Legendenstrich strich);
 // frame. Dimension figures of walls face away from `mitte`, those of openings
 // and lines towards it; the painter's transform places the sketch. Labels
 // are `schriftPixel` high in sketch pixels (the screen uses 12). Returns the
-// labels as painted (none without a GUI application).
+// labels as painted (none without a GUI application). `gesetzt`, where given,
+// are the labels ZazoreBeschriftungen set for the same arguments on the
+// same device: they are painted without being set again.
 std::vector<Beschriftung> ZazoreMalen(QPainter& painter, const TZazore& z, QPoint mitte,
                                       int nachKomma, double schriftPixel,
-                                      const MalOptionen& optionen = {});
+                                      const MalOptionen& optionen = {},
+                                      const std::vector<Beschriftung>* gesetzt = nullptr);
 
 // The labels ZazoreMalen would paint with these arguments on `geraet`, without
 // painting: the report sizes its sketch by them.

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "quantities/Zahlentext.h"
 #include "render/Zeichnen.h"
@@ -60,10 +62,23 @@ QString raumTitel(const ProjektRaum& raum) {
                         : QStringLiteral("Raum %1 – %2").arg(nr, raum.Zeile.Bezeichnung);
 }
 
+// A room's sketch as laid out: its figures set, its field and scale.
+struct SkizzenSatz {
+    double hoechstHoehe = -1;
+    double schriftPixel = 0;
+    double massstab = 1;
+    QRectF feld;
+    std::vector<Beschriftung> beschriftungen;
+};
+// By room: both passes lay out the same sketches at the same heights.
+using Skizzen = std::unordered_map<const TZazore*, SkizzenSatz>;
+
 class Seiten {
 public:
-    Seiten(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const QDate& datum)
-        : m_s(satz), m_projekt(projekt), m_nachKomma(nachKomma), m_datum(datum) {}
+    Seiten(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const QDate& datum,
+           Skizzen& skizzen)
+        : m_s(satz), m_projekt(projekt), m_nachKomma(nachKomma), m_datum(datum),
+          m_skizzen(skizzen) {}
 
     void uebersicht() {
         m_s.neueSeite();
@@ -312,25 +327,36 @@ private:
             return std::min({m_s.breite() / feld.width(), hoechstHoehe / feld.height(),
                              m_s.breite() / KleinsteSkizzenBreite});
         };
-        // The figures are set where they overlap nothing, which may take them
-        // beyond the outline; the sketch's field then grows, which makes the
-        // figures larger in sketch pixels. A few rounds settle it.
-        QRectF feld = umfang.adjusted(-RandLinks, -RandOben, RandRechts, RandUnten);
-        double massstab = massstabFuer(feld);
-        double schriftPixel = 0;
-        for (int runde = 0; runde < 4; ++runde) {
-            schriftPixel = SkizzenSchriftMm * m_s.mm(1) / massstab;
-            feld = striche;
-            for (const Beschriftung& b : ZazoreBeschriftungen(m_s.geraet(), z, mitte, m_nachKomma,
-                                                              schriftPixel, BerichtOptionen))
-                feld = feld.united(b.Rechteck);
-            feld.adjust(-schriftPixel / 2, -schriftPixel / 2, schriftPixel / 2, schriftPixel / 2);
-            const double neu = massstabFuer(feld);
-            const bool fertig = neu >= massstab * 0.98;
-            massstab = neu;
-            if (fertig)
-                break;
+        // The counting pass sets the figures, the painting pass paints them as set.
+        SkizzenSatz& satz = m_skizzen[&z];
+        if (satz.hoechstHoehe != hoechstHoehe) {
+            satz.hoechstHoehe = hoechstHoehe;
+            // The figures are set where they overlap nothing, which may take
+            // them beyond the outline and so grow the sketch's field; their size
+            // in sketch pixels follows the scale the field gives. The first
+            // guess mostly holds; they are set again only when they would come
+            // out larger than meant. Smaller they may be: a crowded sketch
+            // needs the room.
+            double massstab =
+                massstabFuer(umfang.adjusted(-RandLinks, -RandOben, RandRechts, RandUnten));
+            for (int runde = 0; runde < 3; ++runde) {
+                satz.schriftPixel = SkizzenSchriftMm * m_s.mm(1) / massstab;
+                satz.beschriftungen = ZazoreBeschriftungen(m_s.geraet(), z, mitte, m_nachKomma,
+                                                           satz.schriftPixel, BerichtOptionen);
+                satz.feld = striche;
+                for (const Beschriftung& b : satz.beschriftungen)
+                    satz.feld = satz.feld.united(b.Rechteck);
+                const double rand = satz.schriftPixel / 2;
+                satz.feld.adjust(-rand, -rand, rand, rand);
+                massstab = massstabFuer(satz.feld);
+                const double aufPapier = satz.schriftPixel * massstab / m_s.mm(1);
+                if (aufPapier < SkizzenSchriftMm * 1.15)
+                    break;
+            }
+            satz.massstab = massstab;
         }
+        const QRectF& feld = satz.feld;
+        const double massstab = satz.massstab;
         const double hoehe = feld.height() * massstab;
         platz(hoehe + legendeHoehe());
         if (QPainter* p = m_s.painter()) {
@@ -340,7 +366,8 @@ private:
             p->translate(links, m_s.y);
             p->scale(massstab, massstab);
             p->translate(-feld.left(), -feld.top());
-            ZazoreMalen(*p, z, mitte, m_nachKomma, schriftPixel, BerichtOptionen);
+            ZazoreMalen(*p, z, mitte, m_nachKomma, satz.schriftPixel, BerichtOptionen,
+                        &satz.beschriftungen);
             p->restore();
         }
         m_s.y += hoehe;
@@ -425,12 +452,13 @@ private:
     const int m_nachKomma;
     const QDate m_datum;
     QString m_fortsetzung;
+    Skizzen& m_skizzen;
 };
 
 // Lays out every page; returns false when `fortschritt` stopped it.
 bool setzen(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const QDate& datum,
-            const Fortschritt& fortschritt) {
-    Seiten seiten(satz, projekt, nachKomma, datum);
+            Skizzen& skizzen, const Fortschritt& fortschritt) {
+    Seiten seiten(satz, projekt, nachKomma, datum, skizzen);
     seiten.uebersicht();
     const int anzahl = projekt.lesbareRaeume();
     int fertig = 0;
@@ -475,7 +503,8 @@ bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nach
                                        : QStringLiteral("Abrechnung: Standard"))};
     // First without painting, to count the pages for the footers.
     Berichtsatz zaehlen(writer, nullptr, fuss, 0);
-    setzen(zaehlen, projekt, nachKomma, datum, {});
+    Skizzen skizzen;
+    setzen(zaehlen, projekt, nachKomma, datum, skizzen, {});
 
     QPainter painter;
     if (!painter.begin(&writer))
@@ -483,7 +512,7 @@ bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nach
     painter.setRenderHint(QPainter::Antialiasing);
     Berichtsatz satz(writer, &painter, fuss, zaehlen.seiten());
     satz.masseUebernehmen(zaehlen);
-    if (!setzen(satz, projekt, nachKomma, datum, fortschritt)) {
+    if (!setzen(satz, projekt, nachKomma, datum, skizzen, fortschritt)) {
         painter.end();
         datei.cancelWriting();
         return false;
