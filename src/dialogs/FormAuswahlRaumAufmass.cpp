@@ -231,7 +231,7 @@ void TAuswahlRaumAufmass::berichtMelden(const BerichtDateien& dateien) {
     const QString csv = QDir::toNativeSeparators(dateien.Csv);
     QMessageBox box(
         QMessageBox::Information, QStringLiteral("Bericht"),
-        QStringLiteral("Der Bericht ist geschrieben.\n\nPDF: %1\nTabelle: %2").arg(pdf, csv),
+        QStringLiteral("Der Bericht wurde erstellt.\n\nPDF: %1\nTabelle: %2").arg(pdf, csv),
         QMessageBox::NoButton, this);
     QPushButton* oeffnen = box.addButton(QStringLiteral("Öffnen"), QMessageBox::AcceptRole);
     QPushButton* ordner = box.addButton(QStringLiteral("Ordner öffnen"), QMessageBox::ActionRole);
