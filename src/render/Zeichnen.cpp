@@ -357,11 +357,15 @@ private:
         const auto bei = [&](QPointF mitte) {
             return QRectF(mitte - QPointF(groesse.width() / 2, groesse.height() / 2), groesse);
         };
+        // A wall number may slide further along its wall: where a line meets the
+        // wall's middle it belongs beside that, still inside the room.
+        const int seitlich = w.wandnummer ? 8 : 2;
         const auto versuchen = [&](double seite, int von, int bis) -> std::optional<QRectF> {
             for (int s = von; s < bis; ++s)
-                for (const int q : {0, 1, -1, 2, -2}) {
+                for (int q = 0; q <= 2 * seitlich; ++q) {
+                    const int versatz = (q + 1) / 2 * (q % 2 ? 1 : -1);
                     const QRectF r = bei(w.mitte + w.richtung * (seite * s * schritt) +
-                                         quer * (q * schritt * 1.5));
+                                         quer * (versatz * schritt * 1.5));
                     if (frei(r, gesetzt, w.wandnummer))
                         return r;
                 }
@@ -369,15 +373,15 @@ private:
         };
         // Near its place on either side; else on straight out in growing steps
         // to the first free place, at the latest beyond everything set so far.
-        constexpr int Nah = 16;
-        if (const auto r = versuchen(1, 0, Nah))
+        const int nah = w.wandnummer ? 10 : 16;
+        if (const auto r = versuchen(1, 0, nah))
             return *r;
-        if (const auto r = versuchen(-1, 1, Nah))
+        if (const auto r = versuchen(-1, 1, nah))
             return *r;
         const double weg = std::hypot(m_belegt.width(), m_belegt.height()) +
                            QLineF(w.mitte, m_belegt.center()).length();
-        const int draussen = std::isfinite(weg) ? int(std::min(weg / schritt, 1e6)) + 1 : Nah;
-        for (int s = Nah; s < draussen; s += std::max(1, s / 8)) {
+        const int draussen = std::isfinite(weg) ? int(std::min(weg / schritt, 1e6)) + 1 : nah;
+        for (int s = nah; s < draussen; s += std::max(1, s / 8)) {
             const QRectF r = bei(w.mitte + w.richtung * (s * schritt));
             if (frei(r, gesetzt, w.wandnummer))
                 return r;

@@ -138,7 +138,7 @@ public:
         const double angabenHoehe = m_s.y;
         m_s.stumm(false);
         m_s.y = oben;
-        const double frei = m_s.rest() - angabenHoehe - legendeHoehe() - m_s.mm(1);
+        const double frei = m_s.rest() - angabenHoehe - legendeHoehe(raum.Zazore) - m_s.mm(1);
         skizze(raum.Zazore,
                frei >= m_s.mm(KleinsteSkizzenHoeheMm) ? std::min(frei, m_s.mm(105)) : m_s.mm(105));
         angaben(s);
@@ -358,7 +358,7 @@ private:
         const QRectF& feld = satz.feld;
         const double massstab = satz.massstab;
         const double hoehe = feld.height() * massstab;
-        platz(hoehe + legendeHoehe());
+        platz(hoehe + legendeHoehe(z));
         if (QPainter* p = m_s.painter()) {
             const double links = (m_s.breite() - feld.width() * massstab) / 2;
             p->save();
@@ -374,12 +374,14 @@ private:
         legende(z);
     }
 
-    double legendeHoehe() const { return m_s.zeilenHoehe(S::Klein) + m_s.mm(3); }
+    struct Eintrag {
+        std::optional<Legendenstrich> strich; // none: a circled wall number
+        QString text;
+    };
 
-    // What the colours and circled numbers of the sketch mean, in one line.
-    void legende(const TZazore& z) {
-        m_s.y += m_s.mm(1.5);
-        // Only what this sketch shows.
+    // The legend's entries, only what this sketch shows, by lines that fit
+    // the page's width.
+    std::vector<std::vector<Eintrag>> legendeZeilen(const TZazore& z) const {
         bool ausgenommen = false, linien = false, fenster = false, tueren = false;
         for (int i = 0; i < inGrenzen(z.AnzahlWaende, MaxWaende); ++i)
             ausgenommen |= z.Waende[std::size_t(i)].NichtBerechnen == 1.0;
@@ -391,10 +393,6 @@ private:
             fenster |= z.Oeffnungen[std::size_t(j)].Art == ArtFenster;
             tueren |= z.Oeffnungen[std::size_t(j)].Art == ArtTuer;
         }
-        struct Eintrag {
-            std::optional<Legendenstrich> strich;
-            QString text;
-        };
         std::vector<Eintrag> eintraege{
             {Legendenstrich::Wand,
              linien ? QStringLiteral("Wand, Zwischenlinie") : QStringLiteral("Wand")}};
@@ -408,43 +406,76 @@ private:
         eintraege.push_back({Legendenstrich::Masslinie, QStringLiteral("Maßlinie")});
         eintraege.push_back({std::nullopt, QStringLiteral("Wandnummer wie im Aufmaß")});
 
-        const double zeile = m_s.zeilenHoehe(S::Klein);
-        const double probe = m_s.mm(7), luft = m_s.mm(1.5), abstand = m_s.mm(5);
-        double breite = 0;
-        for (const Eintrag& e : eintraege)
-            breite += probe + luft + m_s.textBreite(S::Klein, e.text) + abstand;
-        double x = std::max(0.0, (m_s.breite() - breite + abstand) / 2);
-        QPainter* p = m_s.painter();
-        for (const Eintrag& e : eintraege) {
-            if (p) {
-                const double mitteY = m_s.y + zeile / 2;
-                p->save();
-                if (e.strich) {
-                    QPen stift = StrichStift(*e.strich);
-                    const bool mass = *e.strich == Legendenstrich::Masslinie;
-                    stift.setWidthF(m_s.mm(mass ? 0.25 : 0.9));
-                    stift.setCapStyle(Qt::FlatCap);
-                    p->setPen(stift);
-                    p->drawLine(QPointF(x, mitteY), QPointF(x + probe, mitteY));
-                } else {
-                    const double d = zeile * 0.95;
-                    const QRectF kreis(x + (probe - d) / 2, mitteY - d / 2, d, d);
-                    p->setPen(QPen(Qt::black, m_s.mm(0.15)));
-                    p->setBrush(Qt::white);
-                    p->drawEllipse(kreis);
-                    QFont f = m_s.schrift(S::Klein);
-                    f.setBold(true);
-                    p->setFont(f);
-                    p->drawText(kreis, Qt::AlignCenter, QStringLiteral("1"));
-                }
-                p->restore();
+        std::vector<std::vector<Eintrag>> zeilen(1);
+        double x = 0;
+        for (Eintrag& e : eintraege) {
+            const double b = eintragBreite(e);
+            if (x > 0 && x + b > m_s.breite()) {
+                zeilen.emplace_back();
+                x = 0;
             }
-            x += probe + luft;
-            const double b = m_s.textBreite(S::Klein, e.text);
-            m_s.text(S::Klein, e.text, x, b + m_s.mm(1), false, Grau);
-            x += b + abstand;
+            zeilen.back().push_back(std::move(e));
+            x += b + legendeAbstand();
         }
-        m_s.y += zeile + m_s.mm(1.5);
+        return zeilen;
+    }
+
+    double legendeProbe() const { return m_s.mm(7); }
+    double legendeLuft() const { return m_s.mm(1.5); }
+    double legendeAbstand() const { return m_s.mm(5); }
+    double eintragBreite(const Eintrag& e) const {
+        return legendeProbe() + legendeLuft() + m_s.textBreite(S::Klein, e.text);
+    }
+
+    double legendeHoehe(const TZazore& z) const {
+        return double(legendeZeilen(z).size()) * m_s.zeilenHoehe(S::Klein) + m_s.mm(3);
+    }
+
+    // What the colours and circled numbers of the sketch mean.
+    void legende(const TZazore& z) {
+        m_s.y += m_s.mm(1.5);
+        const double zeile = m_s.zeilenHoehe(S::Klein);
+        for (const std::vector<Eintrag>& eintraege : legendeZeilen(z)) {
+            double breite = -legendeAbstand();
+            for (const Eintrag& e : eintraege)
+                breite += eintragBreite(e) + legendeAbstand();
+            double x = std::max(0.0, (m_s.breite() - breite) / 2);
+            for (const Eintrag& e : eintraege) {
+                probeMalen(e, x, m_s.y + zeile / 2, zeile);
+                x += legendeProbe() + legendeLuft();
+                const double b = m_s.textBreite(S::Klein, e.text);
+                m_s.text(S::Klein, e.text, x, b + m_s.mm(1), false, Grau);
+                x += b + legendeAbstand();
+            }
+            m_s.y += zeile;
+        }
+        m_s.y += m_s.mm(1.5);
+    }
+
+    // The sample of an entry: a short stroke in its pen, or a circled "1".
+    void probeMalen(const Eintrag& e, double x, double mitteY, double zeile) {
+        QPainter* p = m_s.painter();
+        if (!p)
+            return;
+        p->save();
+        if (e.strich) {
+            QPen stift = StrichStift(*e.strich);
+            stift.setWidthF(m_s.mm(*e.strich == Legendenstrich::Masslinie ? 0.25 : 0.9));
+            stift.setCapStyle(Qt::FlatCap);
+            p->setPen(stift);
+            p->drawLine(QPointF(x, mitteY), QPointF(x + legendeProbe(), mitteY));
+        } else {
+            const double d = zeile * 0.95;
+            const QRectF kreis(x + (legendeProbe() - d) / 2, mitteY - d / 2, d, d);
+            p->setPen(QPen(Qt::black, m_s.mm(0.15)));
+            p->setBrush(Qt::white);
+            p->drawEllipse(kreis);
+            QFont f = m_s.schrift(S::Klein);
+            f.setBold(true);
+            p->setFont(f);
+            p->drawText(kreis, Qt::AlignCenter, QStringLiteral("1"));
+        }
+        p->restore();
     }
 
     Berichtsatz& m_s;
