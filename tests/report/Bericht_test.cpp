@@ -35,6 +35,11 @@ TEST_F(Bericht, UebersichtUndEineSeiteJeRaum) {
           "Gesamtwandfläche", "32,43 m²", "2,5*2=5", "Summe Decke", "Fliesen bis 2,00 m",
           "Seite 4 von 4"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(wort))) << wort;
+    // The kitchen's legend names what its sketch shows, the hall's no opening.
+    const QString kueche = pdfText(pdf, 3);
+    for (const char* wort : {"Fenster", "Tür", "Maßlinie", "Wandnummer wie im Aufmaß"})
+        EXPECT_TRUE(kueche.contains(QString::fromUtf8(wort))) << wort;
+    EXPECT_FALSE(pdfText(pdf, 2).contains(QStringLiteral("Tür ")));
     // The overview names the rooms; each room page only its own.
     const QString seite2 = pdfText(pdf, 2);
     EXPECT_TRUE(seite2.contains(QStringLiteral("Flur")));
