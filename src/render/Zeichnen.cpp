@@ -210,7 +210,11 @@ public:
     // its centre goes when labels are set apart; `richtung`: away from its item.
     void beschriftung(const QString& text, QPointF ecke, QPointF mitte, QPointF richtung,
                       bool wandnummer = false) {
-        m_wuensche.push_back({text, ecke, mitte, richtung, wandnummer});
+        // Nonsense coordinates from a file end as far-off places, never as NaN.
+        const auto ganz = [](QPointF p) { return QPointF(px(p.x()), px(p.y())); };
+        if (!std::isfinite(richtung.x()) || !std::isfinite(richtung.y()))
+            richtung = QPointF(0, -1);
+        m_wuensche.push_back({text, ganz(ecke), ganz(mitte), richtung, wandnummer});
     }
 
     // `vorgabe`: the labels a call with the same arguments set; taken as they are.
