@@ -201,9 +201,10 @@ public:
 
     const MalOptionen& optionen() const { return m_optionen; }
 
-    // A stroke of the given width that no label may cover.
-    void strich(double x1, double y1, double x2, double y2, double breite) {
-        m_striche.push_back({QLineF(px(x1), px(y1), px(x2), px(y2)), breite / 2});
+    // A stroke of the given width that no label may cover; a thin one (a
+    // dimension line, which a figure sits on) only wall numbers keep off.
+    void strich(double x1, double y1, double x2, double y2, double breite, bool duenn) {
+        m_striche.push_back({QLineF(px(x1), px(y1), px(x2), px(y2)), breite / 2, duenn});
     }
 
     // `ecke`: the top-left corner the screen gives the label; `mitte`: where
@@ -312,6 +313,7 @@ private:
     struct Hindernis {
         QLineF linie;
         double halbeBreite;
+        bool duenn;
     };
 
     // Whether the segment runs through the rectangle: clipped to each of its
@@ -333,22 +335,27 @@ private:
                seite(-dy, l.y1() - r.top()) && seite(dy, r.bottom() - l.y1());
     }
 
-    // A wall number keeps more distance, so that it does not read as part of a figure.
+    // A wall number keeps well clear of figures and off dimension lines:
+    // beside a figure or on its line it would read as one of its digits.
     bool frei(const QRectF& r, const std::vector<Beschriftung>& gesetzt, bool wandnummer) const {
         const double luft = m_hoehe * (wandnummer ? 0.5 : 0.15);
+        const double schildLuft = m_hoehe * (wandnummer ? 1.0 : 0.15);
         const QRectF weit = r.adjusted(-luft, -luft, luft, luft);
+        const QRectF schildWeit = r.adjusted(-schildLuft, -schildLuft, schildLuft, schildLuft);
         // Strokes are at most as wide as a box frame, 15 pixels.
         const QRectF suche = weit.adjusted(-8, -8, 8, 8);
-        if (!suche.intersects(m_belegt))
+        if (!suche.intersects(m_belegt) && !schildWeit.intersects(m_belegt))
             return true;
         return m_strichFaecher->alle(suche, [&](int nr) {
             const Hindernis& h = m_striche[std::size_t(nr)];
+            if (h.duenn && !wandnummer)
+                return true;
             const double a = h.halbeBreite;
             return !schneidet(weit.adjusted(-a, -a, a, a), h.linie);
-        }) && m_schildFaecher->alle(weit, [&](int nr) {
+        }) && m_schildFaecher->alle(schildWeit, [&](int nr) {
             const QRectF& b = gesetzt[std::size_t(nr)].Rechteck;
-            return b.right() <= weit.left() || weit.right() <= b.left() ||
-                   b.bottom() <= weit.top() || weit.bottom() <= b.top();
+            return b.right() <= schildWeit.left() || schildWeit.right() <= b.left() ||
+                   b.bottom() <= schildWeit.top() || schildWeit.bottom() <= b.top();
         });
     }
 
@@ -361,13 +368,11 @@ private:
         const auto bei = [&](QPointF mitte) {
             return QRectF(mitte - QPointF(groesse.width() / 2, groesse.height() / 2), groesse);
         };
-        // A wall number may slide further along its wall: where a line meets the
-        // wall's middle it belongs beside that, still inside the room.
-        const int seitlich = w.wandnummer ? 8 : 2;
-        const auto versuchen = [&](double seite, int von, int bis) -> std::optional<QRectF> {
+        const auto versuchen = [&](double seite, int von, int bis, int quer1,
+                                   int quer2) -> std::optional<QRectF> {
             for (int s = von; s < bis; ++s)
-                for (int q = 0; q <= 2 * seitlich; ++q) {
-                    const int versatz = (q + 1) / 2 * (q % 2 ? 1 : -1);
+                for (int q = quer1; q <= quer2; ++q) {
+                    const int versatz = (q + 1) / 2 * (q % 2 ? 1 : -1); // 0, 1, -1, 2, -2, …
                     const QRectF r = bei(w.mitte + w.richtung * (seite * s * schritt) +
                                          quer * (versatz * schritt * 1.5));
                     if (frei(r, gesetzt, w.wandnummer))
@@ -375,13 +380,20 @@ private:
                 }
             return std::nullopt;
         };
-        // Near its place on either side; else on straight out in growing steps
-        // to the first free place, at the latest beyond everything set so far.
-        const int nah = w.wandnummer ? 10 : 16;
-        if (const auto r = versuchen(1, 0, nah))
-            return *r;
-        if (const auto r = versuchen(-1, 1, nah))
-            return *r;
+        // Near its place on either side, a little aside; a wall number then
+        // further along its wall, still inside the room (where a line meets the
+        // wall's middle it belongs beside that); else on straight out in
+        // growing steps to the first free place, at the latest beyond
+        // everything set so far.
+        constexpr int nah = 16;
+        for (const double seite : {1.0, -1.0}) {
+            const int von = seite > 0 ? 0 : 1;
+            if (const auto r = versuchen(seite, von, nah, 0, 4))
+                return *r;
+            if (w.wandnummer)
+                if (const auto r = versuchen(seite, von, nah, 5, 16))
+                    return *r;
+        }
         const double weg = std::hypot(m_belegt.width(), m_belegt.height()) +
                            QLineF(w.mitte, m_belegt.center()).length();
         const int draussen = std::isfinite(weg) ? int(std::min(weg / schritt, 1e6)) + 1 : nah;
@@ -427,8 +439,8 @@ public:
     void linie(double x1, double y1, double x2, double y2) {
         if (m_p)
             m_p->drawLine(QLine(px(x1), px(y1), px(x2), px(y2)));
-        if (m_setzer && m_stiftBreite > 1)
-            m_setzer->strich(x1, y1, x2, y2, m_stiftBreite);
+        if (m_setzer)
+            m_setzer->strich(x1, y1, x2, y2, std::max(m_stiftBreite, 1.0), m_stiftBreite <= 1);
     }
 
     // Number on white, its top-left corner at (x, y); `hoehe` follows as

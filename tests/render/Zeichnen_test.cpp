@@ -618,31 +618,56 @@ TEST_F(Zeichnen, WandnummernWieImAufmass) {
 TEST_F(Zeichnen, BerichtsmasseAufDerRichtigenSeiteDesUmrisses) {
     if (!mitSchrift())
         GTEST_SKIP() << "keine GUI-Anwendung";
+    const auto raum = [](const QPolygonF& ecken) {
+        TZazore z;
+        for (int i = 0; i + 1 < ecken.size(); ++i)
+            z.Waende[std::size_t(z.AnzahlWaende++)] =
+                wand(ecken[i].x(), ecken[i].y(), ecken[i + 1].x(), ecken[i + 1].y(), 1 + i * 0.25);
+        z.FormelFelder.resize(std::size_t(z.AnzahlWaende));
+        return z;
+    };
     // An L whose inner corner lies at the picture's middle: there the middle
     // would send wall figures into the room and an opening's out of it.
-    const QPolygonF ecken{{100, 100}, {700, 100}, {700, 325}, {400, 325},
-                          {400, 550}, {100, 550}, {100, 100}};
-    TZazore z;
-    for (int i = 0; i + 1 < ecken.size(); ++i)
-        z.Waende[std::size_t(z.AnzahlWaende++)] =
-            wand(ecken[i].x(), ecken[i].y(), ecken[i + 1].x(), ecken[i + 1].y(), 1 + i * 0.25);
-    z.FormelFelder.resize(std::size_t(z.AnzahlWaende));
-    z.Oeffnungen[0] = {650, 325, 450, 325, 2, 1, 1.2, 0, ArtFenster};
-    z.AnzahlOeffnungen = 1;
-    const auto falschSeitig = [&](const MalOptionen& optionen) {
+    const QPolygonF l{{100, 100}, {700, 100}, {700, 325}, {400, 325},
+                      {400, 550}, {100, 550}, {100, 100}};
+    TZazore lForm = raum(l);
+    lForm.Oeffnungen[0] = {650, 325, 450, 325, 2, 1, 1.2, 0, ArtFenster};
+    lForm.AnzahlOeffnungen = 1;
+    // A small room whose first wall is crowded: a window, a door and a line
+    // meeting the wall's middle; its number still belongs inside.
+    const QPolygonF klein{{100, 100}, {500, 100}, {500, 400}, {100, 400}, {100, 100}};
+    TZazore eng = raum(klein);
+    eng.Oeffnungen[0] = {150, 100, 270, 100, 0, 0.6, 0.8, 0.2, ArtFenster};
+    eng.Oeffnungen[1] = {290, 100, 450, 100, 0, 0.8, 2.01, 0, ArtTuer};
+    eng.Oeffnungen[2] = {500, 150, 500, 250, 1, 0.5, 0.5, 0, ArtFenster};
+    eng.AnzahlOeffnungen = 3;
+    eng.Zwischenlinien[0] = {300, 100, 300, 400, 2.5, 0, 0};
+    eng.AnzahlZwischenlinien = 1;
+
+    const struct {
+        const char* fall;
+        const TZazore& z;
+        const QPolygonF& ecken;
+        QPoint mitte;
+        double schrift;
+    } faelle[] = {{"L", lForm, l, {400, 325}, 14}, {"eng", eng, klein, {300, 250}, 10}};
+    const auto falschSeitig = [](const auto& f, const MalOptionen& optionen) {
         QStringList falsch;
-        Druck d{QImage(QSize(1100, 900), QImage::Format_RGB32), {}};
-        QPainter p(&d.bild);
-        for (const Beschriftung& b : ZazoreMalen(p, z, QPoint(400, 325), 2, 14, optionen)) {
-            const bool innen = ecken.containsPoint(b.Rechteck.center(), Qt::OddEvenFill);
-            const bool oeffnung = b.Text.contains(QStringLiteral("×"));
-            if (!b.Wandnummer && innen != oeffnung)
+        QImage bild(QSize(1100, 900), QImage::Format_RGB32);
+        QPainter p(&bild);
+        for (const Beschriftung& b : ZazoreMalen(p, f.z, f.mitte, 2, f.schrift, optionen)) {
+            const bool innen = f.ecken.containsPoint(b.Rechteck.center(), Qt::OddEvenFill);
+            // Opening figures and wall numbers inside, wall figures outside.
+            const bool drinnen = b.Wandnummer || b.Text.contains(QStringLiteral("×"));
+            // The line's figure (2,50) stands inside as well.
+            if (innen != drinnen && b.Text != QStringLiteral("2,50"))
                 falsch << b.Text;
         }
         return falsch;
     };
-    EXPECT_EQ(falschSeitig(BerichtOptionen), QStringList());
+    for (const auto& f : faelle)
+        EXPECT_EQ(falschSeitig(f, BerichtOptionen), QStringList()) << f.fall;
     MalOptionen nachDerMitte = BerichtOptionen;
     nachDerMitte.SeiteNachUmriss = false;
-    EXPECT_NE(falschSeitig(nachDerMitte), QStringList());
+    EXPECT_NE(falschSeitig(faelle[0], nachDerMitte), QStringList());
 }
