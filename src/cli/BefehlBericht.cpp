@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "report/Bericht.h"
@@ -44,5 +45,7 @@ int befehlBericht(const QStringList& argumente) {
         ausgeben(stderr, QString::fromUtf8(fehler.what()) + u'\n');
         return 1;
     }
+    ausgeben(stdout, QStringLiteral("Bericht geschrieben: ") +
+                         QDir::toNativeSeparators(QFileInfo(ziel).absoluteFilePath()) + u'\n');
     return 0;
 }

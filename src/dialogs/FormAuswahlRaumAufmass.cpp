@@ -3,6 +3,8 @@
 
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -210,11 +212,55 @@ void TAuswahlRaumAufmass::btBerichtClick() {
     fortschritt.reset();
     if (!dateien)
         return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dateien->Pdf)))
-        QMessageBox::warning(
-            this, QStringLiteral("Fehler"),
-            QStringLiteral("Der Bericht liegt unter „%1“; kein Programm konnte ihn öffnen.")
-                .arg(dateien->Pdf));
+    berichtMelden(*dateien);
+}
+
+namespace {
+
+// Message boxes for fingers: the sketch selection's type size and buttons.
+void fuerFinger(QMessageBox& box, const QFont& schrift) {
+    box.setFont(schrift);
+    for (QAbstractButton* knopf : box.buttons())
+        knopf->setMinimumSize(180, AuswahlKnopfHoehe);
+}
+
+} // namespace
+
+void TAuswahlRaumAufmass::berichtMelden(const BerichtDateien& dateien) {
+    const QString pdf = QDir::toNativeSeparators(dateien.Pdf);
+    const QString csv = QDir::toNativeSeparators(dateien.Csv);
+    QMessageBox box(
+        QMessageBox::Information, QStringLiteral("Bericht"),
+        QStringLiteral("Der Bericht wurde erstellt.\n\nPDF: %1\nTabelle: %2").arg(pdf, csv),
+        QMessageBox::NoButton, this);
+    QPushButton* oeffnen = box.addButton(QStringLiteral("Öffnen"), QMessageBox::AcceptRole);
+    QPushButton* ordner = box.addButton(QStringLiteral("Ordner öffnen"), QMessageBox::ActionRole);
+    QPushButton* schliessen = box.addButton(QStringLiteral("Schließen"), QMessageBox::RejectRole);
+    box.setDefaultButton(oeffnen);
+    box.setEscapeButton(schliessen);
+    fuerFinger(box, font());
+    box.exec();
+
+    // Without a viewer the desktop opens nothing and says nothing: say where the files are.
+    QString ohneProgramm;
+    if (box.clickedButton() == oeffnen) {
+        if (!Oeffnen(QUrl::fromLocalFile(dateien.Pdf)))
+            ohneProgramm = QStringLiteral("Kein Programm zum Öffnen von PDF-Dateien gefunden. "
+                                          "Der Bericht liegt in: %1")
+                               .arg(pdf);
+    } else if (box.clickedButton() == ordner) {
+        const QString pfad = QFileInfo(dateien.Pdf).absolutePath();
+        if (!Oeffnen(QUrl::fromLocalFile(pfad)))
+            ohneProgramm = QStringLiteral("Kein Programm zum Öffnen des Ordners gefunden. "
+                                          "Der Bericht liegt in: %1")
+                               .arg(pdf);
+    }
+    if (ohneProgramm.isEmpty())
+        return;
+    QMessageBox hinweis(QMessageBox::Warning, QStringLiteral("Bericht"), ohneProgramm,
+                        QMessageBox::Ok, this);
+    fuerFinger(hinweis, font());
+    hinweis.exec();
 }
 
 void TAuswahlRaumAufmass::done(int ergebnis) {

@@ -2,9 +2,13 @@
 // The sketches of one project: lists them, builds the name of a new one,
 // deletes one, and hands the chosen one to whoever opened the dialog.
 
+#include <QDesktopServices>
 #include <QDialog>
+#include <QUrl>
+#include <functional>
 #include <vector>
 
+#include "report/Berichtablage.h"
 #include "sketch/Ablage.h"
 
 class QLineEdit;
@@ -35,6 +39,11 @@ public:
     QPushButton* btBericht;
     QPushButton* Button2;
 
+    // Hands a file or folder to the desktop; false when no program took it.
+    std::function<bool(const QUrl&)> Oeffnen = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+
     // The rows as listed, each with the file it came from.
     std::vector<ZazorenZeile> Zeilen;
 
@@ -43,8 +52,8 @@ public:
     void btErstellenClick();
     void btdeleteClick();
     void btRaumBezClick();
-    // Writes the project's report and table into the reports' folder and
-    // opens the report with the desktop's viewer.
+    // Writes the project's report and table into the reports' folder, names
+    // both and offers to open the report or its folder.
     void btBerichtClick();
 
 Q_SIGNALS:
@@ -59,6 +68,7 @@ protected:
 
 private:
     int gewaehlteZeile() const;
+    void berichtMelden(const BerichtDateien& dateien);
     void waehlen(const QString& pfad, const QString& datei);
 
     QString m_ordner; // the project folder; empty when it would lead out of the data root

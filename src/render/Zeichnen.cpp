@@ -2,16 +2,20 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLine>
+#include <QLineF>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <QRect>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "quantities/Zahlentext.h"
 
@@ -109,88 +113,451 @@ void kopieren(const QImage& von, QImage& nach) {
 
 enum class Masstyp { Wand, Zwischenlinie, Oeffnung };
 
+// Strokes and set labels filed by the cells of a coarse grid over `flaeche`,
+// so that a place is checked only against what lies near it: a full sketch
+// has hundreds of each. What reaches beyond the grid is checked everywhere.
+class Faecher {
+public:
+    Faecher(const QRectF& flaeche, double zelle) {
+        m_zelle = std::max(zelle, 1.0);
+        // A few hundred cells a side at most, whatever a file's coordinates.
+        m_zelle = std::max({m_zelle, flaeche.width() / 256, flaeche.height() / 256});
+        if (!std::isfinite(m_zelle) || !flaeche.isValid()) {
+            m_nx = m_ny = 0;
+            return;
+        }
+        m_ursprung = flaeche.topLeft();
+        m_nx = int(flaeche.width() / m_zelle) + 1;
+        m_ny = int(flaeche.height() / m_zelle) + 1;
+        m_faecher.resize(std::size_t(m_nx) * std::size_t(m_ny));
+    }
+
+    void eintragen(const QRectF& r, int nr) {
+        const Bereich b = bereich(r);
+        if (!b.innen) {
+            m_ueberall.push_back(nr);
+            return;
+        }
+        for (int y = b.y1; y <= b.y2; ++y)
+            for (int x = b.x1; x <= b.x2; ++x)
+                m_faecher[std::size_t(y) * std::size_t(m_nx) + std::size_t(x)].push_back(nr);
+    }
+
+    // Calls `pruefen` with each entry near `r` (some twice) until it says false.
+    template <class F> bool alle(const QRectF& r, F&& pruefen) const {
+        for (const int nr : m_ueberall)
+            if (!pruefen(nr))
+                return false;
+        const Bereich b = bereich(r);
+        for (int y = b.y1; y <= b.y2; ++y)
+            for (int x = b.x1; x <= b.x2; ++x)
+                for (const int nr : m_faecher[std::size_t(y) * std::size_t(m_nx) + std::size_t(x)])
+                    if (!pruefen(nr))
+                        return false;
+        return true;
+    }
+
+private:
+    // The cells `r` touches, clipped to the grid; `innen` when none was clipped.
+    struct Bereich {
+        int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+        bool innen = false;
+    };
+    Bereich bereich(const QRectF& r) const {
+        Bereich b;
+        const double x1 = std::floor((r.left() - m_ursprung.x()) / m_zelle);
+        const double x2 = std::floor((r.right() - m_ursprung.x()) / m_zelle);
+        const double y1 = std::floor((r.top() - m_ursprung.y()) / m_zelle);
+        const double y2 = std::floor((r.bottom() - m_ursprung.y()) / m_zelle);
+        if (!(x1 <= x2 && y1 <= y2)) // also NaN
+            return b;
+        b.innen = x1 >= 0 && y1 >= 0 && x2 < m_nx && y2 < m_ny;
+        b.x1 = int(std::clamp(x1, 0.0, double(m_nx)));
+        b.y1 = int(std::clamp(y1, 0.0, double(m_ny)));
+        b.x2 = int(std::clamp(x2, -1.0, double(m_nx - 1)));
+        b.y2 = int(std::clamp(y2, -1.0, double(m_ny - 1)));
+        return b;
+    }
+
+    QPointF m_ursprung;
+    double m_zelle = 1;
+    int m_nx = 0, m_ny = 0;
+    std::vector<std::vector<int>> m_faecher;
+    std::vector<int> m_ueberall;
+};
+
+// The printed sketch's labels: gathered while the strokes are drawn, then
+// measured and set where they overlap nothing, then painted above the strokes.
+class Setzer {
+public:
+    Setzer(const QFont& schrift, const QPaintDevice* geraet, const MalOptionen& optionen)
+        : m_schrift(schrift), m_fett(schrift), m_optionen(optionen) {
+        m_fett.setBold(true);
+        const QFontMetricsF masse(m_schrift, geraet);
+        m_masse.emplace(masse);
+        m_fettMasse.emplace(m_fett, geraet);
+        m_hoehe = masse.height();
+    }
+
+    const MalOptionen& optionen() const { return m_optionen; }
+
+    // A stroke of the given width that no label may cover; a thin one (a
+    // dimension line, which a figure sits on) only wall numbers keep off.
+    void strich(double x1, double y1, double x2, double y2, double breite, bool duenn) {
+        m_striche.push_back({QLineF(px(x1), px(y1), px(x2), px(y2)), breite / 2, duenn});
+    }
+
+    // `ecke`: the top-left corner the screen gives the label; `mitte`: where
+    // its centre goes when labels are set apart; `richtung`: away from its item.
+    void beschriftung(const QString& text, QPointF ecke, QPointF mitte, QPointF richtung,
+                      bool wandnummer = false) {
+        // Nonsense coordinates from a file end as far-off places, never as NaN.
+        const auto ganz = [](QPointF p) { return QPointF(px(p.x()), px(p.y())); };
+        if (!std::isfinite(richtung.x()) || !std::isfinite(richtung.y()))
+            richtung = QPointF(0, -1);
+        m_wuensche.push_back({text, ganz(ecke), ganz(mitte), richtung, wandnummer});
+    }
+
+    // `vorgabe`: the labels a call with the same arguments set; taken as they are.
+    std::vector<Beschriftung> setzen(const std::vector<Beschriftung>* vorgabe = nullptr) {
+        // Dimension figures first: wall numbers find room around them.
+        std::stable_partition(m_wuensche.begin(), m_wuensche.end(),
+                              [](const Wunsch& w) { return !w.wandnummer; });
+        if (vorgabe && vorgabe->size() == m_wuensche.size()) {
+            m_bezuege.clear();
+            for (const Wunsch& w : m_wuensche)
+                m_bezuege.push_back(w.mitte);
+            return *vorgabe;
+        }
+        std::vector<Beschriftung> gesetzt;
+        gesetzt.reserve(m_wuensche.size());
+        m_bezuege.clear();
+        m_belegt = QRectF();
+        std::vector<QRectF> strichRaender;
+        strichRaender.reserve(m_striche.size());
+        for (const Hindernis& h : m_striche) {
+            const double a = h.halbeBreite;
+            strichRaender.push_back(
+                QRectF(h.linie.p1(), h.linie.p2()).normalized().adjusted(-a, -a, a, a));
+            m_belegt =
+                m_belegt.isNull() ? strichRaender.back() : m_belegt.united(strichRaender.back());
+        }
+        // Labels stay near the strokes, but a crowded sketch sends some far out.
+        const double rand = std::max(m_hoehe * 10, std::max(m_belegt.width(), m_belegt.height()));
+        const QRectF gitter = m_belegt.adjusted(-rand, -rand, rand, rand);
+        m_strichFaecher.emplace(gitter, m_hoehe * 1.5);
+        m_schildFaecher.emplace(gitter, m_hoehe * 1.5);
+        for (std::size_t i = 0; i < strichRaender.size(); ++i)
+            m_strichFaecher->eintragen(strichRaender[i], int(i));
+        for (const Wunsch& w : m_wuensche) {
+            const QFontMetricsF& masse = w.wandnummer ? *m_fettMasse : *m_masse;
+            QSizeF groesse(masse.horizontalAdvance(w.text), m_hoehe);
+            if (w.wandnummer) {
+                const double d = std::max(groesse.width(), groesse.height()) * 1.25;
+                groesse = QSizeF(d, d);
+            }
+            QRectF r;
+            if (!m_optionen.Ausweichen)
+                r = QRectF(QPointF(px(w.ecke.x()), px(w.ecke.y())), groesse);
+            else
+                r = freiePlatz(w, groesse, gesetzt);
+            gesetzt.push_back({w.text, r, w.wandnummer});
+            m_schildFaecher->eintragen(r, int(gesetzt.size() - 1));
+            m_belegt = m_belegt.isNull() ? r : m_belegt.united(r);
+            m_bezuege.push_back(w.mitte);
+        }
+        return gesetzt;
+    }
+
+    void malen(QPainter& p, const std::vector<Beschriftung>& gesetzt) const {
+        p.setBackgroundMode(Qt::OpaqueMode);
+        const double ascent = m_masse->ascent();
+        const QPen linie(Qt::black, m_hoehe * 0.06);
+        for (std::size_t i = 0; i < gesetzt.size(); ++i) {
+            const Beschriftung& b = gesetzt[i];
+            const QPointF c = b.Rechteck.center();
+            // A figure set apart from its dimension line points back to it.
+            if (!b.Wandnummer && QLineF(c, m_bezuege[i]).length() > m_hoehe * 0.8) {
+                p.setPen(linie);
+                const QPointF rand(
+                    std::clamp(m_bezuege[i].x(), b.Rechteck.left(), b.Rechteck.right()),
+                    std::clamp(m_bezuege[i].y(), b.Rechteck.top(), b.Rechteck.bottom()));
+                p.drawLine(m_bezuege[i], rand);
+            }
+        }
+        for (const Beschriftung& b : gesetzt) {
+            const QFontMetricsF& masse = b.Wandnummer ? *m_fettMasse : *m_masse;
+            if (b.Wandnummer) {
+                p.setPen(linie);
+                p.drawEllipse(b.Rechteck);
+                p.setFont(m_fett);
+            } else {
+                p.setFont(m_schrift);
+            }
+            p.setPen(Qt::black);
+            const double breite = masse.horizontalAdvance(b.Text);
+            p.drawText(QPointF(b.Rechteck.left() + (b.Rechteck.width() - breite) / 2,
+                               b.Rechteck.top() + (b.Rechteck.height() - m_hoehe) / 2 + ascent),
+                       b.Text);
+        }
+        p.setBackgroundMode(Qt::TransparentMode);
+        p.setFont(m_schrift);
+    }
+
+private:
+    struct Wunsch {
+        QString text;
+        QPointF ecke, mitte, richtung;
+        bool wandnummer;
+    };
+    struct Hindernis {
+        QLineF linie;
+        double halbeBreite;
+        bool duenn;
+    };
+
+    // Whether the segment runs through the rectangle: clipped to each of its
+    // four sides in turn (Liang and Barsky).
+    static bool schneidet(const QRectF& r, const QLineF& l) {
+        const double dx = l.dx(), dy = l.dy();
+        double von = 0, bis = 1;
+        const auto seite = [&](double p, double q) {
+            if (p == 0)
+                return q >= 0;
+            const double t = q / p;
+            if (p < 0)
+                von = std::max(von, t);
+            else
+                bis = std::min(bis, t);
+            return von <= bis;
+        };
+        return seite(-dx, l.x1() - r.left()) && seite(dx, r.right() - l.x1()) &&
+               seite(-dy, l.y1() - r.top()) && seite(dy, r.bottom() - l.y1());
+    }
+
+    // A wall number keeps well clear of figures and off dimension lines:
+    // beside a figure or on its line it would read as one of its digits.
+    bool frei(const QRectF& r, const std::vector<Beschriftung>& gesetzt, bool wandnummer) const {
+        const double luft = m_hoehe * (wandnummer ? 0.5 : 0.15);
+        const double schildLuft = m_hoehe * (wandnummer ? 1.0 : 0.15);
+        const QRectF weit = r.adjusted(-luft, -luft, luft, luft);
+        const QRectF schildWeit = r.adjusted(-schildLuft, -schildLuft, schildLuft, schildLuft);
+        // Strokes are at most as wide as a box frame, 15 pixels.
+        const QRectF suche = weit.adjusted(-8, -8, 8, 8);
+        if (!suche.intersects(m_belegt) && !schildWeit.intersects(m_belegt))
+            return true;
+        return m_strichFaecher->alle(suche, [&](int nr) {
+            const Hindernis& h = m_striche[std::size_t(nr)];
+            if (h.duenn && !wandnummer)
+                return true;
+            const double a = h.halbeBreite;
+            return !schneidet(weit.adjusted(-a, -a, a, a), h.linie);
+        }) && m_schildFaecher->alle(schildWeit, [&](int nr) {
+            const QRectF& b = gesetzt[std::size_t(nr)].Rechteck;
+            return b.right() <= schildWeit.left() || schildWeit.right() <= b.left() ||
+                   b.bottom() <= schildWeit.top() || schildWeit.bottom() <= b.top();
+        });
+    }
+
+    // Outward from the wanted place in small steps, a little to either side
+    // at each; the other way round only when that way finds nothing.
+    QRectF freiePlatz(const Wunsch& w, QSizeF groesse,
+                      const std::vector<Beschriftung>& gesetzt) const {
+        const double schritt = m_hoehe * 0.4;
+        const QPointF quer(-w.richtung.y(), w.richtung.x());
+        const auto bei = [&](QPointF mitte) {
+            return QRectF(mitte - QPointF(groesse.width() / 2, groesse.height() / 2), groesse);
+        };
+        const auto versuchen = [&](double seite, int von, int bis, int quer1,
+                                   int quer2) -> std::optional<QRectF> {
+            for (int s = von; s < bis; ++s)
+                for (int q = quer1; q <= quer2; ++q) {
+                    const int versatz = (q + 1) / 2 * (q % 2 ? 1 : -1); // 0, 1, -1, 2, -2, …
+                    const QRectF r = bei(w.mitte + w.richtung * (seite * s * schritt) +
+                                         quer * (versatz * schritt * 1.5));
+                    if (frei(r, gesetzt, w.wandnummer))
+                        return r;
+                }
+            return std::nullopt;
+        };
+        // Near its place on either side, a little aside; a wall number then
+        // further along its wall, still inside the room (where a line meets the
+        // wall's middle it belongs beside that); else on straight out in
+        // growing steps to the first free place, at the latest beyond
+        // everything set so far.
+        constexpr int nah = 16;
+        for (const double seite : {1.0, -1.0}) {
+            const int von = seite > 0 ? 0 : 1;
+            if (const auto r = versuchen(seite, von, nah, 0, 4))
+                return *r;
+            if (w.wandnummer)
+                if (const auto r = versuchen(seite, von, nah, 5, 16))
+                    return *r;
+        }
+        const double weg = std::hypot(m_belegt.width(), m_belegt.height()) +
+                           QLineF(w.mitte, m_belegt.center()).length();
+        const int draussen = std::isfinite(weg) ? int(std::min(weg / schritt, 1e6)) + 1 : nah;
+        for (int s = nah; s < draussen; s += std::max(1, s / 8)) {
+            const QRectF r = bei(w.mitte + w.richtung * (s * schritt));
+            if (frei(r, gesetzt, w.wandnummer))
+                return r;
+        }
+        return bei(w.mitte + w.richtung * (draussen * schritt));
+    }
+
+    QFont m_schrift, m_fett;
+    const MalOptionen m_optionen;
+    std::optional<QFontMetricsF> m_masse, m_fettMasse;
+    double m_hoehe = 0;
+    std::vector<Hindernis> m_striche;
+    std::vector<Wunsch> m_wuensche;
+    std::vector<QPointF> m_bezuege;
+    std::optional<Faecher> m_strichFaecher, m_schildFaecher;
+
+    QRectF m_belegt; // around every stroke and set label
+};
+
 class Maler {
 public:
-    Maler(QPainter& p, Vorrat& v, QSize groesse, int nachKomma, bool mitText, double oberlaenge)
+    // `p` null: nothing is drawn, the labels are only gathered (with `setzer`).
+    Maler(QPainter* p, Vorrat& v, QSize groesse, int nachKomma, bool mitText, double oberlaenge,
+          Setzer* setzer)
         : m_p(p), m_v(v), m_hw(groesse.width() / 2), m_hh(groesse.height() / 2),
-          m_nachKomma(nachKomma), m_mitText(mitText), m_oberlaenge(oberlaenge) {}
+          m_nachKomma(nachKomma), m_mitText(mitText), m_oberlaenge(oberlaenge), m_setzer(setzer) {}
 
     void stift(const QPen& s) {
-        m_p.setPen(s);
+        if (m_p)
+            m_p->setPen(s);
         m_farbe = s.color();
+        m_stiftBreite = s.style() == Qt::SolidLine ? s.widthF() : 0;
     }
     QColor farbe() const { return m_farbe; }
+    Setzer* setzer() const { return m_setzer; }
+    // The closed outline that decides the sides of figures; null: the picture's middle does.
+    void umriss(const QPolygonF* u) { m_umriss = u; }
 
     void linie(double x1, double y1, double x2, double y2) {
-        m_p.drawLine(QLine(px(x1), px(y1), px(x2), px(y2)));
+        if (m_p)
+            m_p->drawLine(QLine(px(x1), px(y1), px(x2), px(y2)));
+        if (m_setzer)
+            m_setzer->strich(x1, y1, x2, y2, std::max(m_stiftBreite, 1.0), m_stiftBreite <= 1);
     }
 
-    // Number on white, its top-left corner at (x, y).
-    void beschriften(double x, double y, double wert) {
+    // Number on white, its top-left corner at (x, y); `hoehe` follows as
+    // " × height" where given. `mitte` and `richtung` place a set-apart label.
+    void beschriften(double x, double y, double wert, std::optional<double> hoehe = {},
+                     QPointF mitte = {}, QPointF richtung = {}) {
         if (!m_mitText)
             return;
+        QString text = FestText(wert, m_nachKomma);
+        if (hoehe)
+            text += QStringLiteral(" × ") + FestText(*hoehe, m_nachKomma);
+        if (m_setzer) {
+            m_setzer->beschriftung(text, QPointF(x, y), mitte, richtung);
+            return;
+        }
         // Opaque only here: dashed lines in opaque mode leave Qt's fast path.
-        m_p.setBackgroundMode(Qt::OpaqueMode);
-        m_p.drawText(QPointF(px(x), px(y) + m_oberlaenge), FestText(wert, m_nachKomma));
-        m_p.setBackgroundMode(Qt::TransparentMode);
+        m_p->setBackgroundMode(Qt::OpaqueMode);
+        m_p->drawText(QPointF(px(x), px(y) + m_oberlaenge), text);
+        m_p->setBackgroundMode(Qt::TransparentMode);
     }
 
     // Extension lines, dimension line and label of one item. Walls carry theirs
     // outside (away from the picture's middle), lines and openings inside.
-    void bemassung(double x1, double y1, double x2, double y2, Masstyp typ, double wert,
-                   const QPen& verlaengerung) {
-        const bool aussen = typ == Masstyp::Wand;
+    // Returns the unit vector from the item towards its dimension line.
+    QPointF bemassung(double x1, double y1, double x2, double y2, Masstyp typ, double wert,
+                      const QPen& verlaengerung, std::optional<double> hoehe = {}) {
         const double mx = x1 + (x2 - x1) * 0.5;
         const double my = y1 + (y2 - y1) * 0.5;
         double q1x, q1y, q2x, q2y, lx, ly;
-        if (x1 - x2 == 0) {
-            const double r = typ == Masstyp::Oeffnung ? 30 : 50;
-            const double d = ((x1 > m_hw) == aussen) ? r : -r;
-            q1x = x1 + d, q1y = y1, q2x = x2 + d, q2y = y2;
-            lx = typ == Masstyp::Oeffnung ? x1 + d : (d > 0 ? x1 + 70 : x1 - 80);
-            ly = my;
-        } else if (const double m = (y1 - y2) / (x1 - x2); m == 0) {
-            const double r = typ == Masstyp::Wand ? 50 : 30;
-            const double d = ((y1 > m_hh) == aussen) ? r : -r;
-            q1x = x1, q1y = y1 + d, q2x = x2, q2y = y2 + d;
-            lx = mx;
-            ly = typ == Masstyp::Wand ? (d > 0 ? y1 + 70 : y1 - 70) : y1 + d;
-        } else {
-            const double r = typ == Masstyp::Wand ? 50 : 30;
-            const double k = -1 / m;
-            const bool minus = aussen ? ((my > m_hh && k < 0) || (my < m_hh && k > 0))
-                                      : ((my > m_hh && k > 0) || (my < m_hh && k < 0));
-            const double s = (minus ? -r : r) / std::sqrt(1 + k * k);
-            q1x = x1 + s, q1y = y1 + s * k, q2x = x2 + s, q2y = y2 + s * k;
-            lx = (q1x + q2x) * 0.5;
-            ly = (q1y + q2y) * 0.5;
-        }
+        QPointF richtung;
+        const auto rechnen = [&](bool aussen) {
+            if (x1 - x2 == 0) {
+                const double r = typ == Masstyp::Oeffnung ? 30 : 50;
+                const double d = ((x1 > m_hw) == aussen) ? r : -r;
+                q1x = x1 + d, q1y = y1, q2x = x2 + d, q2y = y2;
+                lx = typ == Masstyp::Oeffnung ? x1 + d : (d > 0 ? x1 + 70 : x1 - 80);
+                ly = my;
+                richtung = QPointF(d > 0 ? 1 : -1, 0);
+            } else if (const double m = (y1 - y2) / (x1 - x2); m == 0) {
+                const double r = typ == Masstyp::Wand ? 50 : 30;
+                const double d = ((y1 > m_hh) == aussen) ? r : -r;
+                q1x = x1, q1y = y1 + d, q2x = x2, q2y = y2 + d;
+                lx = mx;
+                ly = typ == Masstyp::Wand ? (d > 0 ? y1 + 70 : y1 - 70) : y1 + d;
+                richtung = QPointF(0, d > 0 ? 1 : -1);
+            } else {
+                const double r = typ == Masstyp::Wand ? 50 : 30;
+                const double k = -1 / m;
+                const bool minus = aussen ? ((my > m_hh && k < 0) || (my < m_hh && k > 0))
+                                          : ((my > m_hh && k > 0) || (my < m_hh && k < 0));
+                const double s = (minus ? -r : r) / std::sqrt(1 + k * k);
+                q1x = x1 + s, q1y = y1 + s * k, q2x = x2 + s, q2y = y2 + s * k;
+                lx = (q1x + q2x) * 0.5;
+                ly = (q1y + q2y) * 0.5;
+                richtung = QPointF(s, s * k) / r;
+            }
+        };
+        const bool wand = typ == Masstyp::Wand;
+        rechnen(wand);
+        // By the room's real outline where one is known: the middle of the
+        // picture misleads beside the inner corner of an L or U.
+        if (m_umriss && typ != Masstyp::Zwischenlinie &&
+            m_umriss->containsPoint(QPointF(mx, my) + richtung * 15, Qt::OddEvenFill) == wand)
+            rechnen(!wand);
         stift(verlaengerung);
         linie(x1, y1, q1x, q1y);
         linie(x2, y2, q2x, q2y);
         stift(m_v.mass);
         linie(q1x, q1y, q2x, q2y);
-        beschriften(lx, ly, wert);
+        beschriften(lx, ly, wert, hoehe, QPointF((q1x + q2x) * 0.5, (q1y + q2y) * 0.5), richtung);
+        return richtung;
     }
 
 private:
-    QPainter& m_p;
+    QPainter* m_p;
     Vorrat& m_v;
     const int m_hw, m_hh;
     const int m_nachKomma;
     const bool m_mitText;
     const double m_oberlaenge;
+    Setzer* m_setzer;
+    const QPolygonF* m_umriss = nullptr;
     QColor m_farbe = QColor(192, 192, 192); // the grid pen was the last one
+    double m_stiftBreite = 0;
 };
 
 // `schrift` null: no labels.
-void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const ZeichenAuswahl& a,
-              QPoint paintBoxPos, int nachKomma, const QFont* schrift, double oberlaenge) {
-    p.setBrush(Qt::white);
-    p.setBackground(Qt::white); // behind the labels
-    if (schrift)
-        p.setFont(*schrift);
-    Maler m(p, v, groesse, nachKomma, schrift != nullptr, oberlaenge);
+// The outline's corners when its walls close, within a pixel.
+bool geschlossenerUmriss(const TZazore& z, QPolygonF& umriss) {
+    const int waende = inGrenzen(z.AnzahlWaende, MaxWaende);
+    for (int i = 0; i < waende; ++i) {
+        if (z.VorlageTrapez && i == 4)
+            continue; // the trapezoid's height line
+        const TWand& w = z.Waende[std::size_t(i)];
+        if (!umriss.isEmpty() && QLineF(umriss.back(), QPointF(w.X1, w.Y1)).length() > 1)
+            return false;
+        umriss << QPointF(w.X1, w.Y1) << QPointF(w.X2, w.Y2);
+    }
+    return umriss.size() >= 6 && QLineF(umriss.back(), umriss.front()).length() <= 1;
+}
+
+// `p` null: only `setzer` hears the strokes and labels.
+void zeichnen(QPainter* p, Vorrat& v, QSize groesse, const TZazore& z, const ZeichenAuswahl& a,
+              QPoint paintBoxPos, int nachKomma, const QFont* schrift, double oberlaenge,
+              Setzer* setzer = nullptr) {
+    if (p) {
+        p->setBrush(Qt::white);
+        p->setBackground(Qt::white); // behind the labels
+        if (schrift)
+            p->setFont(*schrift);
+    }
+    Maler m(p, v, groesse, nachKomma, schrift != nullptr, oberlaenge, setzer);
+    const bool nummern = setzer && schrift && setzer->optionen().Wandnummern;
+    const bool mitHoehe = setzer && setzer->optionen().OeffnungMitHoehe;
+    QPolygonF umriss;
+    if (setzer && setzer->optionen().SeiteNachUmriss && geschlossenerUmriss(z, umriss))
+        m.umriss(&umriss);
 
     const int waende = inGrenzen(z.AnzahlWaende, MaxWaende);
     for (int i = 0; i < waende; ++i) {
@@ -208,8 +575,16 @@ void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const Zei
         }
         m.stift(v.linie[aus][aktuell]);
         m.linie(w.X1, w.Y1, w.X2, w.Y2);
-        if (w.Laenge != 0 && !aus)
-            m.bemassung(w.X1, w.Y1, w.X2, w.Y2, Masstyp::Wand, w.Laenge, v.mass);
+        if (w.Laenge != 0 && !aus) {
+            const QPointF aussen =
+                m.bemassung(w.X1, w.Y1, w.X2, w.Y2, Masstyp::Wand, w.Laenge, v.mass);
+            // The walls the tree counts, by the same rule and number.
+            if (nummern) {
+                const QPointF mitte((w.X1 + w.X2) * 0.5, (w.Y1 + w.Y2) * 0.5);
+                setzer->beschriftung(QString::number(i + 1), mitte - aussen * 30, mitte, -aussen,
+                                     true);
+            }
+        }
     }
 
     const int oeffnungen = inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen);
@@ -227,7 +602,8 @@ void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const Zei
         }
         m.stift(stift);
         m.linie(f.X1, f.Y1, f.X2, f.Y2);
-        m.bemassung(f.X1, f.Y1, f.X2, f.Y2, Masstyp::Oeffnung, f.Breite, stift);
+        m.bemassung(f.X1, f.Y1, f.X2, f.Y2, Masstyp::Oeffnung, f.Breite, stift,
+                    mitHoehe ? std::optional(f.Hoehe) : std::nullopt);
     }
 
     const int linien = inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien);
@@ -254,14 +630,14 @@ void zeichnen(QPainter& p, Vorrat& v, QSize groesse, const TZazore& z, const Zei
         feld = &*z.Notiz;
         rahmen = &v.rahmenNotiz;
     }
-    if (feld) {
+    if (feld && p) {
         // The box lies above the drawing area; the wide pen makes a band around it.
         const int links = feld->Links - paintBoxPos.x();
         const int oben = feld->Oben - paintBoxPos.y();
         const int rechts = feld->Links + feld->Breite - paintBoxPos.x() + 3;
         const int unten = feld->Oben + feld->Hoehe - paintBoxPos.y() + 3;
         m.stift(*rahmen);
-        p.drawRect(links, oben, rechts - links, unten - oben);
+        p->drawRect(links, oben, rechts - links, unten - oben);
     }
 }
 
@@ -298,24 +674,68 @@ void RasterZeichnen(QImage& bild) {
     }
 }
 
-void ZazoreMalen(QPainter& painter, const TZazore& z, QPoint mitte, int nachKomma,
-                 double schriftPixel) {
+QPen StrichStift(Legendenstrich strich) {
+    const Vorrat& v = vorrat();
+    switch (strich) {
+    case Legendenstrich::Wand:
+        return v.linie[0][0];
+    case Legendenstrich::NichtBerechnet:
+        return v.linie[1][0];
+    case Legendenstrich::Fenster:
+        return v.fenster[0];
+    case Legendenstrich::Tuer:
+        return v.tuer[0];
+    case Legendenstrich::Masslinie:
+        break;
+    }
+    return v.mass;
+}
+
+namespace {
+
+// The printed sketch: with a painter drawn, without it only measured.
+std::vector<Beschriftung> malen(QPainter* painter, const QPaintDevice* geraet, const TZazore& z,
+                                QPoint mitte, int nachKomma, double schriftPixel,
+                                const MalOptionen& optionen,
+                                const std::vector<Beschriftung>* vorgabe = nullptr) {
     Vorrat& v = vorrat();
-    painter.save();
     // The sides of the dimension figures follow the half size of the picture.
     const QSize groesse(2 * mitte.x(), 2 * mitte.y());
-    if (v.schriftHolen()) {
-        QFont schrift = *v.schrift;
-        schrift.setPixelSize(std::max(1, qRound(schriftPixel)));
-        // The painter's device decides the metrics: a PDF has its own resolution.
-        painter.setFont(schrift);
-        const double oberlaenge = painter.fontMetrics().ascent();
-        zeichnen(painter, v, groesse, z, ZeichenAuswahl{}, QPoint(), nachKomma, &schrift,
-                 oberlaenge);
-    } else {
-        zeichnen(painter, v, groesse, z, ZeichenAuswahl{}, QPoint(), nachKomma, nullptr, 0);
+    if (!v.schriftHolen()) {
+        if (painter)
+            zeichnen(painter, v, groesse, z, ZeichenAuswahl{}, QPoint(), nachKomma, nullptr, 0);
+        return {};
     }
-    painter.restore();
+    QFont schrift = *v.schrift;
+    schrift.setPixelSize(std::max(1, qRound(schriftPixel)));
+    // The device decides the metrics: a PDF has its own resolution.
+    Setzer setzer(schrift, geraet, optionen);
+    const double oberlaenge = QFontMetricsF(schrift, geraet).ascent();
+    if (painter)
+        painter->save();
+    zeichnen(painter, v, groesse, z, ZeichenAuswahl{}, QPoint(), nachKomma, &schrift, oberlaenge,
+             &setzer);
+    std::vector<Beschriftung> gesetzt = setzer.setzen(vorgabe);
+    if (painter) {
+        setzer.malen(*painter, gesetzt);
+        painter->restore();
+    }
+    return gesetzt;
+}
+
+} // namespace
+
+std::vector<Beschriftung> ZazoreMalen(QPainter& painter, const TZazore& z, QPoint mitte,
+                                      int nachKomma, double schriftPixel,
+                                      const MalOptionen& optionen,
+                                      const std::vector<Beschriftung>* gesetzt) {
+    return malen(&painter, painter.device(), z, mitte, nachKomma, schriftPixel, optionen, gesetzt);
+}
+
+std::vector<Beschriftung> ZazoreBeschriftungen(const QPaintDevice* geraet, const TZazore& z,
+                                               QPoint mitte, int nachKomma, double schriftPixel,
+                                               const MalOptionen& optionen) {
+    return malen(nullptr, geraet, z, mitte, nachKomma, schriftPixel, optionen);
 }
 
 ZeichenErgebnis ZazoreZeichnen(QImage& bild, const TZazore& z, const ZeichenAuswahl& a,
@@ -348,7 +768,7 @@ ZeichenErgebnis ZazoreZeichnen(QImage& bild, const TZazore& z, const ZeichenAusw
     if (!p.isActive())
         return ergebnis;
     const bool mitText = v.schriftHolen();
-    zeichnen(p, v, groesse, z, a, paintBoxPos, nachKomma, mitText ? &*v.schrift : nullptr,
+    zeichnen(&p, v, groesse, z, a, paintBoxPos, nachKomma, mitText ? &*v.schrift : nullptr,
              v.oberlaenge);
     return ergebnis;
 }

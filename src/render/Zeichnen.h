@@ -5,11 +5,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QPoint>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "sketch/Zazore.h"
 
@@ -52,6 +55,56 @@ QPoint LaengenFeldPosition(const TWand& wand, QSize bildGroesse, QPoint paintBox
 // The 10-pixel grid, every fifth line twice as wide, drawn over what is there.
 void RasterZeichnen(QImage& bild);
 
+// What the printed sketch adds to the screen's picture. The screen stays as
+// it is: a touch editor needs room to press, and every redraw stays as cheap.
+struct MalOptionen {
+    // Figures are measured and moved outward until they overlap neither each
+    // other nor a stroke of the outline, openings or lines; a figure moved
+    // away from its dimension line gets a thin leader.
+    bool Ausweichen = false;
+    // "1", "2", … inside each wall the measurement tree counts, as "Wand 1", ….
+    bool Wandnummern = false;
+    // Openings labelled "width × height" instead of their width only.
+    bool OeffnungMitHoehe = false;
+    // Where the walls close, wall figures go to the room's outside and those
+    // of openings to its inside, instead of away from or towards the middle.
+    bool SeiteNachUmriss = false;
+};
+
+// What the report prints.
+inline constexpr MalOptionen BerichtOptionen{true, true, true, true};
+
+// A label as painted, in sketch pixels.
+struct Beschriftung {
+    QString Text;
+    QRectF Rechteck;
+    bool Wandnummer = false;
+};
+
+// The pens of the legend, as the sketch strokes them with nothing current.
+enum class Legendenstrich { Wand, NichtBerechnet, Fenster, Tuer, Masslinie };
+QPen StrichStift(Legendenstrich strich);
+
+// Strokes the sketch onto any painter, e.g. a PDF page, as lines and text:
+// walls, openings and intermediate lines with their dimension figures, as in
+// ZazoreZeichnen with nothing current, but without background, grid or box
+// frame. Dimension figures of walls face away from `mitte`, those of openings
+// and lines towards it; the painter's transform places the sketch. Labels
+// are `schriftPixel` high in sketch pixels (the screen uses 12). Returns the
+// labels as painted (none without a GUI application). `gesetzt`, where given,
+// are the labels ZazoreBeschriftungen set for the same arguments on the
+// same device: they are painted without being set again.
+std::vector<Beschriftung> ZazoreMalen(QPainter& painter, const TZazore& z, QPoint mitte,
+                                      int nachKomma, double schriftPixel,
+                                      const MalOptionen& optionen = {},
+                                      const std::vector<Beschriftung>* gesetzt = nullptr);
+
+// The labels ZazoreMalen would paint with these arguments on `geraet`, without
+// painting: the report sizes its sketch by them.
+std::vector<Beschriftung> ZazoreBeschriftungen(const QPaintDevice* geraet, const TZazore& z,
+                                               QPoint mitte, int nachKomma, double schriftPixel,
+                                               const MalOptionen& optionen);
+
 // Redraws the whole sketch into `bild` (background, grid, walls, openings,
 // intermediate lines, the frame of the selected box). Box rectangles are in
 // window coordinates; paintBoxPos is the drawing area's top-left corner there.
@@ -60,15 +113,6 @@ void RasterZeichnen(QImage& bild);
 // The background with its grid is kept per picture size and copied, so a
 // redraw only strokes the sketch itself. Labels need a QGuiApplication; without
 // one the picture is drawn without them.
-// Strokes the sketch onto any painter, e.g. a PDF page, as lines and text:
-// walls, openings and intermediate lines with their dimension figures, as in
-// ZazoreZeichnen with nothing current, but without background, grid or box
-// frame. Dimension figures of walls face away from `mitte`, those of openings
-// and lines towards it; the painter's transform places the sketch. Labels
-// are `schriftPixel` high in sketch pixels (the screen uses 12).
-void ZazoreMalen(QPainter& painter, const TZazore& z, QPoint mitte, int nachKomma,
-                 double schriftPixel);
-
 ZeichenErgebnis ZazoreZeichnen(QImage& bild, const TZazore& z, const ZeichenAuswahl& a,
                                bool feldNachfuehren, bool laengenFeldVorhanden, QPoint paintBoxPos,
                                int nachKomma);

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "quantities/Zahlentext.h"
 #include "render/Zeichnen.h"
@@ -32,8 +34,23 @@ constexpr int Aufloesung = 720;
 // Room the dimension figures need around the outline, in sketch pixels:
 // labels stand up to 80 pixels beside a wall and are about 40 wide.
 constexpr double RandLinks = 95, RandRechts = 130, RandOben = 85, RandUnten = 95;
+// Height of the sketch's figures on paper, about 8 points.
+constexpr double SkizzenSchriftMm = 2.8;
 // A small sketch is not blown up beyond what a screen of this width shows.
 constexpr double KleinsteSkizzenBreite = 650;
+
+// The sketch shrinks to this height before a room's figures go on to a second page.
+constexpr double KleinsteSkizzenHoeheMm = 55;
+
+// A new ceiling or note box starts with its caption as first line, which the
+// report's heading already says; trailing empty lines print nothing.
+QStringList ohneTitel(QStringList zeilen, const QString& titel) {
+    if (!zeilen.isEmpty() && zeilen.front().trimmed().compare(titel, Qt::CaseInsensitive) == 0)
+        zeilen.removeFirst();
+    while (!zeilen.isEmpty() && zeilen.back().trimmed().isEmpty())
+        zeilen.removeLast();
+    return zeilen;
+}
 
 QString datumText(const QDate& datum) {
     return datum.toString(QStringLiteral("dd.MM.yyyy"));
@@ -45,10 +62,23 @@ QString raumTitel(const ProjektRaum& raum) {
                         : QStringLiteral("Raum %1 – %2").arg(nr, raum.Zeile.Bezeichnung);
 }
 
+// A room's sketch as laid out: its figures set, its field and scale.
+struct SkizzenSatz {
+    double hoechstHoehe = -1;
+    double schriftPixel = 0;
+    double massstab = 1;
+    QRectF feld;
+    std::vector<Beschriftung> beschriftungen;
+};
+// By room: both passes lay out the same sketches at the same heights.
+using Skizzen = std::unordered_map<const TZazore*, SkizzenSatz>;
+
 class Seiten {
 public:
-    Seiten(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const QDate& datum)
-        : m_s(satz), m_projekt(projekt), m_nachKomma(nachKomma), m_datum(datum) {}
+    Seiten(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const QDate& datum,
+           Skizzen& skizzen)
+        : m_s(satz), m_projekt(projekt), m_nachKomma(nachKomma), m_datum(datum),
+          m_skizzen(skizzen) {}
 
     void uebersicht() {
         m_s.neueSeite();
@@ -99,8 +129,24 @@ public:
         m_s.linie(0, m_s.breite(), Linie, 0.4);
         m_s.y += m_s.mm(4);
 
-        skizze(raum.Zazore);
+        // The sketch gives way first: smaller, down to a floor, so that the
+        // room's figures, ceiling and note stay on its page where they can.
+        m_s.stumm(true);
+        const double oben = m_s.y;
+        m_s.y = 0;
+        angaben(s);
+        const double angabenHoehe = m_s.y;
+        m_s.stumm(false);
+        m_s.y = oben;
+        const double frei = m_s.rest() - angabenHoehe - legendeHoehe(raum.Zazore) - m_s.mm(1);
+        skizze(raum.Zazore,
+               frei >= m_s.mm(KleinsteSkizzenHoeheMm) ? std::min(frei, m_s.mm(105)) : m_s.mm(105));
+        angaben(s);
+    }
 
+private:
+    // Everything of a room below its sketch.
+    void angaben(const RaumSumme& s) {
         ueberschrift(QStringLiteral("Aufmaß"));
         bool summenLinie = false;
         for (const AufmassKnoten& k : s.Baum) {
@@ -135,21 +181,21 @@ public:
             absatz(S::Klein, QStringLiteral("Nicht alle Wände des Umrisses sind gemessen."), Grau);
 
         if (s.DeckeSumme) {
-            ueberschrift(QStringLiteral("Decke"), int(std::min<qsizetype>(s.Decke.size() + 1, 3)));
-            for (const QString& zeile : s.Decke)
+            const QStringList zeilen = ohneTitel(s.Decke, QStringLiteral("Decke"));
+            ueberschrift(QStringLiteral("Decke"), int(std::min<qsizetype>(zeilen.size() + 1, 3)));
+            for (const QString& zeile : zeilen)
                 absatz(S::Text, zeile, Qt::black, m_s.mm(6));
             wertZeile(QStringLiteral("Summe Decke"),
-                      GerundetText(*s.DeckeSumme, m_nachKomma) + QStringLiteral(" m²"), S::TextFett,
-                      0);
+                      DeckeText(s, m_nachKomma) + QStringLiteral(" m²"), S::TextFett, 0);
         }
-        if (!s.Notiz.isEmpty()) {
-            ueberschrift(QStringLiteral("Notiz"), int(std::min<qsizetype>(s.Notiz.size(), 3)));
-            for (const QString& zeile : s.Notiz)
+        if (const QStringList zeilen = ohneTitel(s.Notiz, QStringLiteral("Notiz"));
+            !zeilen.isEmpty()) {
+            ueberschrift(QStringLiteral("Notiz"), int(std::min<qsizetype>(zeilen.size(), 3)));
+            for (const QString& zeile : zeilen)
                 absatz(S::Text, zeile, Qt::black);
         }
     }
 
-private:
     // Breaks the page when needed; a continued room page says whose it is.
     void platz(double hoehe) {
         if (!m_s.platz(hoehe) || m_fortsetzung.isEmpty())
@@ -205,8 +251,8 @@ private:
     }
 
     // Column widths as parts of the page width: number, designation, then
-    // the five figures.
-    static constexpr double Anteile[] = {0.09, 0.19, 0.144, 0.144, 0.144, 0.144, 0.144};
+    // the six figures.
+    static constexpr double Anteile[] = {0.09, 0.16, 0.125, 0.125, 0.125, 0.125, 0.125, 0.125};
 
     void raumTabelle() {
         const std::vector<QStringList> zeilen = TabellenZeilen(m_projekt, m_nachKomma, true);
@@ -254,7 +300,8 @@ private:
         m_s.y = oben + h;
     }
 
-    void skizze(const TZazore& z) {
+    // The sketch at most `hoechstHoehe` high, its legend below it.
+    void skizze(const TZazore& z, double hoechstHoehe) {
         QRectF umfang;
         const auto dazu = [&umfang](double x1, double y1, double x2, double y2) {
             const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
@@ -272,15 +319,48 @@ private:
             absatz(S::Text, QStringLiteral("Keine Skizze gezeichnet."), Grau);
             return;
         }
-        if (!std::isfinite(umfang.width()) || !std::isfinite(umfang.height()))
+        if (!std::isfinite(umfang.width()) || !std::isfinite(umfang.height()) ||
+            std::max(umfang.width(), umfang.height()) > 1e7)
             return;
         const QPoint mitte(ganzPixel(umfang.center().x()), ganzPixel(umfang.center().y()));
-        const QRectF feld = umfang.adjusted(-RandLinks, -RandOben, RandRechts, RandUnten);
-        const double hoechstHoehe = m_s.mm(105);
-        const double massstab = std::min({m_s.breite() / feld.width(), hoechstHoehe / feld.height(),
-                                          m_s.breite() / KleinsteSkizzenBreite});
+        // Strokes and dimension lines reach 55 pixels beyond the outline.
+        const QRectF striche = umfang.adjusted(-55, -55, 55, 55);
+        const auto massstabFuer = [&](const QRectF& feld) {
+            return std::min({m_s.breite() / feld.width(), hoechstHoehe / feld.height(),
+                             m_s.breite() / KleinsteSkizzenBreite});
+        };
+        // The counting pass sets the figures, the painting pass paints them as set.
+        SkizzenSatz& satz = m_skizzen[&z];
+        if (satz.hoechstHoehe != hoechstHoehe) {
+            satz.hoechstHoehe = hoechstHoehe;
+            // The figures are set where they overlap nothing, which may take
+            // them beyond the outline and so grow the sketch's field; their size
+            // in sketch pixels follows the scale the field gives. The first
+            // guess mostly holds; they are set again only when they would come
+            // out larger than meant. Smaller they may be: a crowded sketch
+            // needs the room.
+            double massstab =
+                massstabFuer(umfang.adjusted(-RandLinks, -RandOben, RandRechts, RandUnten));
+            for (int runde = 0; runde < 3; ++runde) {
+                satz.schriftPixel = SkizzenSchriftMm * m_s.mm(1) / massstab;
+                satz.beschriftungen = ZazoreBeschriftungen(m_s.geraet(), z, mitte, m_nachKomma,
+                                                           satz.schriftPixel, BerichtOptionen);
+                satz.feld = striche;
+                for (const Beschriftung& b : satz.beschriftungen)
+                    satz.feld = satz.feld.united(b.Rechteck);
+                const double rand = satz.schriftPixel / 2;
+                satz.feld.adjust(-rand, -rand, rand, rand);
+                massstab = massstabFuer(satz.feld);
+                const double aufPapier = satz.schriftPixel * massstab / m_s.mm(1);
+                if (aufPapier < SkizzenSchriftMm * 1.15)
+                    break;
+            }
+            satz.massstab = massstab;
+        }
+        const QRectF& feld = satz.feld;
+        const double massstab = satz.massstab;
         const double hoehe = feld.height() * massstab;
-        platz(hoehe);
+        platz(hoehe + legendeHoehe(z));
         if (QPainter* p = m_s.painter()) {
             const double links = (m_s.breite() - feld.width() * massstab) / 2;
             p->save();
@@ -288,11 +368,116 @@ private:
             p->translate(links, m_s.y);
             p->scale(massstab, massstab);
             p->translate(-feld.left(), -feld.top());
-            // Figures as large on paper as about 8 points.
-            ZazoreMalen(*p, z, mitte, m_nachKomma, m_s.mm(2.8) / massstab);
+            ZazoreMalen(*p, z, mitte, m_nachKomma, satz.schriftPixel, BerichtOptionen,
+                        &satz.beschriftungen);
             p->restore();
         }
         m_s.y += hoehe;
+        legende(z);
+    }
+
+    struct Eintrag {
+        std::optional<Legendenstrich> strich; // none: a circled wall number
+        QString text;
+    };
+
+    // The legend's entries, only what this sketch shows, by lines that fit
+    // the page's width.
+    std::vector<std::vector<Eintrag>> legendeZeilen(const TZazore& z) const {
+        bool ausgenommen = false, linien = false, fenster = false, tueren = false;
+        for (int i = 0; i < inGrenzen(z.AnzahlWaende, MaxWaende); ++i)
+            ausgenommen |= z.Waende[std::size_t(i)].NichtBerechnen == 1.0;
+        for (int k = 0; k < inGrenzen(z.AnzahlZwischenlinien, MaxZwischenlinien); ++k) {
+            linien = true;
+            ausgenommen |= z.Zwischenlinien[std::size_t(k)].NichtBerechnen == 1.0;
+        }
+        for (int j = 0; j < inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen); ++j) {
+            fenster |= z.Oeffnungen[std::size_t(j)].Art == ArtFenster;
+            tueren |= z.Oeffnungen[std::size_t(j)].Art == ArtTuer;
+        }
+        std::vector<Eintrag> eintraege{
+            {Legendenstrich::Wand,
+             linien ? QStringLiteral("Wand, Zwischenlinie") : QStringLiteral("Wand")}};
+        if (fenster)
+            eintraege.push_back({Legendenstrich::Fenster, QStringLiteral("Fenster")});
+        if (tueren)
+            eintraege.push_back({Legendenstrich::Tuer, QStringLiteral("Tür")});
+        if (ausgenommen)
+            eintraege.push_back(
+                {Legendenstrich::NichtBerechnet, QStringLiteral("nicht berechnet")});
+        eintraege.push_back({Legendenstrich::Masslinie, QStringLiteral("Maßlinie")});
+        eintraege.push_back({std::nullopt, QStringLiteral("Wandnummer wie im Aufmaß")});
+
+        std::vector<std::vector<Eintrag>> zeilen(1);
+        double x = 0;
+        for (Eintrag& e : eintraege) {
+            const double b = eintragBreite(e);
+            if (x > 0 && x + b > m_s.breite()) {
+                zeilen.emplace_back();
+                x = 0;
+            }
+            zeilen.back().push_back(std::move(e));
+            x += b + legendeAbstand();
+        }
+        return zeilen;
+    }
+
+    double legendeProbe() const { return m_s.mm(7); }
+    double legendeLuft() const { return m_s.mm(1.5); }
+    double legendeAbstand() const { return m_s.mm(5); }
+    double eintragBreite(const Eintrag& e) const {
+        return legendeProbe() + legendeLuft() + m_s.textBreite(S::Klein, e.text);
+    }
+
+    double legendeHoehe(const TZazore& z) const {
+        return double(legendeZeilen(z).size()) * m_s.zeilenHoehe(S::Klein) + m_s.mm(3);
+    }
+
+    // What the colours and circled numbers of the sketch mean.
+    void legende(const TZazore& z) {
+        m_s.y += m_s.mm(1.5);
+        const double zeile = m_s.zeilenHoehe(S::Klein);
+        for (const std::vector<Eintrag>& eintraege : legendeZeilen(z)) {
+            double breite = -legendeAbstand();
+            for (const Eintrag& e : eintraege)
+                breite += eintragBreite(e) + legendeAbstand();
+            double x = std::max(0.0, (m_s.breite() - breite) / 2);
+            for (const Eintrag& e : eintraege) {
+                probeMalen(e, x, m_s.y + zeile / 2, zeile);
+                x += legendeProbe() + legendeLuft();
+                const double b = m_s.textBreite(S::Klein, e.text);
+                m_s.text(S::Klein, e.text, x, b + m_s.mm(1), false, Grau);
+                x += b + legendeAbstand();
+            }
+            m_s.y += zeile;
+        }
+        m_s.y += m_s.mm(1.5);
+    }
+
+    // The sample of an entry: a short stroke in its pen, or a circled "1".
+    void probeMalen(const Eintrag& e, double x, double mitteY, double zeile) {
+        QPainter* p = m_s.painter();
+        if (!p)
+            return;
+        p->save();
+        if (e.strich) {
+            QPen stift = StrichStift(*e.strich);
+            stift.setWidthF(m_s.mm(*e.strich == Legendenstrich::Masslinie ? 0.25 : 0.9));
+            stift.setCapStyle(Qt::FlatCap);
+            p->setPen(stift);
+            p->drawLine(QPointF(x, mitteY), QPointF(x + legendeProbe(), mitteY));
+        } else {
+            const double d = zeile * 0.95;
+            const QRectF kreis(x + (legendeProbe() - d) / 2, mitteY - d / 2, d, d);
+            p->setPen(QPen(Qt::black, m_s.mm(0.15)));
+            p->setBrush(Qt::white);
+            p->drawEllipse(kreis);
+            QFont f = m_s.schrift(S::Klein);
+            f.setBold(true);
+            p->setFont(f);
+            p->drawText(kreis, Qt::AlignCenter, QStringLiteral("1"));
+        }
+        p->restore();
     }
 
     Berichtsatz& m_s;
@@ -300,12 +485,13 @@ private:
     const int m_nachKomma;
     const QDate m_datum;
     QString m_fortsetzung;
+    Skizzen& m_skizzen;
 };
 
 // Lays out every page; returns false when `fortschritt` stopped it.
 bool setzen(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const QDate& datum,
-            const Fortschritt& fortschritt) {
-    Seiten seiten(satz, projekt, nachKomma, datum);
+            Skizzen& skizzen, const Fortschritt& fortschritt) {
+    Seiten seiten(satz, projekt, nachKomma, datum, skizzen);
     seiten.uebersicht();
     const int anzahl = projekt.lesbareRaeume();
     int fertig = 0;
@@ -341,12 +527,17 @@ bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nach
     writer.setTitle(QStringLiteral("Aufmaß ") + projekt.Name);
     writer.setCreator(QStringLiteral("Zimmerriss"));
 
-    // The rule changes every area: every page names it.
-    const QString fuss = QStringLiteral("Aufmaß %1 · %2 · %3")
-                             .arg(projekt.Name, datumText(datum), AbrechnungText(projekt.Regel));
+    // The rule changes every area: every page names it, shorter where the
+    // whole sentence does not fit one line beside the page number.
+    const QString kopf = QStringLiteral("Aufmaß %1 · %2 · ").arg(projekt.Name, datumText(datum));
+    const QStringList fuss{kopf + AbrechnungText(projekt.Regel),
+                           kopf + (projekt.Regel == Abrechnung::VobC
+                                       ? QStringLiteral("Abrechnung nach VOB/C")
+                                       : QStringLiteral("Abrechnung: Standard"))};
     // First without painting, to count the pages for the footers.
     Berichtsatz zaehlen(writer, nullptr, fuss, 0);
-    setzen(zaehlen, projekt, nachKomma, datum, {});
+    Skizzen skizzen;
+    setzen(zaehlen, projekt, nachKomma, datum, skizzen, {});
 
     QPainter painter;
     if (!painter.begin(&writer))
@@ -354,7 +545,7 @@ bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nach
     painter.setRenderHint(QPainter::Antialiasing);
     Berichtsatz satz(writer, &painter, fuss, zaehlen.seiten());
     satz.masseUebernehmen(zaehlen);
-    if (!setzen(satz, projekt, nachKomma, datum, fortschritt)) {
+    if (!setzen(satz, projekt, nachKomma, datum, skizzen, fortschritt)) {
         painter.end();
         datei.cancelWriting();
         return false;

@@ -37,11 +37,10 @@ SchriftArt art(Berichtsatz::Schrift s) {
 
 } // namespace
 
-Berichtsatz::Berichtsatz(QPdfWriter& writer, QPainter* painter, const QString& fussText,
+Berichtsatz::Berichtsatz(QPdfWriter& writer, QPainter* painter, const QStringList& fussTexte,
                          int seitenGesamt)
-    : m_writer(writer), m_p(painter), m_fussText(fussText), m_seitenGesamt(seitenGesamt),
-      m_breite(writer.width()), m_hoehe(writer.height()),
-      m_einheitenJeMm(writer.resolution() / 25.4) {
+    : m_writer(writer), m_p(painter), m_seitenGesamt(seitenGesamt), m_breite(writer.width()),
+      m_hoehe(writer.height()), m_einheitenJeMm(writer.resolution() / 25.4) {
     m_unten = m_hoehe - mm(FussAbstandMm);
     for (int i = 0; i <= int(Schrift::Kopf); ++i) {
         const SchriftArt a = art(Schrift(i));
@@ -57,7 +56,23 @@ Berichtsatz::Berichtsatz(QPdfWriter& writer, QPainter* painter, const QString& f
         m_zeilenHoehen.push_back(m_masse.back().lineSpacing());
         m_einzeilig.emplace_back(f, &writer);
     }
-    m_fussHoehe = hoeheMessen(Schrift::Klein, m_fussText, m_breite * 0.7);
+    // One line in every case: a wrapped footer would run into the page's text.
+    const QFontMetricsF& klein = m_masse[std::size_t(Schrift::Klein)];
+    const double platz =
+        m_breite - klein.horizontalAdvance(QStringLiteral("Seite 8888 von 8888")) - mm(4);
+    for (const QString& t : fussTexte) {
+        m_fussText = t;
+        if (klein.horizontalAdvance(t) <= platz)
+            break;
+    }
+    if (klein.horizontalAdvance(m_fussText) > platz)
+        m_fussText = klein.elidedText(m_fussText, Qt::ElideMiddle, platz);
+    m_fussBreite = platz;
+    m_fussHoehe = zeilenHoehe(Schrift::Klein);
+}
+
+const QPaintDevice* Berichtsatz::geraet() const {
+    return &m_writer;
 }
 
 double Berichtsatz::mm(double millimeter) const {
@@ -75,7 +90,7 @@ void Berichtsatz::neueSeite() {
 }
 
 bool Berichtsatz::platz(double hoehe) {
-    if (y + hoehe <= m_unten || y == 0)
+    if (m_stumm || y + hoehe <= m_unten || y == 0)
         return false;
     neueSeite();
     return true;
@@ -150,7 +165,7 @@ double Berichtsatz::text(Schrift s, const QString& text, double x, double breite
 
 void Berichtsatz::zeichnen(Schrift s, const QString& text, double x, double breite, double hoehe,
                            bool rechts, QColor farbe) {
-    if (!m_p)
+    if (!m_p || m_stumm)
         return;
     m_p->setFont(schrift(s));
     m_p->setPen(farbe);
@@ -159,14 +174,14 @@ void Berichtsatz::zeichnen(Schrift s, const QString& text, double x, double brei
 }
 
 void Berichtsatz::linie(double x, double breite, QColor farbe, double staerkeMm) {
-    if (!m_p)
+    if (!m_p || m_stumm)
         return;
     m_p->setPen(QPen(farbe, mm(staerkeMm), Qt::SolidLine, Qt::FlatCap));
     m_p->drawLine(QPointF(x, y), QPointF(x + breite, y));
 }
 
 void Berichtsatz::band(double x, double breite, double hoehe, QColor farbe) {
-    if (m_p)
+    if (m_p && !m_stumm)
         m_p->fillRect(QRectF(x, y, breite, hoehe), farbe);
 }
 
@@ -174,17 +189,18 @@ void Berichtsatz::fussZeichnen() {
     if (!m_p)
         return;
     const double merk = y;
-    // A long project name beside the billing rule wraps: the footer then grows upwards
-    // into its band instead of running off the page.
     const double textOben = std::min(m_hoehe - mm(FussAbstandMm) + mm(5.2), m_hoehe - m_fussHoehe);
     y = textOben - mm(1.2);
     linie(0, m_breite, QColor(160, 160, 160), 0.15);
     y = textOben;
     const QColor grau(90, 90, 90);
-    zeichnen(Schrift::Klein, m_fussText, 0, m_breite * 0.7, m_fussHoehe, false, grau);
+    m_p->setFont(schrift(Schrift::Klein));
+    m_p->setPen(grau);
+    m_p->drawText(QRectF(0, y, m_fussBreite, m_fussHoehe), Qt::AlignLeft | Qt::TextSingleLine,
+                  m_fussText);
     const QString seite =
         QStringLiteral("Seite %1 von %2").arg(m_seite).arg(std::max(m_seitenGesamt, m_seite));
-    zeichnen(Schrift::Klein, seite, m_breite * 0.7, m_breite * 0.3,
-             hoeheMessen(Schrift::Klein, seite, m_breite * 0.3), true, grau);
+    m_p->drawText(QRectF(m_fussBreite, y, m_breite - m_fussBreite, m_fussHoehe),
+                  Qt::AlignRight | Qt::TextSingleLine, seite);
     y = merk;
 }

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "report/Einzeilig.h"
@@ -22,11 +23,21 @@ public:
     enum class Schrift { Titel, Untertitel, Ueberschrift, Text, TextFett, Klein, Kopf };
 
     // `painter` null: measure only. `seitenGesamt` is shown in the footer.
-    Berichtsatz(QPdfWriter& writer, QPainter* painter, const QString& fussText, int seitenGesamt);
+    // The footer is the first of `fussTexte` that fits one line beside the
+    // page number; the last one is shortened in its middle where none does.
+    Berichtsatz(QPdfWriter& writer, QPainter* painter, const QStringList& fussTexte,
+                int seitenGesamt);
 
     double mm(double millimeter) const;
     double breite() const { return m_breite; }
-    QPainter* painter() const { return m_p; }
+    QPainter* painter() const { return m_stumm ? nullptr : m_p; }
+    const QPaintDevice* geraet() const;
+    // Height left on the page below the cursor.
+    double rest() const { return m_unten - y; }
+    // While set, nothing is painted and no page breaks: a part is laid out
+    // only to learn its height. Both passes must do so alike.
+    void stumm(bool an) { m_stumm = an; }
+    const QString& fussText() const { return m_fussText; }
     int seiten() const { return m_seite; }
 
     // Starts a page; the first call starts the first page.
@@ -80,13 +91,14 @@ private:
     QString m_fussText;
     int m_seitenGesamt;
     int m_seite = 0;
+    bool m_stumm = false;
     double m_breite, m_hoehe, m_unten;
     double m_einheitenJeMm;
     std::vector<QFont> m_schriften;     // by Schrift
     std::vector<QFontMetricsF> m_masse; // by Schrift, on the writer
     std::vector<double> m_zeilenHoehen; // by Schrift
     std::vector<Einzeilig> m_einzeilig; // by Schrift, on the writer
-    double m_fussHoehe;
+    double m_fussHoehe, m_fussBreite;
     // Measures in the order taken: recorded while counting, replayed while
     // painting.
     mutable std::vector<Mass> m_buch;

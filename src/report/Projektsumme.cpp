@@ -82,6 +82,8 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
                 p.BodenUngefaehr = p.BodenUngefaehr || s.BodenUngefaehr;
             }
             p.Umfang += s.Umfang.value_or(0);
+            if (s.DeckeSumme)
+                p.Decke += double(*s.DeckeSumme);
         }
         if (fortschritt && !fortschritt(int(i) + 1, int(zeilen.size())))
             return std::nullopt;
@@ -99,7 +101,7 @@ QStringList TabellenKopf() {
     return {QStringLiteral("Raum-Nr."),        QStringLiteral("Bezeichnung"),
             QStringLiteral("Wandfläche (m²)"), QStringLiteral("Fensterfläche (m²)"),
             QStringLiteral("Türfläche (m²)"),  QStringLiteral("Bodenfläche (m²)"),
-            QStringLiteral("Umfang (m)")};
+            QStringLiteral("Decke (m²)"),      QStringLiteral("Umfang (m)")};
 }
 
 namespace {
@@ -115,27 +117,45 @@ QString boden(const std::optional<double>& wert, bool ungefaehr, bool markieren,
     return text;
 }
 
+// A readable room's row.
+QStringList raumZeile(const ProjektRaum& raum, int nachKomma, bool ungefaehrMarkieren) {
+    const RaumSumme& s = *raum.Summe;
+    const auto f = s.Flaechen;
+    return {raum.Zeile.Nummer,
+            raum.Zeile.Bezeichnung,
+            zahl(f ? std::optional(f->Wand) : std::nullopt, nachKomma),
+            zahl(f ? std::optional(f->Fenster) : std::nullopt, nachKomma),
+            zahl(f ? std::optional(f->Tuer) : std::nullopt, nachKomma),
+            boden(s.Boden, s.BodenUngefaehr, ungefaehrMarkieren, nachKomma),
+            DeckeText(s, nachKomma),
+            zahl(s.Umfang, nachKomma)};
+}
+
+QStringList summenZeile(const ProjektSumme& p, int nachKomma, bool ungefaehrMarkieren) {
+    return {QString(),
+            QStringLiteral("Summe"),
+            FestText(p.Wand, nachKomma),
+            FestText(p.Fenster, nachKomma),
+            FestText(p.Tuer, nachKomma),
+            boden(p.Boden, p.BodenUngefaehr, ungefaehrMarkieren, nachKomma),
+            FestText(p.Decke, nachKomma),
+            FestText(p.Umfang, nachKomma)};
+}
+
 } // namespace
+
+QString DeckeText(const RaumSumme& s, int nachKomma) {
+    return s.DeckeSumme ? FestText(double(*s.DeckeSumme), nachKomma) : QString();
+}
 
 std::vector<QStringList> TabellenZeilen(const ProjektSumme& p, int nachKomma,
                                         bool ungefaehrMarkieren) {
     std::vector<QStringList> zeilen;
     for (const ProjektRaum& raum : p.Raeume) {
-        if (!raum.Summe)
-            continue;
-        const RaumSumme& s = *raum.Summe;
-        const auto f = s.Flaechen;
-        zeilen.push_back({raum.Zeile.Nummer, raum.Zeile.Bezeichnung,
-                          zahl(f ? std::optional(f->Wand) : std::nullopt, nachKomma),
-                          zahl(f ? std::optional(f->Fenster) : std::nullopt, nachKomma),
-                          zahl(f ? std::optional(f->Tuer) : std::nullopt, nachKomma),
-                          boden(s.Boden, s.BodenUngefaehr, ungefaehrMarkieren, nachKomma),
-                          zahl(s.Umfang, nachKomma)});
+        if (raum.Summe)
+            zeilen.push_back(raumZeile(raum, nachKomma, ungefaehrMarkieren));
     }
-    zeilen.push_back({QString(), QStringLiteral("Summe"), FestText(p.Wand, nachKomma),
-                      FestText(p.Fenster, nachKomma), FestText(p.Tuer, nachKomma),
-                      boden(p.Boden, p.BodenUngefaehr, ungefaehrMarkieren, nachKomma),
-                      FestText(p.Umfang, nachKomma)});
+    zeilen.push_back(summenZeile(p, nachKomma, ungefaehrMarkieren));
     return zeilen;
 }
 
@@ -182,12 +202,27 @@ void csvZeile(const QStringList& felder, QString& aus) {
 
 QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
     QString text;
-    csvZeile(TabellenKopf(), text);
-    for (const QStringList& zeile : TabellenZeilen(p, nachKomma, false))
+    QStringList kopf = TabellenKopf();
+    const qsizetype zahlen = kopf.size() - 2;
+    csvZeile(kopf << QStringLiteral("Fehler"), text);
+    // A room that could not be read stays in its place, so that the table
+    // still lists every file of the project.
+    for (const ProjektRaum& raum : p.Raeume) {
+        QStringList zeile;
+        if (raum.Summe) {
+            zeile = raumZeile(raum, nachKomma, false) << QString();
+        } else {
+            zeile << raum.Zeile.Nummer << raum.Zeile.Bezeichnung;
+            for (qsizetype i = 0; i < zahlen; ++i)
+                zeile << QString();
+            zeile << raum.Fehler;
+        }
         csvZeile(zeile, text);
+    }
+    csvZeile(summenZeile(p, nachKomma, false) << QString(), text);
     // Below the sum and as wide as the table, so that a reader of the file
     // still finds every line with all columns.
-    QStringList regel(TabellenKopf().size());
+    QStringList regel(kopf.size());
     regel[1] = AbrechnungText(p.Regel);
     csvZeile(regel, text);
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();

@@ -29,6 +29,8 @@ struct ProjektSumme {
     std::vector<ProjektRaum> Raeume;
     // Sums over the rooms where the value is known, exact.
     double Wand = 0, Fenster = 0, Tuer = 0, Boden = 0, Umfang = 0;
+    // Sum of the ceiling boxes' sums.
+    double Decke = 0;
     // True when a floor area in the sum was taken from a drawing.
     bool BodenUngefaehr = false;
 
@@ -58,6 +60,10 @@ QString AbrechnungText(Abrechnung abrechnung);
 // The project's name: the folder's own name.
 QString ProjektNameAusOrdner(const QString& projektOrdner);
 
+// A room's ceiling box sum as the tables and the report show it; empty
+// without a ceiling box.
+QString DeckeText(const RaumSumme& summe, int nachKomma);
+
 // The columns of the project table, as the spreadsheet's header names them.
 QStringList TabellenKopf();
 
@@ -71,8 +77,9 @@ std::vector<QStringList> TabellenZeilen(const ProjektSumme& projekt, int nachKom
 QStringList UmrissHinweise(const ProjektSumme& projekt);
 
 // The spreadsheet file: UTF-8 with BOM, ";" between fields, CR LF, a header,
-// one line per readable room, a line "Summe" and a last line with the
-// billing rule (AbrechnungText) in the designation's column.
+// one line per room in the order listed, a line "Summe" and a last line with
+// the billing rule (AbrechnungText) in the designation's column. A room that
+// could not be read has no figures and its reason in the last column, "Fehler".
 QByteArray ProjektCsv(const ProjektSumme& projekt, int nachKomma);
 
 // The same table as aligned text for a terminal, with the billing rule and

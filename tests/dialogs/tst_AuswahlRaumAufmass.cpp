@@ -13,6 +13,7 @@
 
 #include "Modalhelfer.h"
 #include "app/Einstellungen.h"
+#include "dialogs/Auswahlliste.h"
 #include "dialogs/FormAuswahlRaumAufmass.h"
 #include "dialogs/FormTastatur.h"
 #include "dialogs/FormTextBaustein.h"
@@ -99,14 +100,49 @@ class TestAuswahlRaumAufmass : public QObject {
         QCOMPARE(d.edBez->text(), text);
     }
 
-    // Presses "Bericht" in the shown dialog; what the report opened in a viewer.
-    QList<QUrl> berichtErstellen(TAuswahlRaumAufmass& d) {
-        Betrachter betrachter;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &betrachter, "oeffnen");
+    // What pressing "Bericht" led to.
+    struct BerichtLauf {
+        Meldung meldung;          // the message naming the files
+        QStringList knoepfe;      // its buttons' captions
+        int niedrigsterKnopf = 0; // the height of its lowest button
+        QList<QUrl> geoeffnet;    // what reached the desktop's viewer
+        Meldung ohneProgramm;     // the note when nothing could open it
+    };
+
+    // Presses "Bericht" in the shown dialog and answers the message after it
+    // with the button `knopf`; without `betrachter` no program opens anything.
+    BerichtLauf berichtErstellen(TAuswahlRaumAufmass& d,
+                                 const QString& knopf = QStringLiteral("Öffnen"),
+                                 bool betrachter = true) {
+        auto lauf = std::make_shared<BerichtLauf>();
+        Betrachter ansicht;
+        if (betrachter)
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), &ansicht, "oeffnen");
+        else // a desktop where no program opens the file
+            d.Oeffnen = [](const QUrl&) { return false; };
         zeigen(d);
+        std::shared_ptr<Meldung> hinweis;
+        BeiModal<QMessageBox>([lauf, knopf, betrachter, &hinweis](QMessageBox* box) {
+            lauf->meldung = {box->windowTitle(), box->text(), box->icon(), {}, true};
+            lauf->niedrigsterKnopf = 1000;
+            QAbstractButton* gewaehlt = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                lauf->knoepfe << b->text();
+                lauf->niedrigsterKnopf = std::min(lauf->niedrigsterKnopf, b->height());
+                if (b->text() == knopf)
+                    gewaehlt = b;
+            }
+            QVERIFY(gewaehlt);
+            if (!betrachter)
+                hinweis = MeldungBeantworten(QMessageBox::Ok);
+            gewaehlt->click();
+        });
         QTest::mouseClick(d.btBericht, Qt::LeftButton);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        return betrachter.geoeffnet;
+        lauf->geoeffnet = ansicht.geoeffnet;
+        if (hinweis && hinweis->gesehen)
+            lauf->ohneProgramm = *hinweis;
+        return *lauf;
     }
 
 private Q_SLOTS:
@@ -128,19 +164,64 @@ private Q_SLOTS:
         const QStringList vorher =
             QDir(ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         TAuswahlRaumAufmass d(nullptr, m_projekt);
-        const QList<QUrl> geoeffnet = berichtErstellen(d);
+        const BerichtLauf lauf = berichtErstellen(d);
 
         const QString pdf = m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.pdf"));
-        QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        const QString csvPfad = m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.csv"));
+        // The message names both files in full, with buttons for fingers.
+        QVERIFY(lauf.meldung.gesehen);
+        QVERIFY2(lauf.meldung.text.contains(QDir::toNativeSeparators(pdf)),
+                 qPrintable(lauf.meldung.text));
+        QVERIFY2(lauf.meldung.text.contains(QDir::toNativeSeparators(csvPfad)),
+                 qPrintable(lauf.meldung.text));
+        QStringList knoepfe = lauf.knoepfe;
+        knoepfe.sort();
+        QCOMPARE(knoepfe, (QStringList{QStringLiteral("Ordner öffnen"), QStringLiteral("Schließen"),
+                                       QStringLiteral("Öffnen")}));
+        QVERIFY(lauf.niedrigsterKnopf >= AuswahlKnopfHoehe);
+        QCOMPARE(lauf.geoeffnet, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QVERIFY(!lauf.ohneProgramm.gesehen);
+
         QCOMPARE(pdfSeiten(pdf), 4);
-        QFile csv(m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.csv")));
+        QFile csv(csvPfad);
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        const QString tabelle = QString::fromUtf8(csv.readAll());
-        QVERIFY(tabelle.contains(QStringLiteral("0010;Küche;32,43;1,68;1,89;12,00;14,00")) ||
-                tabelle.contains(QStringLiteral("0010;Küche;")));
+        QVERIFY(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("0010;Küche;")));
         // Nothing new in the project: it would be listed as a sketch.
         QCOMPARE(QDir(ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
         QCOMPARE(d.StringGrid->rowCount(), 4);
+    }
+
+    void berichtMeldungOeffnet_data() {
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<QString>("ziel"); // below the data root's parent; empty: nothing
+        QTest::newRow("Öffnen") << QStringLiteral("Öffnen")
+                                << QStringLiteral("Berichte/Haus Meier.pdf");
+        QTest::newRow("Ordner öffnen")
+            << QStringLiteral("Ordner öffnen") << QStringLiteral("Berichte");
+        QTest::newRow("Schließen") << QStringLiteral("Schließen") << QString();
+    }
+    void berichtMeldungOeffnet() {
+        QFETCH(QString, knopf);
+        QFETCH(QString, ziel);
+        dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        const BerichtLauf lauf = berichtErstellen(d, knopf);
+        QCOMPARE(lauf.geoeffnet, ziel.isEmpty()
+                                     ? QList<QUrl>()
+                                     : QList<QUrl>{QUrl::fromLocalFile(m_ordner.filePath(ziel))});
+    }
+
+    void berichtOhnePdfProgrammSagtWoErLiegt() {
+        dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        const BerichtLauf lauf = berichtErstellen(d, QStringLiteral("Öffnen"), false);
+        QVERIFY(lauf.ohneProgramm.gesehen);
+        const QString pdf =
+            QDir::toNativeSeparators(m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.pdf")));
+        QCOMPARE(lauf.ohneProgramm.text,
+                 QStringLiteral("Kein Programm zum Öffnen von PDF-Dateien gefunden. "
+                                "Der Bericht liegt in: ") +
+                     pdf);
     }
 
     void berichtNachDerAbrechnungDesProjekts() {
@@ -153,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         // The kitchen's window and door are measured over: nothing deducted.
         QVERIFY(QString::fromUtf8(csv.readAll())
-                    .contains(QStringLiteral("0010;Küche;35,00;0,00;0,00;12,00;14,00")));
+                    .contains(QStringLiteral("0010;Küche;35,00;0,00;0,00;12,00;;14,00")));
         const QString pdf = m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.pdf"));
         QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("Abrechnung nach VOB/C")));
     }

@@ -2,12 +2,17 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineF>
+#include <QPainter>
 #include <cmath>
 #include <ostream>
 
 #include "GuiAnwendung.h"
 #include "QtDrucken.h"
+#include "quantities/Aufmass.h"
 #include "render/Zeichnen.h"
+#include "sketch/Vorlagen.h"
+#include "sketch/ZazoreDatei.h"
 
 namespace {
 
@@ -485,3 +490,184 @@ TEST_F(Zeichnen, RahmenDesGewaehltenFelds) {
 }
 
 } // namespace
+
+namespace {
+
+// The printed sketch of `z` on a white picture, with the labels as painted.
+struct Druck {
+    QImage bild;
+    std::vector<Beschriftung> beschriftungen;
+};
+
+Druck drucken(const TZazore& z, double schriftPixel, const MalOptionen& optionen) {
+    Druck d{QImage(QSize(1100, 900), QImage::Format_RGB32), {}};
+    d.bild.fill(Qt::white);
+    QPainter p(&d.bild);
+    d.beschriftungen = ZazoreMalen(p, z, QPoint(500, 400), 2, schriftPixel, optionen);
+    return d;
+}
+
+// The strokes of walls and openings, 10 pixels wide.
+std::vector<QLineF> umrissStriche(const TZazore& z) {
+    std::vector<QLineF> striche;
+    for (int i = 0; i < z.AnzahlWaende; ++i) {
+        const TWand& w = z.Waende[std::size_t(i)];
+        striche.emplace_back(w.X1, w.Y1, w.X2, w.Y2);
+    }
+    for (int j = 0; j < z.AnzahlOeffnungen; ++j) {
+        const TFenster& f = z.Oeffnungen[std::size_t(j)];
+        striche.emplace_back(f.X1, f.Y1, f.X2, f.Y2);
+    }
+    return striche;
+}
+
+// Whether the rectangle comes within a 10-pixel stroke along the line.
+bool beruehrt(const QRectF& r, const QLineF& l) {
+    const QRectF weit = r.adjusted(-5, -5, 5, 5);
+    for (int s = 0; s <= 200; ++s)
+        if (weit.contains(l.pointAt(s / 200.0)))
+            return true;
+    return false;
+}
+
+// The first label that overlaps another one or a stroke, described; empty when none does.
+std::string ueberlappung(const std::vector<Beschriftung>& b, const std::vector<QLineF>& striche) {
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        for (std::size_t k = i + 1; k < b.size(); ++k)
+            if (b[i].Rechteck.intersects(b[k].Rechteck))
+                return (b[i].Text + QStringLiteral(" über ") + b[k].Text).toStdString();
+        for (const QLineF& l : striche)
+            if (beruehrt(b[i].Rechteck, l))
+                return (b[i].Text + QStringLiteral(" über dem Umriss")).toStdString();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(Zeichnen, BerichtsbeschriftungenUeberlappenNichts) {
+    if (!mitSchrift())
+        GTEST_SKIP() << "keine GUI-Anwendung";
+    TZazore z;
+    ASSERT_TRUE(ZazoreLaden(QStringLiteral(ZR_TESTDATA "/beispiel.skz"), z));
+    const std::vector<QLineF> striche = umrissStriche(z);
+    // The same labels at the screen's places collide: the window's figure
+    // runs over its own extension line, wall 1's number into the window's figure.
+    MalOptionen unverrueckt = BerichtOptionen;
+    unverrueckt.Ausweichen = false;
+    EXPECT_NE(ueberlappung(drucken(z, 30, unverrueckt).beschriftungen, striche), "");
+
+    for (const double schrift : {12.0, 30.0, 60.0}) {
+        const Druck d = drucken(z, schrift, BerichtOptionen);
+        EXPECT_EQ(ueberlappung(d.beschriftungen, striche), "") << schrift;
+        QStringList texte;
+        for (const Beschriftung& b : d.beschriftungen) {
+            texte << b.Text;
+            // Painted where it says: dark pixels inside, on white.
+            const QRect innen = b.Rechteck.toRect() & d.bild.rect();
+            int dunkel = 0;
+            for (int y = innen.top(); y <= innen.bottom(); ++y)
+                for (int x = innen.left(); x <= innen.right(); ++x)
+                    dunkel += qGray(d.bild.pixel(x, y)) < 100;
+            EXPECT_GT(dunkel, 0) << b.Text.toStdString() << " bei " << schrift;
+        }
+        texte.sort();
+        EXPECT_EQ(texte,
+                  (QStringList{"1", "1,20 × 1,40", "2", "3", "3,00", "3,00", "4", "4,00", "4,00"}))
+            << schrift;
+    }
+}
+
+TEST_F(Zeichnen, WandnummernWieImAufmass) {
+    if (!mitSchrift())
+        GTEST_SKIP() << "keine GUI-Anwendung";
+    TZazore ausgelassen = mitWaenden({wand(100, 100, 900, 100, 4), wand(900, 100, 900, 700, 0),
+                                      wand(900, 700, 100, 700, 4, 1), wand(100, 700, 100, 100, 3),
+                                      wand(100, 100, 900, 700, 5, -1)});
+    ausgelassen.RaumHoehe = QStringLiteral("2,50");
+    TZazore trapez;
+    trapez.RaumHoehe = QStringLiteral("2,50");
+    VorlageAnlegen(trapez, Vorlage::Trapez, 1022, 625);
+    for (int i = 0; i < trapez.AnzahlWaende; ++i)
+        trapez.Waende[std::size_t(i)].Laenge = 3;
+    const struct {
+        const char* fall;
+        TZazore z;
+        QStringList nummern;
+    } faelle[] = {
+        {"ungemessen, nicht berechnet, -1 zählt", ausgelassen, {"1", "4", "5"}},
+        {"Trapezhöhe ohne Nummer", trapez, {"1", "2", "3", "4"}},
+    };
+    for (const auto& f : faelle) {
+        QStringList gezeichnet;
+        for (const Beschriftung& b : drucken(f.z, 20, BerichtOptionen).beschriftungen)
+            if (b.Wandnummer)
+                gezeichnet << b.Text;
+        QStringList imBaum;
+        for (const AufmassKnoten& k : AufmassBerechnen(f.z, 2))
+            if (k.Art == KnotenArt::Wand)
+                imBaum << QString::number(k.Index + 1);
+        EXPECT_EQ(gezeichnet, f.nummern) << f.fall;
+        EXPECT_EQ(gezeichnet, imBaum) << f.fall;
+    }
+    // The screen stays without them.
+    for (const Beschriftung& b : drucken(trapez, 20, {}).beschriftungen)
+        EXPECT_FALSE(b.Wandnummer);
+}
+
+TEST_F(Zeichnen, BerichtsmasseAufDerRichtigenSeiteDesUmrisses) {
+    if (!mitSchrift())
+        GTEST_SKIP() << "keine GUI-Anwendung";
+    const auto raum = [](const QPolygonF& ecken) {
+        TZazore z;
+        for (int i = 0; i + 1 < ecken.size(); ++i)
+            z.Waende[std::size_t(z.AnzahlWaende++)] =
+                wand(ecken[i].x(), ecken[i].y(), ecken[i + 1].x(), ecken[i + 1].y(), 1 + i * 0.25);
+        z.FormelFelder.resize(std::size_t(z.AnzahlWaende));
+        return z;
+    };
+    // An L whose inner corner lies at the picture's middle: there the middle
+    // would send wall figures into the room and an opening's out of it.
+    const QPolygonF l{{100, 100}, {700, 100}, {700, 325}, {400, 325},
+                      {400, 550}, {100, 550}, {100, 100}};
+    TZazore lForm = raum(l);
+    lForm.Oeffnungen[0] = {650, 325, 450, 325, 2, 1, 1.2, 0, ArtFenster};
+    lForm.AnzahlOeffnungen = 1;
+    // A small room whose first wall is crowded: a window, a door and a line
+    // meeting the wall's middle; its number still belongs inside.
+    const QPolygonF klein{{100, 100}, {500, 100}, {500, 400}, {100, 400}, {100, 100}};
+    TZazore eng = raum(klein);
+    eng.Oeffnungen[0] = {150, 100, 270, 100, 0, 0.6, 0.8, 0.2, ArtFenster};
+    eng.Oeffnungen[1] = {290, 100, 450, 100, 0, 0.8, 2.01, 0, ArtTuer};
+    eng.Oeffnungen[2] = {500, 150, 500, 250, 1, 0.5, 0.5, 0, ArtFenster};
+    eng.AnzahlOeffnungen = 3;
+    eng.Zwischenlinien[0] = {300, 100, 300, 400, 2.5, 0, 0};
+    eng.AnzahlZwischenlinien = 1;
+
+    const struct {
+        const char* fall;
+        const TZazore& z;
+        const QPolygonF& ecken;
+        QPoint mitte;
+        double schrift;
+    } faelle[] = {{"L", lForm, l, {400, 325}, 14}, {"eng", eng, klein, {300, 250}, 10}};
+    const auto falschSeitig = [](const auto& f, const MalOptionen& optionen) {
+        QStringList falsch;
+        QImage bild(QSize(1100, 900), QImage::Format_RGB32);
+        QPainter p(&bild);
+        for (const Beschriftung& b : ZazoreMalen(p, f.z, f.mitte, 2, f.schrift, optionen)) {
+            const bool innen = f.ecken.containsPoint(b.Rechteck.center(), Qt::OddEvenFill);
+            // Opening figures and wall numbers inside, wall figures outside.
+            const bool drinnen = b.Wandnummer || b.Text.contains(QStringLiteral("×"));
+            // The line's figure (2,50) stands inside as well.
+            if (innen != drinnen && b.Text != QStringLiteral("2,50"))
+                falsch << b.Text;
+        }
+        return falsch;
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(falschSeitig(f, BerichtOptionen), QStringList()) << f.fall;
+    MalOptionen nachDerMitte = BerichtOptionen;
+    nachDerMitte.SeiteNachUmriss = false;
+    EXPECT_NE(falschSeitig(faelle[0], nachDerMitte), QStringList());
+}
