@@ -80,31 +80,46 @@ bool allesSchreiben(int fd, const void* daten, size_t laenge) {
     return true;
 }
 
-// The whole file, or false with errno set (EFBIG when it is too large).
-bool allesLesen(const std::string& pfad, off_t hoechstens, std::vector<unsigned char>& inhalt) {
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    bool gut = ::fstat(fd, &st) == 0;
-    if (gut && (!S_ISREG(st.st_mode) || st.st_size > hoechstens)) {
-        errno = S_ISREG(st.st_mode) ? EFBIG : EINVAL;
-        gut = false;
+// Opens a file for reading, or says why not. Only a regular file is taken:
+// O_NONBLOCK keeps a FIFO from waiting for a writer that never comes, and the
+// check after it refuses FIFOs, devices and folders.
+int lesbarOeffnen(const std::string& pfad, struct stat& st, std::string& meldung) {
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        meldung = "„" + pfad + "“ lässt sich nicht lesen: " + systemFehler();
+        return -1;
     }
-    if (gut) {
-        inhalt.resize(size_t(st.st_size));
-        size_t gelesen = 0;
-        while (gut && gelesen < inhalt.size()) {
-            const ssize_t n = ::read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
-            if (n < 0 && errno == EINTR)
-                continue;
-            gut = n > 0;
-            gelesen += n > 0 ? size_t(n) : 0;
-        }
+    if (::fstat(fd, &st) != 0) {
+        meldung = "„" + pfad + "“ lässt sich nicht lesen: " + systemFehler();
+        ::close(fd);
+        return -1;
     }
-    const int fehlerNr = errno;
+    if (!S_ISREG(st.st_mode)) {
+        meldung = "„" + pfad + "“ ist keine gewöhnliche Datei.";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The whole file behind fd, whose size st gives; closes fd.
+bool allesLesen(const std::string& pfad, int fd, const struct stat& st,
+                std::vector<unsigned char>& inhalt, std::string& meldung) {
+    inhalt.resize(size_t(st.st_size));
+    size_t gelesen = 0;
+    bool gut = true;
+    while (gut && gelesen < inhalt.size()) {
+        const ssize_t n = ::read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            meldung = "„" + pfad + "“ lässt sich nicht lesen: " + systemFehler();
+        else if (n == 0)
+            meldung = "„" + pfad + "“ ist beim Lesen kürzer geworden.";
+        gut = n > 0;
+        gelesen += n > 0 ? size_t(n) : 0;
+    }
     ::close(fd);
-    errno = fehlerNr;
     return gut;
 }
 
@@ -140,11 +155,29 @@ int schluesselMachen(const std::string& pfad) {
 }
 
 bool schluesselLesen(const std::string& pfad, Schluesselpaar& paar, std::string& meldung) {
-    std::vector<unsigned char> inhalt;
-    if (!allesLesen(pfad, 4096, inhalt)) {
-        meldung = "„" + pfad + "“ lässt sich nicht lesen: " + systemFehler();
+    struct stat st;
+    const int fd = lesbarOeffnen(pfad, st, meldung);
+    if (fd < 0)
+        return false;
+    // A secret others can read is no secret: refused before a byte of it is read.
+    if (st.st_mode & (S_IRWXG | S_IRWXO)) {
+        char modus[8];
+        std::snprintf(modus, sizeof modus, "%04o", unsigned(st.st_mode & 07777));
+        meldung = "Die Schlüsseldatei „" + pfad + "“ ist für andere zugänglich (Modus " + modus +
+                  "). Bitte mit „chmod 600 " + pfad + "“ schützen.";
+        ::close(fd);
         return false;
     }
+    const std::string keinSchluessel =
+        "„" + pfad + "“ ist keine Schlüsseldatei von zimmerriss-signieren.";
+    if (st.st_size > 4096) {
+        meldung = keinSchluessel;
+        ::close(fd);
+        return false;
+    }
+    std::vector<unsigned char> inhalt;
+    if (!allesLesen(pfad, fd, st, inhalt, meldung))
+        return false;
     const size_t kopf = std::strlen(Kopfzeile);
     const char* text = reinterpret_cast<const char*>(inhalt.data());
     size_t laenge = 0;
@@ -154,7 +187,7 @@ bool schluesselLesen(const std::string& pfad, Schluesselpaar& paar, std::string&
                      laenge == sizeof paar.saat;
     sodium_memzero(inhalt.data(), inhalt.size());
     if (!gut) {
-        meldung = "„" + pfad + "“ ist keine Schlüsseldatei von zimmerriss-signieren.";
+        meldung = keinSchluessel;
         return false;
     }
     crypto_sign_seed_keypair(paar.oeffentlich, paar.geheim, paar.saat);
@@ -176,10 +209,16 @@ int signieren(const std::string& schluessel, const std::string& programm) {
     if (!schluesselLesen(schluessel, paar, meldung))
         return fehler(meldung);
     std::vector<unsigned char> daten;
-    if (!allesLesen(programm, ProgrammHoechstens, daten)) {
-        const std::string grund = errno == EFBIG ? "größer als 512 MB" : systemFehler();
-        return fehler("„" + programm + "“ lässt sich nicht lesen: " + grund);
+    struct stat st;
+    const int quelle = lesbarOeffnen(programm, st, meldung);
+    if (quelle < 0)
+        return fehler(meldung);
+    if (st.st_size > ProgrammHoechstens) {
+        ::close(quelle);
+        return fehler("„" + programm + "“ lässt sich nicht lesen: größer als 512 MB");
     }
+    if (!allesLesen(programm, quelle, st, daten, meldung))
+        return fehler(meldung);
     unsigned char signatur[crypto_sign_BYTES];
     crypto_sign_detached(signatur, nullptr, daten.data(), daten.size(), paar.geheim);
     if (crypto_sign_verify_detached(signatur, daten.data(), daten.size(), paar.oeffentlich) != 0)
@@ -188,7 +227,11 @@ int signieren(const std::string& schluessel, const std::string& programm) {
     // Written beside and renamed over, so a failed write leaves the old one.
     const std::string ziel = programm + ".sig";
     const std::string neu = ziel + ".neu";
-    const int fd = ::open(neu.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A new file each time: whatever lies at the name (a FIFO would hang the
+    // open) goes first.
+    if (::unlink(neu.c_str()) != 0 && errno != ENOENT)
+        return fehler("„" + neu + "“ lässt sich nicht entfernen: " + systemFehler());
+    const int fd = ::open(neu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return fehler("„" + neu + "“ lässt sich nicht anlegen: " + systemFehler());
     const bool gut = allesSchreiben(fd, signatur, sizeof signatur) && ::fsync(fd) == 0;

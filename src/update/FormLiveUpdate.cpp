@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
@@ -40,6 +41,21 @@ const QString UnvollstaendigText =
     QStringLiteral("Das Update ist unvollständig: Der Server bietet mehr Dateien oder tiefer "
                    "geschachtelte Ordner an, als ein Update haben kann.\n"
                    "Es wird nichts installiert.");
+
+QString groesseText(qint64 bytes) {
+    return QLocale(QLocale::German, QLocale::Germany)
+        .formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+// The free space where the download folder is or will be made; -1 when the
+// system cannot tell.
+qint64 freierPlatz(const QString& ordner) {
+    QFileInfo info(ordner);
+    while (!info.exists() && !info.isRoot() && info.absolutePath() != info.absoluteFilePath())
+        info = QFileInfo(info.absolutePath());
+    const QStorageInfo platte(info.absoluteFilePath());
+    return platte.isValid() && platte.isReady() ? platte.bytesAvailable() : -1;
+}
 
 // A progress bar counts in int; big byte counts go in steps of this many bytes.
 qint64 teilerFuer(qint64 bytes) {
@@ -181,15 +197,37 @@ void TLiveUpdate::herunterladen() {
     } catch (const FtpFehler&) {
         return;
     } catch (const UpdateUnvollstaendig&) {
-        m_listing = false;
-        Label1->setText(QStringLiteral("Das Update ist unvollständig."));
-        QMessageBox::critical(this, QStringLiteral("Fehler"), UnvollstaendigText);
-        aufraeumen();
+        verwerfen(QStringLiteral("Das Update ist unvollständig."), UnvollstaendigText);
         return;
     }
     m_listing = false;
     if (m_abbruch)
         return;
+
+    // The server's own word on sizes is checked before a byte is fetched.
+    for (const UpdateDatei& d : std::as_const(dateien)) {
+        if (d.groesse > DateiHoechstens) {
+            verwerfen(QStringLiteral("Das Update ist zu groß."),
+                      QStringLiteral("Der Server kündigt die Datei\n%1\nmit %2 an; eine "
+                                     "Update-Datei darf höchstens %3 groß sein.\n"
+                                     "Es wird nichts heruntergeladen.")
+                          .arg(NameGekuerzt(m_ablage->lokalerPfad(d.pfad)), groesseText(d.groesse),
+                               groesseText(DateiHoechstens)));
+            return;
+        }
+    }
+    const qint64 benoetigt = UpdateAngekuendigt(dateien);
+    const qint64 frei = freierPlatz(DownloadOrdner());
+    if (!UpdatePlatzReicht(benoetigt, frei)) {
+        verwerfen(QStringLiteral("Nicht genug Platz für das Update."),
+                  QStringLiteral("Im Ordner\n%1\nist nicht genug Platz für das Update: Es braucht "
+                                 "%2 und dazu %3 Reserve, frei sind %4.\n"
+                                 "Es wird nichts heruntergeladen.")
+                      .arg(NameGekuerzt(QDir::toNativeSeparators(DownloadOrdner())),
+                           groesseText(benoetigt), groesseText(UpdatePlatzReserve),
+                           groesseText(frei)));
+        return;
+    }
 
     Label1->setText(QStringLiteral("Update-Dateien downloaden"));
     // Sizes come from the server: when one is missing or they do not add up,
@@ -216,6 +254,20 @@ void TLiveUpdate::herunterladen() {
             try {
                 geholt += imHintergrund([&] { return dateiHolen(*ftp, d); });
                 break;
+            } catch (const FtpZuGross&) {
+                const QString name = NameGekuerzt(lokal);
+                verwerfen(
+                    QStringLiteral("Der Download wurde abgebrochen."),
+                    (d.groesse >= 0 && d.groesse < DateiHoechstens
+                         ? QStringLiteral("Der Server schickt für die Datei\n%1\nmehr als die "
+                                          "angekündigten %2.")
+                               .arg(name, groesseText(d.groesse))
+                         : QStringLiteral("Die Datei\n%1\nist größer als %2; so große Dateien "
+                                          "hat kein Update.")
+                               .arg(name, groesseText(DateiHoechstens))) +
+                        QStringLiteral("\nDer Download wurde abgebrochen, es wird nichts "
+                                       "installiert."));
+                return;
             } catch (const AblageFehler& f) {
                 QMessageBox::critical(
                     this, QStringLiteral("Fehler"),
@@ -247,6 +299,7 @@ qint64 TLiveUpdate::dateiHolen(TFtpClient& ftp, const UpdateDatei& d) {
     qint64 bytes = 0;
     bool geschrieben = true;
     try {
+        // Never more than announced, and never more than any update file may be.
         ftp.holen(
             d.pfad,
             [&](const char* daten, qsizetype laenge) {
@@ -254,7 +307,8 @@ qint64 TLiveUpdate::dateiHolen(TFtpClient& ftp, const UpdateDatei& d) {
                 geschrieben = datei->write(daten, laenge) == laenge;
                 return geschrieben;
             },
-            [this](qint64 jetzt) { Q_EMIT dateiFortschritt(jetzt); });
+            [this](qint64 jetzt) { Q_EMIT dateiFortschritt(jetzt); },
+            d.groesse >= 0 ? std::min(d.groesse, DateiHoechstens) : DateiHoechstens);
     } catch (const FtpFehler&) {
         // A full disk is no matter for the connection question.
         if (!geschrieben)
@@ -263,6 +317,9 @@ qint64 TLiveUpdate::dateiHolen(TFtpClient& ftp, const UpdateDatei& d) {
     }
     if (!datei->flush())
         throw AblageFehler(m_ablage->lokalerPfad(d.pfad));
+    // Fewer bytes than announced: cut off on the way, so fetched again.
+    if (d.groesse >= 0 && bytes < d.groesse)
+        throw FtpFehler(QStringLiteral("Die Datei ist unvollständig"));
     return bytes;
 }
 
@@ -289,6 +346,13 @@ bool TLiveUpdate::neuVerbinden(std::unique_ptr<TFtpClient>& ftp) {
                 return false;
         }
     }
+}
+
+void TLiveUpdate::verwerfen(const QString& titel, const QString& text) {
+    m_listing = false;
+    Label1->setText(titel);
+    QMessageBox::critical(this, QStringLiteral("Fehler"), text);
+    aufraeumen();
 }
 
 void TLiveUpdate::ButtonAbbrechenClick() {

@@ -49,6 +49,8 @@ public:
     static inline const QString UpdaterTitel = QStringLiteral("Bralo Master Update");
     // How long the updater may take to open its window.
     int UpdaterFristMs = 60000;
+    // The largest file the download takes.
+    qint64 DateiHoechstens = UpdateDateiHoechstens;
 
     void ButtonDownLoadStartenClick();
     void ButtonUpdateStartenClick();
@@ -73,6 +75,8 @@ private:
     qint64 dateiHolen(TFtpClient& ftp, const UpdateDatei& datei);
     bool neuVerbinden(std::unique_ptr<TFtpClient>& ftp);
     FtpZugang zugang() const;
+    // Ends a download that is no update: says why and removes what came.
+    void verwerfen(const QString& titel, const QString& text);
     void aufraeumen();
 
     std::atomic_bool m_abbruch{false};

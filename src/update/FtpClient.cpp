@@ -19,6 +19,7 @@ struct FtpAnfrage {
     qint64 gelesen = 0;
     qint64 gemeldet = -1;
     bool zuGross = false;
+    QByteArray groesseAntwort; // the text of the server's last "213" reply
 };
 
 namespace {
@@ -62,6 +63,15 @@ size_t schreibRueckruf(char* daten, size_t, size_t laenge, void* nutzer) {
     a->gelesen += qint64(laenge);
     if (a->schreiben && *a->schreiben && !(*a->schreiben)(daten, qsizetype(laenge)))
         return 0;
+    return laenge;
+}
+
+// Hears every reply line of the server.
+size_t antwortRueckruf(char* daten, size_t, size_t laenge, void* nutzer) {
+    auto* a = static_cast<FtpAnfrage*>(nutzer);
+    const QByteArray zeile(daten, qsizetype(laenge));
+    if (zeile.startsWith("213 "))
+        a->groesseAntwort = zeile.mid(4).trimmed();
     return laenge;
 }
 
@@ -165,11 +175,15 @@ qint64 TFtpClient::groesse(const QString& datei) {
     a.url = url(pfadMit(datei), m_absolut, false);
     a.nurKopf = true;
     ausfuehren(a);
-    curl_off_t laenge = -1;
-    if (curl_easy_getinfo(static_cast<CURL*>(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
-                          &laenge) != CURLE_OK)
+    // Read here, not by libcurl: it takes the digits it finds in any answer
+    // ("-5" as 5, "viel" as 0), and a size that is no plain number is unknown.
+    const QByteArray& text = a.groesseAntwort;
+    if (text.isEmpty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return -1;
-    return laenge;
+    bool ok = false;
+    const qint64 laenge = text.toLongLong(&ok);
+    return ok ? laenge : -1;
 }
 
 void TFtpClient::holen(const QString& datei, const Schreiber& schreiben,
@@ -268,17 +282,26 @@ void TFtpClient::ausfuehren(FtpAnfrage& a) {
     curl_easy_setopt(c, CURLOPT_DIRLISTONLY, long(a.namenListe));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, schreibRueckruf);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &a);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, antwortRueckruf);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &a);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, fortschrittRueckruf);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &a);
-    if (a.hoechstens >= 0)
-        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(a.hoechstens));
+    if (!a.nurKopf) {
+        // libcurl would read only as many bytes as the server's SIZE answer
+        // promised and keep a file cut there without a word; read to the end
+        // instead, so that the write callback sees a server that sends more.
+        curl_easy_setopt(c, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        // Newer libcurl also stops on its own there; 0 would mean no limit.
+        if (a.hoechstens > 0)
+            curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(a.hoechstens));
+    }
 
     const CURLcode ergebnis = curl_easy_perform(c);
     if (ergebnis == CURLE_OK)
         return;
     const bool abgebrochen = m_abbruch && m_abbruch->load();
-    if (a.zuGross)
-        throw FtpFehler(QStringLiteral("Die Antwort des Servers ist zu groß"));
+    if (a.zuGross || ergebnis == CURLE_FILESIZE_EXCEEDED)
+        throw FtpZuGross();
     throw FtpFehler(QString::fromUtf8(curl_easy_strerror(ergebnis)), abgebrochen);
 }

@@ -34,6 +34,13 @@ private:
     bool m_abgebrochen;
 };
 
+// The server sent more than the caller allowed, or announced more before
+// sending: the transfer was stopped there.
+class FtpZuGross : public FtpFehler {
+public:
+    FtpZuGross() : FtpFehler(QStringLiteral("Die Antwort des Servers ist zu groß")) {}
+};
+
 class TFtpClient {
 public:
     static constexpr long VerbindenSekunden = 5;   // connect and log in
@@ -70,7 +77,8 @@ public:
 
     // Fetches a file. schreiben receives the bytes and
     // returns false to stop; fortschritt gets the bytes fetched so far. A file
-    // larger than hoechstens (when not negative) is an error.
+    // larger than hoechstens (when not negative) throws FtpZuGross: before the
+    // transfer when the server says so, or once that many bytes have come.
     using Schreiber = std::function<bool(const char* daten, qsizetype laenge)>;
     using Fortschritt = std::function<void(qint64 bytes)>;
     void holen(const QString& datei, const Schreiber& schreiben,

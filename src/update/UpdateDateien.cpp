@@ -76,3 +76,21 @@ qint64 UpdateGesamtGroesse(const QList<UpdateDatei>& dateien) {
     }
     return summe;
 }
+
+qint64 UpdateAngekuendigt(const QList<UpdateDatei>& dateien) {
+    qint64 summe = 0;
+    for (const UpdateDatei& d : dateien) {
+        if (d.groesse <= 0)
+            continue;
+        if (d.groesse > std::numeric_limits<qint64>::max() - summe)
+            return std::numeric_limits<qint64>::max();
+        summe += d.groesse;
+    }
+    return summe;
+}
+
+bool UpdatePlatzReicht(qint64 benoetigt, qint64 frei) {
+    if (frei < 0)
+        return true;
+    return frei >= UpdatePlatzReserve && benoetigt <= frei - UpdatePlatzReserve;
+}

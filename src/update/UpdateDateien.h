@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <stdexcept>
 
@@ -44,3 +45,19 @@ public:
 // The sum of the sizes; -1 when one of them is unknown or the sum does not
 // fit, as a server's answers may make it.
 qint64 UpdateGesamtGroesse(const QList<UpdateDatei>& dateien);
+
+// No file of an update may be larger, whatever the server announces or sends.
+constexpr qint64 UpdateDateiHoechstens = qint64(512) * 1024 * 1024;
+
+// Room a download leaves free on its disk, so that the sketches being
+// measured can still be saved.
+constexpr qint64 UpdatePlatzReserve = qint64(64) * 1024 * 1024;
+
+// The sum of the sizes the server announced; unknown ones count as 0, and a
+// sum that does not fit as the largest number.
+qint64 UpdateAngekuendigt(const QList<UpdateDatei>& dateien);
+
+// True when benoetigt bytes can be written where frei bytes are free and the
+// reserve stays free; free space nobody can tell (negative) is taken as enough,
+// since a full disk is still caught when writing.
+bool UpdatePlatzReicht(qint64 benoetigt, qint64 frei);

@@ -5,8 +5,9 @@ Serves a folder on a free port and writes "PORT <n>" to stdout once it
 listens. It ends when stdin closes, so a test that dies leaves no server
 behind. Options give the faults the tests need: names in every listing that no
 sane server would send, a connection that drops during the first download of
-one file, slow downloads, TLS, sizes that are lies, a name far too long for
-any file system, and commands that are never or only drip-fed answered.
+one file, slow downloads, TLS, sizes that are lies (once or always), a name
+far too long for any file system, and commands that are never or only
+drip-fed answered.
 """
 
 import argparse
@@ -72,6 +73,9 @@ def main():
     parser.add_argument("--size", action="append", default=[],
                         help="NAME=TEXT: answer the first SIZE for this file name (the walk's"
                         " question) with TEXT")
+    parser.add_argument("--size-always", action="append", default=[],
+                        help="NAME=TEXT: answer every SIZE for this file name with TEXT, the"
+                        " transfer's too; an empty TEXT refuses to tell")
     parser.add_argument("--stall", default="", help="never answer this command")
     parser.add_argument("--drip", default="",
                         help="answer this command with an endless reply, a line a second")
@@ -86,6 +90,7 @@ def main():
         authorizer.add_anonymous(args.root)
 
     sizes = dict(item.split("=", 1) for item in args.size)
+    sizes_always = dict(item.split("=", 1) for item in args.size_always)
 
     class Filesystem(AbstractedFS):
         def listdir(self, path):
@@ -128,6 +133,12 @@ def main():
             name = os.path.basename(path)
             if name in sizes:
                 self.respond("213 %s" % sizes.pop(name))
+                return None
+            if name in sizes_always:
+                if sizes_always[name]:
+                    self.respond("213 %s" % sizes_always[name])
+                else:
+                    self.respond("502 No sizes here.")
                 return None
             return super().ftp_SIZE(path)
 

@@ -13,6 +13,7 @@
 
 #include "UpdateTestHilfe.h"
 #include "app/Einstellungen.h"
+#include "sketch/Meldungstext.h"
 #include "update/FormLiveUpdate.h"
 #include "update/FormServerEinstellungen.h"
 #include "update/FtpClient.h"
@@ -274,8 +275,8 @@ private Q_SLOTS:
     // bar that counts files, never a crash.
     void unglaubwuerdigeGroessen_data() {
         QTest::addColumn<QStringList>("groessen");
-        QTest::newRow("Summe läuft über")
-            << QStringList{u"a.exe=9223372036854775807"_s, u"b.dll=9223372033854775809"_s};
+        QTest::newRow("zu groß für eine Zahl")
+            << QStringList{u"a.exe=99999999999999999999"_s, u"b.dll=99999999999999999998"_s};
         QTest::newRow("negativ") << QStringList{u"a.exe=-5"_s};
         QTest::newRow("keine Zahl") << QStringList{u"b.dll=viel"_s};
     }
@@ -305,6 +306,95 @@ private Q_SLOTS:
         QCOMPARE(dateiLesen(u"Update/Zazore/b.dll"_s), QByteArray(5000, 'b'));
     }
 
+    // The server's sizes are its word, and it may lie: a file announced too
+    // large is refused before anything is fetched; one that comes larger than
+    // announced, or than any update file may be, is stopped there. The user
+    // hears why, and nothing of the update is left.
+    void zuGrosseDateien_data() {
+        QTest::addColumn<QStringList>("optionen");
+        QTest::addColumn<qint64>("hoechstens");
+        QTest::addColumn<int>("geholt"); // files fetched before the refusal
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("meldung"); // DATEI: the file's local path
+        const QString angekuendigt = u"Der Server kündigt die Datei\nDATEI\nmit %1 an; eine "
+                                     "Update-Datei darf höchstens 512,0 MB groß sein.\nEs wird "
+                                     "nichts heruntergeladen."_s;
+        const QString abgebrochen =
+            u"\nDer Download wurde abgebrochen, es wird nichts installiert."_s;
+        const QString mehrAlsAngekuendigt =
+            u"Der Server schickt für die Datei\nDATEI\nmehr als die angekündigten 100 Bytes."_s +
+            abgebrochen;
+        const qint64 grenze = UpdateDateiHoechstens;
+        const QString b = u"Zazore/b.dll"_s;
+        QTest::newRow("angekündigt knapp über der Grenze")
+            << QStringList{u"--size"_s, u"b.dll=536870913"_s} << grenze << 0 << b
+            << angekuendigt.arg(u"512,0 MB"_s);
+        QTest::newRow("angekündigt weit darüber")
+            << QStringList{u"--size"_s, u"a.exe=9223372036854775807"_s, u"--size"_s,
+                           u"b.dll=9223372033854775809"_s}
+            << grenze << 0 << u"Zazore/a.exe"_s << angekuendigt.arg(u"8,0 EB"_s);
+        QTest::newRow("mehr geschickt als angekündigt")
+            << QStringList{u"--size-always"_s, u"b.dll=100"_s} << grenze << 1 << b
+            << mehrAlsAngekuendigt;
+        QTest::newRow("zur Übertragung größer angekündigt")
+            << QStringList{u"--size"_s, u"b.dll=100"_s} << grenze << 1 << b << mehrAlsAngekuendigt;
+        QTest::newRow("nichts angekündigt, über der Grenze")
+            << QStringList{u"--size-always"_s, u"b.dll="_s} << qint64(1000) << 1 << b
+            << u"Die Datei\nDATEI\nist größer als 1.000 Bytes; so große Dateien hat kein Update."_s +
+                   abgebrochen;
+    }
+
+    void zuGrosseDateien() {
+        QFETCH(QStringList, optionen);
+        QFETCH(qint64, hoechstens);
+        QFETCH(int, geholt);
+        QFETCH(QString, datei);
+        QFETCH(QString, meldung);
+        FtpTestServer server;
+        serverStarten(server, optionen);
+        auto d = dialog(server);
+        d->DateiHoechstens = hoechstens;
+        QStringList meldungen;
+        ModalRegie regie;
+        regie.handeln = [&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                meldungen << box->windowTitle() + u"|"_s + box->text();
+                ModalRegie::klicken(box->buttons().constFirst());
+            }
+        };
+        d->ButtonDownLoadStartenClick();
+
+        const QString pfad =
+            NameGekuerzt(QDir::toNativeSeparators(TLiveUpdate::DownloadOrdner() + u"/"_s + datei));
+        QCOMPARE(meldungen, QStringList{u"Fehler|"_s + meldung.replace(u"DATEI"_s, pfad)});
+        QCOMPARE(d->ListBoxFiles->count(), geholt);
+        QVERIFY(!d->ButtonUpdateStarten->isEnabled());
+        QCOMPARE(alleDateien(m_arbeit), QStringList());
+        QVERIFY(!QFileInfo::exists(u"Update"_s));
+    }
+
+    // The download needs the announced bytes free and leaves a reserve for
+    // the sketches; where the system cannot tell, writing finds out.
+    void platzReicht_data() {
+        QTest::addColumn<qint64>("benoetigt");
+        QTest::addColumn<qint64>("frei");
+        QTest::addColumn<bool>("reicht");
+        const qint64 r = UpdatePlatzReserve;
+        QTest::newRow("genau mit Reserve") << qint64(1000) << 1000 + r << true;
+        QTest::newRow("ein Byte zu wenig") << qint64(1001) << 1000 + r << false;
+        QTest::newRow("weniger frei als die Reserve") << qint64(0) << r - 1 << false;
+        QTest::newRow("unbekannt") << UpdateDateiHoechstens << qint64(-1) << true;
+        QTest::newRow("Summe zu groß für eine Zahl")
+            << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::max() << false;
+    }
+
+    void platzReicht() {
+        QFETCH(qint64, benoetigt);
+        QFETCH(qint64, frei);
+        QFETCH(bool, reicht);
+        QCOMPARE(UpdatePlatzReicht(benoetigt, frei), reicht);
+    }
+
     // A name no file system takes is skipped like any other bad name.
     void ueberlangerName() {
         dateiSchreiben(m_wurzel + u"/pub/BraloZazore/Zazore/lang.dat"_s, "lang");
@@ -320,18 +410,24 @@ private Q_SLOTS:
         QCOMPARE(d->ListBoxFiles->count(), BaumDateien.size() - 2);
     }
 
-    // A connection lost during a transfer: the question, and with OK a fresh
-    // connection that fetches the same file again; with Cancel the end.
+    // A connection lost during a transfer, or a file that ends before its
+    // announced size: the question, and with OK a fresh connection that
+    // fetches the same file again; with Cancel the end.
     void verbindungVerloren_data() {
+        QTest::addColumn<QStringList>("optionen");
         QTest::addColumn<QMessageBox::StandardButton>("antwort");
-        QTest::newRow("OK") << QMessageBox::Ok;
-        QTest::newRow("Abbrechen") << QMessageBox::Cancel;
+        const QStringList abbruch{u"--drop-once"_s, u"b.dll"_s};
+        QTest::newRow("OK") << abbruch << QMessageBox::Ok;
+        QTest::newRow("Abbrechen") << abbruch << QMessageBox::Cancel;
+        QTest::newRow("kürzer als angekündigt")
+            << QStringList{u"--size-always"_s, u"b.dll=6000"_s} << QMessageBox::Cancel;
     }
 
     void verbindungVerloren() {
+        QFETCH(QStringList, optionen);
         QFETCH(QMessageBox::StandardButton, antwort);
         FtpTestServer server;
-        serverStarten(server, {u"--drop-once"_s, u"b.dll"_s});
+        serverStarten(server, optionen);
         auto d = dialog(server);
         QStringList fragen;
         ModalRegie regie;

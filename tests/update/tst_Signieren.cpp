@@ -31,19 +31,22 @@ struct Lauf {
     QByteArray fehler;
 };
 
+// A run that does not end within frist ms is killed and gives code -1.
 Lauf starten(const QString& programm, const QStringList& argumente,
-             const QProcessEnvironment& umgebung = QProcessEnvironment::systemEnvironment()) {
+             const QProcessEnvironment& umgebung = QProcessEnvironment::systemEnvironment(),
+             int frist = 30000) {
     QProcess p;
     p.setProcessEnvironment(umgebung);
     p.start(programm, argumente);
     Lauf lauf;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+    if (!p.waitForFinished(frist) || p.exitStatus() != QProcess::NormalExit)
         return lauf;
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
-Lauf signieren(const QStringList& argumente) {
-    return starten(QStringLiteral(ZR_SIGNIEREN_EXE), argumente);
+Lauf signieren(const QStringList& argumente, int frist = 30000) {
+    return starten(QStringLiteral(ZR_SIGNIEREN_EXE), argumente,
+                   QProcessEnvironment::systemEnvironment(), frist);
 }
 
 bool istSchluessel(const QByteArray& text) {
@@ -107,6 +110,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         const QString fremd = m_temp.filePath(u"fremd"_s);
         dateiSchreiben(fremd, QByteArray(64, 'a'));
+        // Private, so that it is its content that is refused.
+        QFile::setPermissions(fremd, QFile::ReadOwner | QFile::WriteOwner);
         QTest::newRow("keine Schlüsseldatei") << QStringList{u"oeffentlich"_s, fremd} << 1;
         QTest::newRow("Schlüssel fehlt")
             << QStringList{u"signieren"_s, m_temp.filePath(u"fehlt"_s), fremd} << 1;
@@ -126,6 +131,54 @@ private Q_SLOTS:
         QVERIFY(lauf.aus.isEmpty());
         QVERIFY(code == 2 ? lauf.fehler.startsWith("Aufruf:") : lauf.fehler.startsWith("Fehler: "));
         QVERIFY(!QFile::exists(m_temp.filePath(u"fehlt.sig"_s)));
+    }
+
+    // Neither a FIFO (which would block the tool for good) nor a secret key
+    // others may read is used; nothing is signed then.
+    void abgelehnteDateien_data() {
+        QTest::addColumn<int>("schluesselModus"); // 0: a FIFO
+        QTest::addColumn<bool>("programmFifo");
+        QTest::addColumn<QString>("meldung"); // with the placeholders SCHLUESSEL and PROGRAMM
+        const QString zugaenglich = u"Die Schlüsseldatei „SCHLUESSEL“ ist für andere zugänglich "
+                                    "(Modus %1). Bitte mit „chmod 600 SCHLUESSEL“ schützen."_s;
+        QTest::newRow("Schlüssel als FIFO")
+            << 0 << false << u"„SCHLUESSEL“ ist keine gewöhnliche Datei."_s;
+        QTest::newRow("Programm als FIFO")
+            << 0600 << true << u"„PROGRAMM“ ist keine gewöhnliche Datei."_s;
+        QTest::newRow("Schlüssel für alle lesbar") << 0644 << false << zugaenglich.arg(u"0644"_s);
+        QTest::newRow("Schlüssel für die Gruppe lesbar")
+            << 0640 << false << zugaenglich.arg(u"0640"_s);
+    }
+
+    void abgelehnteDateien() {
+        QFETCH(int, schluesselModus);
+        QFETCH(bool, programmFifo);
+        QFETCH(QString, meldung);
+        const QString eigen = m_temp.filePath(u"eigen.schluessel"_s);
+        QVERIFY(QFile::exists(eigen));
+        QTemporaryDir ordner;
+        const QString schluessel = ordner.filePath(u"k.schluessel"_s);
+        const QString programm = ordner.filePath(u"p.exe"_s);
+        if (schluesselModus == 0) {
+            QCOMPARE(::mkfifo(QFile::encodeName(schluessel).constData(), 0600), 0);
+        } else {
+            QVERIFY(dateiSchreiben(schluessel, dateiLesen(eigen)));
+            QCOMPARE(::chmod(QFile::encodeName(schluessel).constData(), mode_t(schluesselModus)),
+                     0);
+        }
+        if (programmFifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(programm).constData(), 0644), 0);
+        else
+            QVERIFY(dateiSchreiben(programm, "Programm"));
+
+        const Lauf lauf = signieren({u"signieren"_s, schluessel, programm}, 5000);
+        QCOMPARE(lauf.code, 1);
+        QCOMPARE(QString::fromUtf8(lauf.fehler),
+                 u"Fehler: "_s +
+                     meldung.replace(u"SCHLUESSEL"_s, schluessel).replace(u"PROGRAMM"_s, programm) +
+                     u"\n"_s);
+        QVERIFY(lauf.aus.isEmpty());
+        QVERIFY(!QFile::exists(programm + u".sig"_s));
     }
 
     // The signed updater comes down with the update; the check starts it only
