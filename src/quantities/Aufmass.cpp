@@ -73,7 +73,7 @@ void flaecheAnhaengen(QString& aus, double flaeche, int nachKomma) {
 QString produktText(double a, QStringView mal, QStringView b, int nachKomma) {
     QString text;
     text.reserve(40);
-    FestTextAnhaengen(text, a, nachKomma);
+    MassTextAnhaengen(text, a, nachKomma);
     text += mal;
     text += b;
     return text;
@@ -81,7 +81,7 @@ QString produktText(double a, QStringView mal, QStringView b, int nachKomma) {
 
 QString produktText(double a, QStringView mal, double b, int nachKomma) {
     QString text = produktText(a, mal, QStringView(), nachKomma);
-    FestTextAnhaengen(text, b, nachKomma);
+    MassTextAnhaengen(text, b, nachKomma);
     return text;
 }
 
@@ -153,11 +153,11 @@ std::optional<Leibung> LeibungsZeile(const TFenster& o, int nachKomma) {
     l.Flaeche = double(RundenDezimal((o.Breite + 2 * o.Hoehe) * o.Leibung, nachKomma));
     l.Text.reserve(64);
     l.Text += QStringView(u"Leibung (");
-    FestTextAnhaengen(l.Text, o.Breite, nachKomma);
+    MassTextAnhaengen(l.Text, o.Breite, nachKomma);
     l.Text += QStringView(u" + 2 × ");
-    FestTextAnhaengen(l.Text, o.Hoehe, nachKomma);
+    MassTextAnhaengen(l.Text, o.Hoehe, nachKomma);
     l.Text += QStringView(u") × ");
-    FestTextAnhaengen(l.Text, o.Leibung, nachKomma);
+    MassTextAnhaengen(l.Text, o.Leibung, nachKomma);
     l.Text += QStringView(u" = ");
     if (flaecheGueltig(l.Flaeche))
         FestTextAnhaengen(l.Text, l.Flaeche, nachKomma);
@@ -187,7 +187,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     const auto runden = [nachKomma](double wert) { return double(RundenDezimal(wert, nachKomma)); };
 
     // The room height stands in every wall's line.
-    const QString hoeheText = FestText(h, nachKomma);
+    const QString hoeheText = MassText(h, nachKomma);
     baum.reserve(
         std::size_t(std::max(z.AnzahlWaende, 0) + std::max(z.AnzahlZwischenlinien, 0) + 3));
     double gesamtWand = 0;

@@ -277,6 +277,22 @@ void FestTextAnhaengen(QString& aus, Extended wert, int nachKomma) {
     aus += festZeichen(wert, nachKomma).text();
 }
 
+void MassTextAnhaengen(QString& aus, double mass, int nachKomma) {
+    const qsizetype anfang = aus.size();
+    FestTextAnhaengen(aus, mass, nachKomma);
+    const auto gezeigt = TextZuZahlOpt(QStringView(aus).sliced(anfang));
+    if (gezeigt && double(*gezeigt) != mass && std::isfinite(mass)) {
+        aus.truncate(anfang);
+        aus += ZahlZuZeichen(mass).text();
+    }
+}
+
+QString MassText(double mass, int nachKomma) {
+    QString text;
+    MassTextAnhaengen(text, mass, nachKomma);
+    return text;
+}
+
 QString GerundetText(Extended wert, int nachKomma) {
     return ZahlZuText(RundenDezimal(wert, nachKomma));
 }

@@ -61,6 +61,12 @@ QString FestText(Extended wert, int nachKomma);
 // The same appended to `aus`, for texts joined from many numbers.
 void FestTextAnhaengen(QString& aus, Extended wert, int nachKomma);
 
+// A measure in the fixed form, or with all its decimals where it has more
+// than are shown: a client recomputes a printed row from its printed
+// factors, so 0,885 must not read 0,89.
+QString MassText(double mass, int nachKomma);
+void MassTextAnhaengen(QString& aus, double mass, int nachKomma);
+
 // Rounded form: RundenDezimal to nachKomma decimals, then the general form.
 QString GerundetText(Extended wert, int nachKomma);
 

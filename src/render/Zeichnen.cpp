@@ -449,9 +449,13 @@ public:
                      QPointF mitte = {}, QPointF richtung = {}) {
         if (!m_mitText)
             return;
-        QString text = FestText(wert, m_nachKomma);
+        // The report prints each measure as its rows in the tree do.
+        const auto mass = [this](double w) {
+            return m_setzer ? MassText(w, m_nachKomma) : FestText(w, m_nachKomma);
+        };
+        QString text = mass(wert);
         if (hoehe)
-            text += QStringLiteral(" × ") + FestText(*hoehe, m_nachKomma);
+            text += QStringLiteral(" × ") + mass(*hoehe);
         if (m_setzer) {
             m_setzer->beschriftung(text, QPointF(x, y), mitte, richtung);
             return;

@@ -210,7 +210,7 @@ QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
     for (const ProjektRaum& raum : p.Raeume) {
         QStringList zeile;
         if (raum.Summe) {
-            zeile = raumZeile(raum, nachKomma, false) << QString();
+            zeile = raumZeile(raum, nachKomma, true) << QString();
         } else {
             zeile << raum.Zeile.Nummer << raum.Zeile.Bezeichnung;
             for (qsizetype i = 0; i < zahlen; ++i)
@@ -219,7 +219,7 @@ QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
         }
         csvZeile(zeile, text);
     }
-    csvZeile(summenZeile(p, nachKomma, false) << QString(), text);
+    csvZeile(summenZeile(p, nachKomma, true) << QString(), text);
     // Below the sum and as wide as the table, so that a reader of the file
     // still finds every line with all columns.
     QStringList regel(kopf.size());

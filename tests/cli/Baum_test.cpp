@@ -58,7 +58,7 @@ TEST(AufmassBaum, BeispielMitFormelfeldUndNachkomma) {
                                        "  4,0 * 2,5\n"
                                        "  Fenster (1,7 m²)\n"
                                        "    1,2*1,4 = 1,7\n"
-                                       "      Leibung (1,2 + 2 × 1,4) × 0,3 = 1,0\n"
+                                       "      Leibung (1,2 + 2 × 1,4) × 0,25 = 1,0\n"
                                        "Wand 2 (8,7 m²)\n"
                                        "  3,0 * 2,5\n"
                                        "  Zusatz Wand 2\n"
@@ -89,8 +89,11 @@ TEST(AufmassBaum, GetippteZahlenUndGanzeErgebnisse) {
                                        "Gesamtwandfläche: 16,375 m²\n"
                                        "Fensterfläche: 0 m²\n"
                                        "Türfläche: 0 m²\n"));
+    // A measure with more decimals than shown keeps them, so that the row
+    // can be recomputed: 5 × 2,675 = 13,375, plus 3, 16,38.
     const Lauf zwei = aufmass({"baum", pfad});
-    EXPECT_TRUE(zwei.aus.contains(QStringLiteral("\n  5,00 * 2,68\n"))) << zwei.aus.toStdString();
+    EXPECT_TRUE(zwei.aus.startsWith(QStringLiteral("Wand 1 (16,38 m²)\n  5,00 * 2,675\n")))
+        << zwei.aus.toStdString();
 }
 
 TEST(AufmassBaum, LeereRaumhoeheUndFehler) {

@@ -168,13 +168,14 @@ TEST(Aufmass, OeffnungenZiehenIhrenGezeigtenWertAb) {
     oeffnung(z, 0, ArtTuer, 1, 1.5);
     oeffnung(z, 0, ArtFenster, 0.333, 1); // 0,333 -> deducts 0,33
     oeffnung(z, 0, ArtTuer, 1, 0.004);
+    // Measures with more decimals than shown keep them.
     EXPECT_EQ(text(z), QStringLiteral("Wand 1 (4,17 m²)\n"
                                       "  2,00 * 3,00\n"
                                       "  Tür (1,5 m²)\n"
                                       "    1,00 * 1,50 = 1,5\n"
-                                      "    1,00 * 0,00 = 0\n"
+                                      "    1,00 * 0,004 = 0\n"
                                       "  Fenster (0,33 m²)\n"
-                                      "    0,33*1,00 = 0,33\n"
+                                      "    0,333*1,00 = 0,33\n"
                                       "Gesamtwandfläche: 4,17 m²\n"
                                       "Fensterfläche: 0,33 m²\n"
                                       "Türfläche: 1,5 m²\n"));
