@@ -28,11 +28,6 @@ namespace {
 void raumLesen(const QString& ordner, ProjektRaum& raum, int nachKomma, Abrechnung abrechnung) {
     const QString pfad = ordner + raum.Zeile.Datei;
     const QString name = raum.Zeile.Datei;
-    // Only plain files: a pipe or device in the folder would never answer.
-    if (!QFileInfo(pfad).isFile()) {
-        raum.Fehler = QStringLiteral("Die Zazore „%1“ ist keine Datei.").arg(name);
-        return;
-    }
     try {
         if (!ZazoreLaden(pfad, raum.Zazore)) {
             raum.Fehler = QStringLiteral("Die Zazore „%1“ ist leer.").arg(name);

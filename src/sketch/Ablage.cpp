@@ -1,7 +1,6 @@
 #include "sketch/Ablage.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -19,37 +18,15 @@ bool istLink(const QFileInfo& info) {
     return info.isSymLink() || info.isJunction();
 }
 
-// Removes one file or link. On Windows a write-protected file gets write
-// permission first; a link never does, because that would change what it
-// points to.
-bool eintragEntfernen(const QFileInfo& info) {
-    const QString pfad = info.filePath();
-    if (QFile::remove(pfad))
-        return true;
-    // A link to a folder on Windows goes like a folder; the folder it points to stays.
-    if (istLink(info))
-        return QDir().rmdir(pfad);
-#ifdef Q_OS_WIN
-    QFile::setPermissions(pfad, QFile::permissions(pfad) | QFile::WriteOwner);
-    return QFile::remove(pfad);
-#else
-    // Here a file's own permissions do not decide its removal, and changing
-    // them would change every hard link to it.
-    return false;
-#endif
-}
-
 // Deletes a real folder and everything in it without following any link.
 bool baumEntfernen(const QString& ordner) {
     bool ok = true;
-    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isDir() && !istLink(info))
-            ok = baumEntfernen(info.filePath()) && ok;
+    const QString basis = ordner + u'/';
+    for (const OrdnerEintrag& e : OrdnerLesen(ordner)) {
+        if (e.Ordner)
+            ok = baumEntfernen(basis + e.Name) && ok;
         else
-            ok = eintragEntfernen(info) && ok;
+            ok = DateiEntfernen(basis + e.Name) && ok;
     }
     return QDir().rmdir(ordner) && ok;
 }
@@ -210,7 +187,7 @@ bool ProjektLoeschen(const QString& wurzel, const QString& name) {
     const QFileInfo info(wurzel + name);
     // A link in place of the project goes alone.
     if (istLink(info))
-        return eintragEntfernen(info);
+        return DateiEntfernen(info.filePath());
     if (!info.isDir())
         return false;
     return baumEntfernen(info.filePath());
@@ -255,18 +232,10 @@ QString ZazorenOrdner(const QString& wurzel, const QString& projektName) {
 
 std::vector<ZazorenZeile> ZazorenListe(const QString& projektOrdner) {
     QStringList namen;
-    const QFileInfoList eintraege =
-        QDir(projektOrdner)
-            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                           QDir::Unsorted);
-    namen.reserve(eintraege.size());
-    for (const QFileInfo& info : eintraege) {
-        if (info.isDir() && !istLink(info))
-            continue;
-        QString name = info.fileName();
+    for (OrdnerEintrag& e : OrdnerLesen(projektOrdner)) {
         // The project's own files, never a room.
-        if (!name.startsWith(u'.') && !SpeicherRest(name))
-            namen << std::move(name);
+        if (!e.Ordner && !e.Name.startsWith(u'.') && !SpeicherRest(e.Name))
+            namen << std::move(e.Name);
     }
     return ZazorenZeilen(namen);
 }
@@ -321,9 +290,9 @@ bool ZazoreLoeschen(const QString& projektOrdner, const QString& datei) {
     if (projektOrdner.isEmpty() || !NameZulaessig(datei))
         return false;
     const QFileInfo info(projektOrdner + datei);
-    if (!istLink(info) && (info.isDir() || !info.exists()))
+    if (!istLink(info) && info.isDir())
         return false;
-    return eintragEntfernen(info);
+    return DateiEntfernen(projektOrdner + datei);
 }
 
 bool TextVorText(const QString& a, const QString& b) {

@@ -7,11 +7,17 @@
 
 #ifdef Q_OS_UNIX
 #include <QRandomGenerator>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "sketch/Windows1252.h"
 #else
+#include <QDir>
 #include <QSaveFile>
 #endif
 
@@ -50,6 +56,25 @@ namespace {
                                   .arg(QString::fromUtf8(was), SystemFehlerText(fehlernummer)));
 }
 
+// The bytes of a path: its UTF-8, or, where nothing lies there, its last
+// part in Windows-1252 when an entry of that name exists (a file copied from
+// a Windows machine), so that it is read and saved under its own bytes.
+QByteArray pfadBytes(const QString& pfad) {
+    const QByteArray utf8 = QFile::encodeName(pfad);
+    struct stat info {};
+    if (::lstat(utf8.constData(), &info) == 0 || errno != ENOENT)
+        return utf8;
+    const qsizetype schnitt = pfad.lastIndexOf(u'/') + 1;
+    const QString name = pfad.sliced(schnitt);
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return utf8;
+    const QByteArray nameBytes = windows1252Kodieren(name);
+    if (windows1252Dekodieren(nameBytes) != name)
+        return utf8; // not a name Windows-1252 can hold
+    const QByteArray alt = QFile::encodeName(pfad.first(schnitt)) + nameBytes;
+    return ::lstat(alt.constData(), &info) == 0 ? alt : utf8;
+}
+
 struct Beschreiber {
     int fd;
     ~Beschreiber() {
@@ -61,7 +86,7 @@ struct Beschreiber {
 } // namespace
 
 std::optional<QByteArray> DateiLesen(const QString& pfad, qint64 hoechstens) {
-    const QByteArray name = QFile::encodeName(pfad);
+    const QByteArray name = pfadBytes(pfad);
     struct stat info {};
     if (::lstat(name.constData(), &info) != 0) {
         if (errno == ENOENT)
@@ -108,7 +133,7 @@ std::optional<QByteArray> DateiLesen(const QString& pfad, qint64 hoechstens) {
 }
 
 void DateiErsetzen(const QString& pfad, const QByteArray& bytes) {
-    const QByteArray ziel = QFile::encodeName(pfad);
+    const QByteArray ziel = pfadBytes(pfad);
     mode_t modus = 0666; // the umask applies
     struct stat info {};
     if (::lstat(ziel.constData(), &info) == 0) {
@@ -166,6 +191,34 @@ void DateiErsetzen(const QString& pfad, const QByteArray& bytes) {
         scheitern(errno);
 }
 
+std::vector<OrdnerEintrag> OrdnerLesen(const QString& ordner) {
+    std::vector<OrdnerEintrag> eintraege;
+    DIR* verzeichnis = ::opendir(QFile::encodeName(ordner).constData());
+    if (!verzeichnis)
+        return eintraege;
+    const int fd = ::dirfd(verzeichnis);
+    while (const dirent* e = ::readdir(verzeichnis)) {
+        const QByteArrayView name(e->d_name);
+        struct stat info {};
+        if (name == "." || name == ".." ||
+            ::fstatat(fd, e->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString text = utf8(name);
+        if (utf8.hasError())
+            text = windows1252Dekodieren(name);
+        eintraege.push_back({std::move(text), S_ISDIR(info.st_mode), S_ISLNK(info.st_mode)});
+    }
+    ::closedir(verzeichnis);
+    return eintraege;
+}
+
+bool DateiEntfernen(const QString& pfad) {
+    // Here a file's own permissions do not decide its removal, and changing
+    // them would change every hard link to it.
+    return ::unlink(pfadBytes(pfad).constData()) == 0;
+}
+
 #else
 
 std::optional<QByteArray> DateiLesen(const QString& pfad, qint64 hoechstens) {
@@ -219,6 +272,28 @@ void DateiErsetzen(const QString& pfad, const QByteArray& bytes) {
     }
     if (!datei.commit())
         throw schreibfehler(datei.errorString());
+}
+
+std::vector<OrdnerEintrag> OrdnerLesen(const QString& ordner) {
+    std::vector<OrdnerEintrag> eintraege;
+    for (const QFileInfo& info : QDir(ordner).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                                QDir::System | QDir::NoDotAndDotDot,
+                                                            QDir::Unsorted)) {
+        const bool verweis = info.isSymLink() || info.isJunction();
+        eintraege.push_back({info.fileName(), info.isDir() && !verweis, verweis});
+    }
+    return eintraege;
+}
+
+bool DateiEntfernen(const QString& pfad) {
+    const QFileInfo info(pfad);
+    if (QFile::remove(pfad))
+        return true;
+    // A link to a folder goes like a folder; the folder it points to stays.
+    if (info.isSymLink() || info.isJunction())
+        return QDir().rmdir(pfad);
+    QFile::setPermissions(pfad, QFile::permissions(pfad) | QFile::WriteOwner);
+    return QFile::remove(pfad);
 }
 
 #endif

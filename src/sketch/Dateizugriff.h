@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 // No file of the program comes near this size.
 constexpr qint64 DateiHoechstens = 16 * 1024 * 1024;
@@ -31,6 +32,20 @@ std::optional<QByteArray> DateiLesen(const QString& pfad, qint64 hoechstens = Da
 // or anything but a regular file at pfad is refused and nothing is written.
 // Throws DateiZugriffsFehler.
 void DateiErsetzen(const QString& pfad, const QByteArray& bytes);
+
+// The entries of a folder as the file system names them. A name that is no
+// UTF-8, as a file copied from a Windows machine may have, reads as
+// Windows-1252, the sketch files' own encoding; DateiLesen, DateiErsetzen and
+// DateiEntfernen find it again under its own bytes.
+struct OrdnerEintrag {
+    QString Name;
+    bool Ordner = false;  // a real folder, not a link to one
+    bool Verweis = false; // a link
+};
+std::vector<OrdnerEintrag> OrdnerLesen(const QString& ordner);
+
+// Removes a file or a link (never what it points to); false when that fails.
+bool DateiEntfernen(const QString& pfad);
 
 // How many bytes the temporary file's name adds to the file's own name.
 inline constexpr qsizetype ErsatzNameZusatz = 7;

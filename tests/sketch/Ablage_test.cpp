@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "QtDrucken.h"
 #include "sketch/Ablage.h"
@@ -355,3 +356,35 @@ TEST(Ablage, JederZugelasseneNameLaesstSichSpeichern) {
     EXPECT_EQ(laengsteBezeichnung, 255 - 7 - 9);
     EXPECT_EQ(laengsterProjektname, 255 - 7 - 4);
 }
+
+#ifdef Q_OS_UNIX
+// A room file copied from a Windows machine has its name in Windows-1252:
+// listed, read, saved under the same bytes and deleted like any other.
+TEST(Ablage, DateinameInWindows1252) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const QByteArray bytesName = QFile::encodeName(ordner.path()) + "/0010#K\xFC"
+                                                                    "che.skz";
+    {
+        std::FILE* f = std::fopen(bytesName.constData(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("2,5\r\n0\r\nFreihand\r\n", f);
+        std::fclose(f);
+    }
+    const QString projekt = ordner.path() + u'/';
+    const std::vector<ZazorenZeile> zeilen = ZazorenListe(projekt);
+    ASSERT_EQ(zeilen.size(), 1u);
+    EXPECT_EQ(zeilen[0].Bezeichnung, QStringLiteral("Küche"));
+    const QString pfad = projekt + zeilen[0].Datei;
+    EXPECT_EQ(DateiLesen(pfad), QByteArray("2,5\r\n0\r\nFreihand\r\n"));
+    DateiErsetzen(pfad, "neu");
+    EXPECT_EQ(OrdnerLesen(ordner.path()).size(), 1u); // no second file under UTF-8
+    std::FILE* f = std::fopen(bytesName.constData(), "rb");
+    ASSERT_TRUE(f);
+    char inhalt[8] = {};
+    EXPECT_EQ(std::fread(inhalt, 1, sizeof inhalt, f), 3u);
+    std::fclose(f);
+    EXPECT_TRUE(ZazoreLoeschen(projekt, zeilen[0].Datei));
+    EXPECT_TRUE(OrdnerLesen(ordner.path()).empty());
+}
+#endif
