@@ -17,6 +17,18 @@ protected:
     static void SetUpTestSuite() { guiAnwendung(); }
     QTemporaryDir m_ordner;
     QString pfad(const char* name) const { return m_ordner.filePath(QString::fromUtf8(name)); }
+
+    // The report of a project "name" of the one room `datei`, written to name.pdf.
+    QString einRaum(const char* name, const QString& datei, const TZazore& z) {
+        const QString ordner = pfad(name) + u'/';
+        QDir().mkpath(ordner);
+        ZazoreSpeichern(ordner + datei, z);
+        const auto p = ProjektSummeLesen(ordner, 2);
+        EXPECT_TRUE(p);
+        const QString pdf = pfad(name) + QStringLiteral(".pdf");
+        EXPECT_TRUE(p && BerichtSchreiben(*p, pdf, 2, Tag));
+        return pdf;
+    }
 };
 
 } // namespace
@@ -63,13 +75,7 @@ TEST_F(Bericht, LangerRaumLaeuftAufFolgeseitenWeiter) {
     for (int i = 1; i <= 150; ++i)
         zeilen << QStringLiteral("Notizzeile %1").arg(i);
     z.Notiz = TFormelFeld{TagNotiz, zeilen.join(u'\n'), 0, 0, 10, 10};
-    const QString ordner = m_ordner.filePath(QStringLiteral("Lang/"));
-    QDir().mkpath(ordner);
-    ZazoreSpeichern(ordner + QStringLiteral("0010#Küche.skz"), z);
-    const auto p = ProjektSummeLesen(ordner, 2);
-    ASSERT_TRUE(p);
-    const QString pdf = pfad("Lang.pdf");
-    ASSERT_TRUE(BerichtSchreiben(*p, pdf, 2, Tag));
+    const QString pdf = einRaum("Lang", QStringLiteral("0010#Küche.skz"), z);
     const int seiten = pdfSeiten(pdf);
     EXPECT_GE(seiten, 4);
     const QString letzte = pdfText(pdf, seiten);
@@ -135,13 +141,7 @@ TEST_F(Bericht, RaumMitNotizUndDeckeBleibtAufSeinerSeite) {
     z.AnzahlOeffnungen = 2;
     z.Decke = TFormelFeld{TagDecke, QStringLiteral("Decke\n4*3=\n2*3="), 0, 0, 100, 50};
     z.Notiz = TFormelFeld{TagNotiz, QStringLiteral("Notiz\nWände spachteln\n"), 0, 0, 100, 50};
-    const QString ordner = m_ordner.filePath(QStringLiteral("Acht/"));
-    QDir().mkpath(ordner);
-    ZazoreSpeichern(ordner + QStringLiteral("0010#Flur.skz"), z);
-    const auto p = ProjektSummeLesen(ordner, 2);
-    ASSERT_TRUE(p);
-    const QString pdf = pfad("Acht.pdf");
-    ASSERT_TRUE(BerichtSchreiben(*p, pdf, 2, Tag));
+    const QString pdf = einRaum("Acht", QStringLiteral("0010#Flur.skz"), z);
 
     EXPECT_EQ(pdfSeiten(pdf), 2);
     const QString seite = pdfText(pdf, 2);
