@@ -208,6 +208,7 @@ bool TRaumAufmass::ZazoreOeffnen() {
     VerlaufBeginnen(aufPlatte);
     // Named once it is there to work on.
     setWindowTitle(QStringLiteral("Zimmerriss ") + ZazorenName);
+    MessgeraetVerbinden();
     return true;
 }
 

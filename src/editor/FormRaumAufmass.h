@@ -14,6 +14,7 @@
 
 #include "device/DistoStarten.h"
 #include "geometry/Geometrie.h"
+#include "geraet/Wiedergabe.h"
 #include "quantities/Aufmass.h"
 #include "quantities/Wertebereich.h"
 #include "sketch/Verlauf.h"
@@ -183,7 +184,13 @@ public:
     QString DistoPfad;
     // How btDisto finds and starts DISTO-transfer (tests answer its dialogs).
     DistoUmgebung Disto;
-    Verlauf ZazorenVerlauf; // the steps of the open sketch
+    // A laser meter's measurement: into the focused length field as if its
+    // digits were typed and Enter pressed; anywhere else only a hint.
+    void MesswertEintragen(double meter);
+    // One frame as the meter sent it; a bad one is dropped and counted.
+    void MessrahmenEmpfangen(Messprofil profil, const QByteArray& bytes);
+    QLabel* lbMessgeraet = nullptr; // the meter's state, shown while one is in use
+    Verlauf ZazorenVerlauf;         // the steps of the open sketch
 
     // Controls, named as the user knows them.
     TZeichenflaeche* PaintBox1 = nullptr; // the drawing area showing ZazorenBitmap
@@ -317,7 +324,20 @@ private:
     void WiederherstellungAnbieten(const QString& pfad, const std::optional<TZazore>& aufPlatte,
                                    TZazore& geladen, bool& vorhanden);
 
+    void MessgeraetVerbinden();
+    void WiedergabeWeiter();
+    void MessgeraetZustand(const QString& text);
+    void MessgeraetHinweis(const QString& text);
+
     std::vector<Anker> m_anker;
+    // The recorded meter's frames and how far it has played them.
+    std::vector<WiedergabeRahmen> m_wiedergabe;
+    std::size_t m_wiedergabeStelle = 0;
+    bool m_messgeraetVerbunden = false;
+    Messleser m_distoLeser{Messprofil::Disto};
+    Messleser m_glmLeser{Messprofil::Glm};
+    QString m_messgeraetZustand;
+    int m_hinweisNummer = 0;   // of the hint shown, 0 while the state shows
     bool m_dateiModus = false; // opened from a file argument
     bool m_meldungOffen = false;
     bool m_beendet = false;              // the user left with "Programm Beenden"

@@ -283,6 +283,10 @@ void TRaumAufmass::ControlsAnlegen() {
     CheckBox1 = new QCheckBox(QStringLiteral("Immer Rechtewinkel zeichnen"), this);
     CheckBox1->setStyleSheet(KastenStil);
     anordnen(CheckBox1, QRect(287, Leiste + TouchHoehe + 2, 300, KastenHoehe), false, true, false);
+    // Beside the check box, out of the way of every finger.
+    lbMessgeraet =
+        beschriftung(QString(), QRect(600, Leiste + TouchHoehe + 2, 620, KastenHoehe), true);
+    lbMessgeraet->hide();
     Button3 = knopf(QStringLiteral("+"), QRect(x, Leiste, TouchHoehe, TouchHoehe), true);
     Button4 = knopf(QStringLiteral("-"), QRect(x, Leiste, TouchHoehe, TouchHoehe), true);
     Button3->hide();

@@ -163,6 +163,31 @@ private Q_SLOTS:
         QCOMPARE(f.Zazore.Waende[0].Laenge, 4.0);
     }
 
+    // The recorded meter stands in for a laser meter: its measurements go
+    // into the focused wall as if typed, the outline follows, a disturbed
+    // frame is only counted, and without a field nothing changes.
+    void messgeraetMisstDieWaende() {
+        qputenv(WiedergabeVariable, ZR_TESTDATA "/messgeraet/rechteck.txt");
+        TRaumAufmass f;
+        neuesRechteck(f);
+        qunsetenv(WiedergabeVariable);
+        QVERIFY(f.lbMessgeraet->isVisible());
+        QCOMPARE(f.lbMessgeraet->text(), QStringLiteral("Messgerät: Wiedergabe verbunden"));
+        const auto& w = f.Zazore.Waende;
+        QTRY_COMPARE(w[0].Laenge, 4.0);
+        QTRY_VERIFY(f.lbMessgeraet->text().contains(QStringLiteral("verworfen")));
+        QCOMPARE(w[1].Laenge, 0.0);
+        QTRY_COMPARE(w[1].Laenge, 3.0);
+        QCOMPARE(w[2].Laenge, 4.0); // the rectangle follows
+        QCOMPARE(w[3].Laenge, 3.0);
+        const TZazore vorher = f.Zazore;
+        f.Button5->setFocus();
+        QTRY_VERIFY(f.lbMessgeraet->text().contains(QStringLiteral("bitte erst")));
+        QCOMPARE(f.Zazore, vorher);
+        QTRY_COMPARE_WITH_TIMEOUT(f.lbMessgeraet->text(),
+                                  QStringLiteral("Messgerät: Wiedergabe beendet"), 8000);
+    }
+
     void unplausibleWerteWerdenAbgelehnt() {
         TRaumAufmass f;
         neuesRechteck(f);
