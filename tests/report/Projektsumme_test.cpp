@@ -2,10 +2,15 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <string_view>
 
 #include "QtDrucken.h"
 #include "Raeume.h"
 #include "report/Projektsumme.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 TEST(Projektsumme, RaeumeInListenfolgeMitSummenUndFehlern) {
     QTemporaryDir wurzel;
@@ -92,3 +97,70 @@ TEST(Projektsumme, OrdnerDerSichNichtLesenLaesst) {
         }
     }
 }
+
+// A spreadsheet runs a text cell that starts like a formula: such cells start
+// with an apostrophe instead. Figures stay numbers, a negative one too.
+TEST(Projektsumme, CsvTextZellenWerdenKeineFormeln) {
+    QTemporaryDir wurzel;
+    const QString ordner = wurzel.filePath(QStringLiteral("Formeln/"));
+    QDir().mkpath(ordner);
+    TZazore minus = kueche();
+    minus.Decke = TFormelFeld{TagDecke, QStringLiteral("-2*3="), 0, 0, 100, 50};
+    const struct {
+        const char* datei;
+        const char* zeile; // its line in the file
+    } faelle[] = {
+        {"0010#=HYPERLINK(\"x\").skz", "0010;\"'=HYPERLINK(\"\"x\"\")\";32,43;"},
+        {"0020#+SUM(1+1).skz", "0020;'+SUM(1+1);32,43;"},
+        {"0030#-2+3.skz", "0030;'-2+3;32,43;"},
+        {"0040#@Küche.skz", "0040;'@Küche;32,43;"},
+        {"0050#\tTab.skz", "0050;'\tTab;32,43;"},
+        {"0060#\rWagen.skz", "0060;\"'\rWagen\";32,43;"},
+        {"0070#Küche -Süd=.skz", "0070;Küche -Süd=;32,43;"},
+        {"0080#Minus.skz", "0080;Minus;32,43;1,68;1,89;12,00;-6,00;14,00;\r\n"},
+    };
+    for (const auto& f : faelle)
+        ZazoreSpeichern(ordner + QString::fromUtf8(f.datei),
+                        std::string_view(f.datei).starts_with("0080") ? minus : kueche());
+    const auto p = ProjektSummeLesen(ordner, 2);
+    ASSERT_TRUE(p);
+    const QString csv = QString::fromUtf8(ProjektCsv(*p, 2));
+    for (const auto& f : faelle)
+        EXPECT_TRUE(csv.contains(QStringLiteral("\r\n") + QString::fromUtf8(f.zeile)))
+            << f.zeile << '\n'
+            << csv.toStdString();
+}
+
+#ifdef __GLIBC__
+// The summary keeps a room's figures, not the room: reading ten large rooms
+// takes no more memory at the end than after the second.
+TEST(Projektsumme, HaeltNurDieZahlenDerRaeume) {
+    QTemporaryDir wurzel;
+    const QString ordner = wurzel.filePath(QStringLiteral("Gross/"));
+    QDir().mkpath(ordner);
+    TZazore z = kueche();
+    QStringList notiz;
+    for (int i = 0; i < 10000; ++i)
+        notiz << QString(100, u'x');
+    z.Notiz = TFormelFeld{TagNotiz, notiz.join(u'\n'), 0, 0, 100, 50};
+    for (int i = 1; i <= 10; ++i)
+        ZazoreSpeichern(ordner + QStringLiteral("%1#Raum.skz").arg(i * 10, 4, 10, QChar(u'0')), z);
+    z = TZazore{};
+    notiz.clear();
+    const auto belegt = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return qint64(m.uordblks + m.hblkhd);
+    };
+    qint64 nachZwei = 0, amEnde = 0;
+    const auto p = ProjektSummeLesen(ordner, 2, Abrechnung::Standard, [&](int fertig, int alle) {
+        (fertig == 2 ? nachZwei : amEnde) = belegt();
+        return fertig <= alle;
+    });
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->lesbareRaeume(), 10);
+    if (nachZwei == 0)
+        GTEST_SKIP() << "Dieser Speicherverwalter sagt nicht, was belegt ist.";
+    // One such room takes about 4 MB.
+    EXPECT_LT(amEnde - nachZwei, 1'000'000) << nachZwei << " -> " << amEnde;
+}
+#endif
