@@ -111,6 +111,31 @@ TEST_F(Bericht, FehlschlagUndAbbruchLassenDenAltenBericht) {
     EXPECT_EQ(alt.readAll(), QByteArray("alter Bericht"));
 }
 
+// The report reads each room again for its pages: a room changed since the
+// summary would not match the overview's table, so nothing is written.
+TEST_F(Bericht, RaumGeaendertWaehrendDesBerichts) {
+    const QString ordner = dreiRaeume(m_ordner.path());
+    const auto p = ProjektSummeLesen(ordner, 2);
+    ASSERT_TRUE(p);
+    const QString pdf = pfad("Haus.pdf");
+    dateiSchreiben(pdf, "alter Bericht");
+    try {
+        BerichtSchreiben(*p, pdf, 2, Tag, [&](int fertig, int) {
+            if (fertig == 1)
+                ZazoreSpeichern(ordner + QStringLiteral("0020#Bad.skz"), kueche());
+            return true;
+        });
+        ADD_FAILURE();
+    } catch (const BerichtFehler& f) {
+        EXPECT_TRUE(f.meldung().contains(QStringLiteral("„0020#Bad.skz“ wurde geändert")))
+            << f.meldung().toStdString();
+        EXPECT_TRUE(f.meldung().contains(QStringLiteral("bleibt unverändert")));
+    }
+    QFile alt(pdf);
+    ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alt.readAll(), QByteArray("alter Bericht"));
+}
+
 namespace {
 
 // Lines of `text` that are exactly `wort`, as a heading stands alone.
