@@ -521,6 +521,7 @@ bool setzen(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const
             throw BerichtFehler(fehler.meldung());
         }
         seiten.raum(i, raum, *gelesen);
+        gelesen.reset();
         ++fertig;
         if (fortschritt && !fortschritt(vorher + fertig, 2 * anzahl))
             return false;

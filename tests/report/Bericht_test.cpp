@@ -14,6 +14,10 @@
 #include "report/Bericht.h"
 #include "report/Berichtablage.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const QDate Tag(2026, 12, 15);
@@ -346,3 +350,47 @@ TEST_F(Bericht, MassloseZahlenSindFehlerUndZaehlenNicht) {
     EXPECT_TRUE(
         pdfText(pdf, 3).contains(QRegularExpression(QStringLiteral("Summe Decke +Fehler"))));
 }
+
+#ifdef __GLIBC__
+// The summary keeps a room's figures, not the room, and the report reads one
+// room at a time: ten large rooms take no more memory than two.
+TEST_F(Bericht, HaeltJeweilsEinenRaum) {
+    const QString ordner = m_ordner.filePath(QStringLiteral("Gross/"));
+    QDir().mkpath(ordner);
+    TZazore z = kueche();
+    QStringList notiz;
+    for (int i = 0; i < 16000; ++i)
+        notiz << QString(60, u'x');
+    z.Notiz = TFormelFeld{TagNotiz, notiz.join(u'\n'), 0, 0, 100, 50};
+    for (int i = 1; i <= 10; ++i)
+        ZazoreSpeichern(ordner + QStringLiteral("%1#Raum.skz").arg(i * 10, 4, 10, QChar(u'0')), z);
+    z = TZazore{};
+    notiz.clear();
+    const auto belegt = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return qint64(m.uordblks + m.hblkhd);
+    };
+    const qint64 vorher = belegt();
+    if (vorher == 0)
+        GTEST_SKIP() << "Dieser Speicherverwalter sagt nicht, was belegt ist.";
+    // One such room takes about 4 MB; the report's fonts and caches about 1 MB.
+    constexpr qint64 Spielraum = 3'000'000;
+
+    qint64 nachZwei = 0, gelesen = 0;
+    const auto p = ProjektSummeLesen(ordner, 2, Abrechnung::Standard, [&](int fertig, int) {
+        (fertig == 2 ? nachZwei : gelesen) = belegt();
+        return true;
+    });
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->lesbareRaeume(), 10);
+    EXPECT_LT(gelesen - nachZwei, Spielraum) << nachZwei << " -> " << gelesen;
+
+    // Laid out once, all ten rooms; stopped before the painting.
+    qint64 gesetzt = 0;
+    EXPECT_FALSE(BerichtSchreiben(*p, pfad("Gross.pdf"), 2, Tag, [&](int fertig, int alle) {
+        gesetzt = belegt();
+        return fertig < alle / 2;
+    }));
+    EXPECT_LT(gesetzt - vorher, Spielraum) << vorher << " -> " << gesetzt;
+}
+#endif

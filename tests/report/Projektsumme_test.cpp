@@ -8,10 +8,6 @@
 #include "Raeume.h"
 #include "report/Projektsumme.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 TEST(Projektsumme, RaeumeInListenfolgeMitSummenUndFehlern) {
     QTemporaryDir wurzel;
     const QString ordner = dreiRaeume(wurzel.path());
@@ -130,37 +126,3 @@ TEST(Projektsumme, CsvTextZellenWerdenKeineFormeln) {
             << f.zeile << '\n'
             << csv.toStdString();
 }
-
-#ifdef __GLIBC__
-// The summary keeps a room's figures, not the room: reading ten large rooms
-// takes no more memory at the end than after the second.
-TEST(Projektsumme, HaeltNurDieZahlenDerRaeume) {
-    QTemporaryDir wurzel;
-    const QString ordner = wurzel.filePath(QStringLiteral("Gross/"));
-    QDir().mkpath(ordner);
-    TZazore z = kueche();
-    QStringList notiz;
-    for (int i = 0; i < 10000; ++i)
-        notiz << QString(100, u'x');
-    z.Notiz = TFormelFeld{TagNotiz, notiz.join(u'\n'), 0, 0, 100, 50};
-    for (int i = 1; i <= 10; ++i)
-        ZazoreSpeichern(ordner + QStringLiteral("%1#Raum.skz").arg(i * 10, 4, 10, QChar(u'0')), z);
-    z = TZazore{};
-    notiz.clear();
-    const auto belegt = [] {
-        const struct mallinfo2 m = mallinfo2();
-        return qint64(m.uordblks + m.hblkhd);
-    };
-    qint64 nachZwei = 0, amEnde = 0;
-    const auto p = ProjektSummeLesen(ordner, 2, Abrechnung::Standard, [&](int fertig, int alle) {
-        (fertig == 2 ? nachZwei : amEnde) = belegt();
-        return fertig <= alle;
-    });
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->lesbareRaeume(), 10);
-    if (nachZwei == 0)
-        GTEST_SKIP() << "Dieser Speicherverwalter sagt nicht, was belegt ist.";
-    // One such room takes about 4 MB.
-    EXPECT_LT(amEnde - nachZwei, 1'000'000) << nachZwei << " -> " << amEnde;
-}
-#endif
