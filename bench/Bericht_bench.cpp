@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
+#include <vector>
 
 #include "Paar.h"
 #include "Vollausbau.h"
@@ -55,6 +56,9 @@ BENCHMARK(Bericht_ProjektSumme)
 
 void Bericht_Pdf(benchmark::State& state) {
     const auto p = ProjektSummeLesen(projekt(100), BenchNachKomma);
+    std::vector<TZazore> raeume(p->Raeume.size());
+    for (std::size_t i = 0; i < raeume.size(); ++i)
+        ZazoreLaden(p->Ordner + p->Raeume[i].Zeile.Datei, raeume[i]);
     const QString pdf = ArbeitsOrdner() + QStringLiteral("Bericht.pdf");
     const QString bodenPdf = ArbeitsOrdner() + QStringLiteral("Skizzen.pdf");
     paarMessen(
@@ -64,13 +68,13 @@ void Bericht_Pdf(benchmark::State& state) {
             writer.setResolution(720);
             QPainter painter(&writer);
             bool erste = true;
-            for (const ProjektRaum& raum : p->Raeume) {
+            for (const TZazore& raum : raeume) {
                 if (!erste)
                     writer.newPage();
                 erste = false;
                 painter.save();
                 painter.scale(5, 5);
-                ZazoreMalen(painter, raum.Zazore, QPoint(511, 312), BenchNachKomma, 12);
+                ZazoreMalen(painter, raum, QPoint(511, 312), BenchNachKomma, 12);
                 painter.restore();
             }
         });

@@ -6,9 +6,20 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 
 #include "report/Bericht.h"
+
+namespace {
+
+volatile std::sig_atomic_t angehalten = 0;
+
+void anhalten(int) {
+    angehalten = 1;
+}
+
+} // namespace
 
 int befehlBericht(const QStringList& argumente) {
     int nachKomma = 2;
@@ -33,14 +44,25 @@ int befehlBericht(const QStringList& argumente) {
     }
     if (ordner.size() != 1)
         return nutzungZeigen();
-    const auto projekt =
-        projektLesen(ordner.first(), nachKomma, abrechnungFuer(ordner.first(), wahl));
-    if (!projekt)
+    // Interrupted, it stops between two rooms: the report is written only
+    // whole, so an old one stays as it was and nothing is left beside it.
+    std::signal(SIGINT, anhalten);
+    std::signal(SIGTERM, anhalten);
+    const auto weiter = [](int, int) { return angehalten == 0; };
+    const auto abgebrochen = [] {
+        std::fputs("Der Bericht wurde abgebrochen; ein bisheriger Bericht bleibt unverändert.\n",
+                   stderr);
         return 1;
+    };
+    const auto projekt =
+        projektLesen(ordner.first(), nachKomma, abrechnungFuer(ordner.first(), wahl), weiter);
+    if (!projekt)
+        return angehalten ? abgebrochen() : 1;
     if (ziel.isEmpty())
         ziel = QDir::current().filePath(projekt->Name + QStringLiteral(".pdf"));
     try {
-        BerichtSchreiben(*projekt, ziel, nachKomma, QDate::currentDate());
+        if (!BerichtSchreiben(*projekt, ziel, nachKomma, QDate::currentDate(), weiter))
+            return abgebrochen();
     } catch (const BerichtFehler& fehler) {
         ausgeben(stderr, QString::fromUtf8(fehler.what()) + u'\n');
         return 1;

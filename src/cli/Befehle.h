@@ -17,9 +17,10 @@ int befehlBericht(const QStringList& argumente); // needs a QGuiApplication
 
 // Reads a project folder for summe and bericht. Names every room that could
 // not be read on standard error; nothing, with the message there, when the
-// folder cannot be read.
+// folder cannot be read, and nothing when `fortschritt` stopped it.
 std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma,
-                                         Abrechnung abrechnung);
+                                         Abrechnung abrechnung,
+                                         const Fortschritt& fortschritt = {});
 
 // Prints the usage to standard error and returns 2.
 int nutzungZeigen();

@@ -114,14 +114,16 @@ bool ausgeben(std::FILE* ziel, const QString& text) {
 }
 
 std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma,
-                                         Abrechnung abrechnung) {
+                                         Abrechnung abrechnung, const Fortschritt& fortschritt) {
     std::optional<ProjektSumme> projekt;
     try {
-        projekt = ProjektSummeLesen(ordner, nachKomma, abrechnung);
+        projekt = ProjektSummeLesen(ordner, nachKomma, abrechnung, fortschritt);
     } catch (const ProjektFehler& fehler) {
         ausgeben(stderr, QString::fromUtf8(fehler.what()) + u'\n');
         return std::nullopt;
     }
+    if (!projekt)
+        return std::nullopt;
     for (const QString& zeile : NichtGeleseneRaeume(*projekt))
         ausgeben(stderr, QStringLiteral("Nicht gelesen: ") + zeile + u'\n');
     return projekt;

@@ -1,17 +1,20 @@
 #include "report/Bericht.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "quantities/Zahlentext.h"
 #include "render/Zeichnen.h"
 #include "report/Berichtsatz.h"
+#include "sketch/Dateizugriff.h"
 
 BerichtFehler::BerichtFehler(const QString& meldung) : std::runtime_error(meldung.toStdString()) {}
 
@@ -70,8 +73,9 @@ struct SkizzenSatz {
     QRectF feld;
     std::vector<Beschriftung> beschriftungen;
 };
-// By room: both passes lay out the same sketches at the same heights.
-using Skizzen = std::unordered_map<const TZazore*, SkizzenSatz>;
+// By room's place in the project: both passes lay out the same sketches at
+// the same heights.
+using Skizzen = std::unordered_map<std::size_t, SkizzenSatz>;
 
 class Seiten {
 public:
@@ -112,16 +116,16 @@ public:
         }
     }
 
-    void raum(const ProjektRaum& raum) {
-        const RaumSumme& s = *raum.Summe;
+    void raum(std::size_t nummer, const ProjektRaum& raum, const GelesenerRaum& gelesen) {
+        const RaumSumme& s = gelesen.Summe;
+        const TZazore& z = gelesen.Zazore;
         m_s.neueSeite();
         m_fortsetzung = raumTitel(raum) + QStringLiteral(" (Fortsetzung)");
         m_s.y += m_s.text(S::Klein, QStringLiteral("Projekt: ") + m_projekt.Name, 0, m_s.breite(),
                           false, Grau);
         m_s.y += m_s.text(S::Titel, raumTitel(raum), 0, m_s.breite());
-        const QString hoehe = raum.Zazore.RaumHoehe.isEmpty()
-                                  ? QStringLiteral("–")
-                                  : raum.Zazore.RaumHoehe + QStringLiteral(" m");
+        const QString hoehe =
+            z.RaumHoehe.isEmpty() ? QStringLiteral("–") : z.RaumHoehe + QStringLiteral(" m");
         m_s.text(S::Text, QStringLiteral("Raumhöhe: ") + hoehe, 0, m_s.breite() / 2);
         m_s.y += m_s.text(S::Text, QStringLiteral("Datum: ") + datumText(m_datum), m_s.breite() / 2,
                           m_s.breite() / 2, true, Grau);
@@ -138,8 +142,8 @@ public:
         const double angabenHoehe = m_s.y;
         m_s.stumm(false);
         m_s.y = oben;
-        const double frei = m_s.rest() - angabenHoehe - legendeHoehe(raum.Zazore) - m_s.mm(1);
-        skizze(raum.Zazore,
+        const double frei = m_s.rest() - angabenHoehe - legendeHoehe(z) - m_s.mm(1);
+        skizze(nummer, z,
                frei >= m_s.mm(KleinsteSkizzenHoeheMm) ? std::min(frei, m_s.mm(105)) : m_s.mm(105));
         angaben(s);
     }
@@ -162,7 +166,9 @@ private:
 
         ueberschrift(QStringLiteral("Boden und Umfang"));
         QString boden = QStringLiteral("–");
-        if (s.Boden)
+        if (s.Boden && !ZahlGueltig(*s.Boden))
+            boden = ZahlText(s.Boden, m_nachKomma);
+        else if (s.Boden)
             boden = (s.BodenUngefaehr ? QStringLiteral("≈ ") : QString()) +
                     FestText(*s.Boden, m_nachKomma) + QStringLiteral(" m²");
         wertZeile(QStringLiteral("Bodenfläche"), boden, S::Text, 0);
@@ -173,10 +179,7 @@ private:
                    Grau);
         else if (!s.BodenPruefung.isEmpty())
             absatz(S::Klein, s.BodenPruefung, Grau);
-        wertZeile(QStringLiteral("Umfang"),
-                  s.Umfang ? FestText(*s.Umfang, m_nachKomma) + QStringLiteral(" m")
-                           : QStringLiteral("–"),
-                  S::Text, 0);
+        wertZeile(QStringLiteral("Umfang"), mitEinheit(s.Umfang, QStringLiteral(" m")), S::Text, 0);
         if (!s.Umfang || (!s.Boden && s.BodenHinweis.isEmpty()))
             absatz(S::Klein, QStringLiteral("Nicht alle Wände des Umrisses sind gemessen."), Grau);
 
@@ -186,7 +189,7 @@ private:
             for (const QString& zeile : zeilen)
                 absatz(S::Text, zeile, Qt::black, m_s.mm(6));
             wertZeile(QStringLiteral("Summe Decke"),
-                      DeckeText(s, m_nachKomma) + QStringLiteral(" m²"), S::TextFett, 0);
+                      mitEinheit(s.DeckeSumme, QStringLiteral(" m²")), S::TextFett, 0);
         }
         if (const QStringList zeilen = ohneTitel(s.Notiz, QStringLiteral("Notiz"));
             !zeilen.isEmpty()) {
@@ -194,6 +197,14 @@ private:
             for (const QString& zeile : zeilen)
                 absatz(S::Text, zeile, Qt::black);
         }
+    }
+
+    // A figure with its unit; "–" when unknown, "Fehler" alone.
+    QString mitEinheit(const std::optional<double>& wert, const QString& einheit) const {
+        if (!wert)
+            return QStringLiteral("–");
+        const QString text = ZahlText(wert, m_nachKomma);
+        return ZahlGueltig(*wert) ? text + einheit : text;
     }
 
     // Breaks the page when needed; a continued room page says whose it is.
@@ -241,9 +252,12 @@ private:
         if (const auto g = (summe ? gesamt : gruppe).match(k.Text); g.hasMatch()) {
             // The column of areas in the fixed form, so the decimals line up.
             const auto wert = TextZuZahlOpt(g.captured(2));
+            // "Fehler" stands without a unit.
             const QString text =
-                wert ? FestText(double(RundenAuf(*wert, m_nachKomma)), m_nachKomma) : g.captured(2);
-            wertZeile(g.captured(1), text + QStringLiteral(" m²"), schrift, einzug);
+                wert ? FestText(double(RundenAuf(*wert, m_nachKomma)), m_nachKomma) +
+                           QStringLiteral(" m²")
+                     : g.captured(2);
+            wertZeile(g.captured(1), text, schrift, einzug);
         } else
             absatz(tiefe == 0 ? S::TextFett : S::Text, k.Text, Qt::black, einzug);
         for (const AufmassKnoten& kind : k.Kinder)
@@ -301,7 +315,7 @@ private:
     }
 
     // The sketch at most `hoechstHoehe` high, its legend below it.
-    void skizze(const TZazore& z, double hoechstHoehe) {
+    void skizze(std::size_t nummer, const TZazore& z, double hoechstHoehe) {
         QRectF umfang;
         const auto dazu = [&umfang](double x1, double y1, double x2, double y2) {
             const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
@@ -330,7 +344,7 @@ private:
                              m_s.breite() / KleinsteSkizzenBreite});
         };
         // The counting pass sets the figures, the painting pass paints them as set.
-        SkizzenSatz& satz = m_skizzen[&z];
+        SkizzenSatz& satz = m_skizzen[nummer];
         if (satz.hoechstHoehe != hoechstHoehe) {
             satz.hoechstHoehe = hoechstHoehe;
             // The figures are set where they overlap nothing, which may take
@@ -488,19 +502,28 @@ private:
     Skizzen& m_skizzen;
 };
 
-// Lays out every page; returns false when `fortschritt` stopped it.
+// Lays out every page, reading each room again for its own and dropping it
+// after; returns false when `fortschritt` stopped it. `vorher` steps are done.
 bool setzen(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const QDate& datum,
-            Skizzen& skizzen, const Fortschritt& fortschritt) {
+            Skizzen& skizzen, const Fortschritt& fortschritt, int vorher) {
     Seiten seiten(satz, projekt, nachKomma, datum, skizzen);
     seiten.uebersicht();
     const int anzahl = projekt.lesbareRaeume();
     int fertig = 0;
-    for (const ProjektRaum& raum : projekt.Raeume) {
+    for (std::size_t i = 0; i < projekt.Raeume.size(); ++i) {
+        const ProjektRaum& raum = projekt.Raeume[i];
         if (!raum.Summe)
             continue;
-        seiten.raum(raum);
+        std::unique_ptr<GelesenerRaum> gelesen;
+        try {
+            gelesen = RaumLesen(projekt, raum, nachKomma);
+        } catch (const ProjektFehler& fehler) {
+            throw BerichtFehler(fehler.meldung());
+        }
+        seiten.raum(i, raum, *gelesen);
+        gelesen.reset();
         ++fertig;
-        if (fortschritt && !fortschritt(fertig, anzahl))
+        if (fortschritt && !fortschritt(vorher + fertig, 2 * anzahl))
             return false;
     }
     satz.abschliessen();
@@ -509,17 +532,13 @@ bool setzen(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const
 
 } // namespace
 
-bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nachKomma,
-                      const QDate& datum, const Fortschritt& fortschritt) {
-    const auto fehler = [&pfad](const QString& grund) {
-        return BerichtFehler(
-            QStringLiteral("Der Bericht „%1“ kann nicht geschrieben werden: %2").arg(pfad, grund));
-    };
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly))
-        throw fehler(datei.errorString());
-
-    QPdfWriter writer(&datei);
+std::optional<QByteArray> BerichtPdf(const ProjektSumme& projekt, int nachKomma, const QDate& datum,
+                                     const Fortschritt& fortschritt) {
+    // Into memory, so that the file is written only whole.
+    QByteArray pdf;
+    QBuffer puffer(&pdf);
+    puffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&puffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageOrientation(QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(18, 15, 15, 12), QPageLayout::Millimeter);
@@ -537,22 +556,60 @@ bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nach
     // First without painting, to count the pages for the footers.
     Berichtsatz zaehlen(writer, nullptr, fuss, 0);
     Skizzen skizzen;
-    setzen(zaehlen, projekt, nachKomma, datum, skizzen, {});
+    if (!setzen(zaehlen, projekt, nachKomma, datum, skizzen, fortschritt, 0))
+        return std::nullopt;
 
     QPainter painter;
     if (!painter.begin(&writer))
-        throw fehler(QStringLiteral("Die PDF-Ausgabe lässt sich nicht beginnen."));
+        throw BerichtFehler(QStringLiteral("Die PDF-Ausgabe lässt sich nicht beginnen."));
     painter.setRenderHint(QPainter::Antialiasing);
     Berichtsatz satz(writer, &painter, fuss, zaehlen.seiten());
     satz.masseUebernehmen(zaehlen);
-    if (!setzen(satz, projekt, nachKomma, datum, skizzen, fortschritt)) {
+    if (!setzen(satz, projekt, nachKomma, datum, skizzen, fortschritt, projekt.lesbareRaeume())) {
         painter.end();
-        datei.cancelWriting();
-        return false;
+        return std::nullopt;
     }
     if (!painter.end())
-        throw fehler(QStringLiteral("Die PDF-Ausgabe ist unvollständig."));
-    if (!datei.commit())
-        throw fehler(datei.errorString());
+        throw BerichtFehler(QStringLiteral("Die PDF-Ausgabe ist unvollständig."));
+    puffer.close();
+    return pdf;
+}
+
+void BerichtZielPruefen(const QString& pfad) {
+    const QFileInfo info(pfad);
+    if (info.isSymLink() || info.isJunction())
+        throw DateiZugriffsFehler(QStringLiteral(
+            "Die Datei ist eine Verknüpfung auf einen anderen Ort und wird nicht verwendet."));
+    if (info.exists() && !info.isFile())
+        throw DateiZugriffsFehler(
+            QStringLiteral("Das ist keine gewöhnliche Datei; sie wird nicht verwendet."));
+}
+
+bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nachKomma,
+                      const QDate& datum, const Fortschritt& fortschritt) {
+    const auto fehler = [&pfad](const QString& grund) {
+        return BerichtFehler(QStringLiteral("Der Bericht „%1“ kann nicht geschrieben werden: %2 "
+                                            "Ein bisheriger Bericht bleibt unverändert.")
+                                 .arg(pfad, grund));
+    };
+    // Refused before the work of laying it out.
+    try {
+        BerichtZielPruefen(pfad);
+    } catch (const DateiZugriffsFehler& f) {
+        throw fehler(f.grund());
+    }
+    std::optional<QByteArray> pdf;
+    try {
+        pdf = BerichtPdf(projekt, nachKomma, datum, fortschritt);
+    } catch (const BerichtFehler& f) {
+        throw fehler(f.meldung());
+    }
+    if (!pdf)
+        return false;
+    try {
+        DateiErsetzen(pfad, *pdf);
+    } catch (const DateiZugriffsFehler& f) {
+        throw fehler(f.grund());
+    }
     return true;
 }

@@ -4,8 +4,10 @@
 // sketch, measurement tree, floor area, perimeter, ceiling box and note.
 // Needs a QGuiApplication (fonts).
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 #include "report/Projektsumme.h"
@@ -17,8 +19,19 @@ public:
     QString meldung() const;
 };
 
-// Writes the report to `pfad` through a temporary file, so a failure leaves
-// an old report intact. `fortschritt` hears (room pages done, rooms) and may
-// stop; then nothing is written and the result is false. Throws BerichtFehler.
+// Lays the report out in memory and returns the PDF's bytes. Each room is
+// read again for its pages, twice (counting, then painting), and dropped
+// after. `fortschritt` hears (rooms laid out, twice the rooms with a page)
+// and may stop; then the result is empty. Throws BerichtFehler.
+std::optional<QByteArray> BerichtPdf(const ProjektSumme& projekt, int nachKomma, const QDate& datum,
+                                     const Fortschritt& fortschritt = {});
+
+// Throws DateiZugriffsFehler when `pfad` is a link or there is something
+// but a regular file: a report never goes through one.
+void BerichtZielPruefen(const QString& pfad);
+
+// Writes BerichtPdf to `pfad` as a whole new file (DateiErsetzen), so that a
+// failure leaves an old report byte for byte. False, with nothing written,
+// when `fortschritt` stopped it. Throws BerichtFehler.
 bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nachKomma,
                       const QDate& datum, const Fortschritt& fortschritt = {});

@@ -19,9 +19,11 @@ struct BerichtDateien {
 };
 
 // Reads the project folder and writes berichtOrdner + projektName + ".pdf"
-// and ".csv", creating the folder. `fortschritt` hears (steps done, steps)
-// over reading and writing and may stop; then the result is empty and old
-// reports stay. Throws ProjektFehler or BerichtFehler with a German message.
+// and ".csv", creating the folder, each as a whole new file. A folder or file
+// there that is a link, or not what it should be, is refused. `fortschritt`
+// hears (steps done, steps) over reading and laying out and may stop; then
+// the result is empty and old reports stay. Throws ProjektFehler or
+// BerichtFehler with a German message, which says what stayed as it was.
 std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner,
                                                     const QString& projektName,
                                                     const QString& berichtOrdner, int nachKomma,

@@ -130,15 +130,17 @@ double Berichtsatz::textHoehe(Schrift s, const QString& text, double breite) con
 double Berichtsatz::gemessen(Schrift s, const QString& text, bool hoehe, double breite) const {
     if (hoehe && m_einzeilig[std::size_t(s)].sicher(text, breite))
         return zeilenHoehe(s);
+    const std::size_t kennung = qHash(text);
     const auto gleich = [&](const Mass& m) {
-        return m.schrift == s && m.hoehe == hoehe && m.breite == breite && m.text == text;
+        return m.schrift == s && m.hoehe == hoehe && m.breite == breite &&
+               m.laenge == text.size() && m.kennung == kennung;
     };
     if (m_wiedergabe && m_gelesen < m_buch.size() && gleich(m_buch[m_gelesen]))
         return m_buch[m_gelesen++].wert;
     const double wert =
         hoehe ? umbrochenMessen(s, text, breite) : m_masse[std::size_t(s)].horizontalAdvance(text);
     if (!m_wiedergabe)
-        m_buch.push_back(Mass{s, hoehe, breite, text, wert});
+        m_buch.push_back(Mass{s, hoehe, breite, text.size(), kennung, wert});
     return wert;
 }
 

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <vector>
 
 #include "report/Einzeilig.h"
@@ -72,12 +73,15 @@ public:
     double y = 0; // the cursor, from the top of the printable area
 
 private:
-    // A text's height wrapped to `breite`, or its width.
+    // A text's height wrapped to `breite`, or its width. The text is known
+    // by its length and hash only: the book would otherwise keep the texts
+    // of every room alive until the report is done.
     struct Mass {
         Schrift schrift;
         bool hoehe;
         double breite;
-        QString text;
+        qsizetype laenge;
+        std::size_t kennung;
         double wert;
     };
     double gemessen(Schrift s, const QString& text, bool hoehe, double breite) const;

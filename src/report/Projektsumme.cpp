@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <string_view>
 
 #include "quantities/Zahlentext.h"
+#include "sketch/Dateizugriff.h"
 #include "sketch/ZazoreDatei.h"
 
 ProjektFehler::ProjektFehler(const QString& meldung) : std::runtime_error(meldung.toStdString()) {}
@@ -25,19 +27,42 @@ QString ProjektNameAusOrdner(const QString& projektOrdner) {
 
 namespace {
 
-void raumLesen(const QString& ordner, ProjektRaum& raum, int nachKomma, Abrechnung abrechnung) {
+// The room's file read and summarized; its error when it cannot be.
+std::unique_ptr<GelesenerRaum> raumLesen(const QString& ordner, ProjektRaum& raum, int nachKomma,
+                                         Abrechnung abrechnung) {
     const QString pfad = ordner + raum.Zeile.Datei;
     const QString name = raum.Zeile.Datei;
+    auto gelesen = std::make_unique<GelesenerRaum>();
     try {
-        if (!ZazoreLaden(pfad, raum.Zazore)) {
-            raum.Fehler = QStringLiteral("Die Zazore „%1“ ist leer.").arg(name);
-            return;
+        std::optional<QByteArray> bytes;
+        try {
+            bytes = DateiLesen(pfad);
+        } catch (const DateiZugriffsFehler& f) {
+            throw ZazoreDateiFehler(QStringLiteral("Die Zazore „%1“ kann nicht gelesen werden: %2")
+                                        .arg(name, f.grund()));
         }
+        std::optional<TZazore> z;
+        if (bytes) {
+            raum.Groesse = bytes->size();
+            raum.Pruefwert = qHash(*bytes);
+            z = ZazoreAusBytes(*bytes, name);
+        }
+        if (!z) {
+            raum.Fehler = QStringLiteral("Die Zazore „%1“ ist leer.").arg(name);
+            return nullptr;
+        }
+        gelesen->Zazore = std::move(*z);
     } catch (const ZazoreDateiFehler& fehler) {
         raum.Fehler = fehler.meldung();
-        return;
+        return nullptr;
     }
-    raum.Summe = RaumSummeBerechnen(raum.Zazore, nachKomma, abrechnung);
+    gelesen->Summe = RaumSummeBerechnen(gelesen->Zazore, nachKomma, abrechnung);
+    return gelesen;
+}
+
+void dazu(double& summe, const std::optional<double>& wert) {
+    if (wert && ZahlGueltig(*wert))
+        summe += *wert;
 }
 
 } // namespace
@@ -55,35 +80,49 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
         throw ProjektFehler(
             QStringLiteral("Der Projektordner „%1“ lässt sich nicht lesen.").arg(projektOrdner));
 
-    const QString ordner = QDir(projektOrdner).absolutePath() + u'/';
     ProjektSumme p;
+    p.Ordner = QDir(projektOrdner).absolutePath() + u'/';
     p.Name = ProjektNameAusOrdner(projektOrdner);
     p.Regel = abrechnung;
-    const std::vector<ZazorenZeile> zeilen = ZazorenListe(ordner);
+    const std::vector<ZazorenZeile> zeilen = ZazorenListe(p.Ordner);
     p.Raeume.resize(zeilen.size());
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
         ProjektRaum& raum = p.Raeume[i];
         raum.Zeile = zeilen[i];
-        raumLesen(ordner, raum, nachKomma, abrechnung);
-        if (raum.Summe) {
-            const RaumSumme& s = *raum.Summe;
+        // Only the figures stay: a project of many large rooms is read one
+        // room at a time.
+        if (const auto gelesen = raumLesen(p.Ordner, raum, nachKomma, abrechnung)) {
+            const RaumZahlen& s = raum.Summe.emplace(gelesen->Summe);
             if (s.Flaechen) {
-                p.Wand += s.Flaechen->Wand;
-                p.Fenster += s.Flaechen->Fenster;
-                p.Tuer += s.Flaechen->Tuer;
+                dazu(p.Wand, s.Flaechen->Wand);
+                dazu(p.Fenster, s.Flaechen->Fenster);
+                dazu(p.Tuer, s.Flaechen->Tuer);
             }
-            if (s.Boden) {
+            if (s.Boden && ZahlGueltig(*s.Boden)) {
                 p.Boden += *s.Boden;
                 p.BodenUngefaehr = p.BodenUngefaehr || s.BodenUngefaehr;
             }
-            p.Umfang += s.Umfang.value_or(0);
-            if (s.DeckeSumme)
-                p.Decke += double(*s.DeckeSumme);
+            dazu(p.Umfang, s.Umfang);
+            dazu(p.Decke, s.DeckeSumme);
         }
         if (fortschritt && !fortschritt(int(i) + 1, int(zeilen.size())))
             return std::nullopt;
     }
     return p;
+}
+
+std::unique_ptr<GelesenerRaum> RaumLesen(const ProjektSumme& projekt, const ProjektRaum& raum,
+                                         int nachKomma) {
+    ProjektRaum nochmal;
+    nochmal.Zeile = raum.Zeile;
+    auto gelesen = raumLesen(projekt.Ordner, nochmal, nachKomma, projekt.Regel);
+    if (!gelesen)
+        throw ProjektFehler(nochmal.Fehler);
+    if (nochmal.Groesse != raum.Groesse || nochmal.Pruefwert != raum.Pruefwert)
+        throw ProjektFehler(
+            QStringLiteral("Die Zazore „%1“ wurde geändert, während der Bericht entstand.")
+                .arg(raum.Zeile.Datei));
+    return gelesen;
 }
 
 QString AbrechnungText(Abrechnung abrechnung) {
@@ -101,46 +140,49 @@ QStringList TabellenKopf() {
 
 namespace {
 
-QString zahl(const std::optional<double>& wert, int nachKomma) {
-    return wert ? FestText(*wert, nachKomma) : QString();
-}
-
 QString boden(const std::optional<double>& wert, bool ungefaehr, bool markieren, int nachKomma) {
-    QString text = zahl(wert, nachKomma);
-    if (wert && ungefaehr && markieren)
+    QString text = ZahlText(wert, nachKomma);
+    if (wert && ZahlGueltig(*wert) && ungefaehr && markieren)
         text.prepend(QStringLiteral("≈ "));
     return text;
 }
 
 // A readable room's row.
 QStringList raumZeile(const ProjektRaum& raum, int nachKomma, bool ungefaehrMarkieren) {
-    const RaumSumme& s = *raum.Summe;
+    const RaumZahlen& s = *raum.Summe;
     const auto f = s.Flaechen;
     return {raum.Zeile.Nummer,
             raum.Zeile.Bezeichnung,
-            zahl(f ? std::optional(f->Wand) : std::nullopt, nachKomma),
-            zahl(f ? std::optional(f->Fenster) : std::nullopt, nachKomma),
-            zahl(f ? std::optional(f->Tuer) : std::nullopt, nachKomma),
+            ZahlText(f ? std::optional(f->Wand) : std::nullopt, nachKomma),
+            ZahlText(f ? std::optional(f->Fenster) : std::nullopt, nachKomma),
+            ZahlText(f ? std::optional(f->Tuer) : std::nullopt, nachKomma),
             boden(s.Boden, s.BodenUngefaehr, ungefaehrMarkieren, nachKomma),
             DeckeText(s, nachKomma),
-            zahl(s.Umfang, nachKomma)};
+            ZahlText(s.Umfang, nachKomma)};
 }
 
 QStringList summenZeile(const ProjektSumme& p, int nachKomma, bool ungefaehrMarkieren) {
+    // Totals of valid figures may still reach 1E15 together.
     return {QString(),
             QStringLiteral("Summe"),
-            FestText(p.Wand, nachKomma),
-            FestText(p.Fenster, nachKomma),
-            FestText(p.Tuer, nachKomma),
+            ZahlText(p.Wand, nachKomma),
+            ZahlText(p.Fenster, nachKomma),
+            ZahlText(p.Tuer, nachKomma),
             boden(p.Boden, p.BodenUngefaehr, ungefaehrMarkieren, nachKomma),
-            FestText(p.Decke, nachKomma),
-            FestText(p.Umfang, nachKomma)};
+            ZahlText(p.Decke, nachKomma),
+            ZahlText(p.Umfang, nachKomma)};
 }
 
 } // namespace
 
-QString DeckeText(const RaumSumme& s, int nachKomma) {
-    return s.DeckeSumme ? FestText(double(*s.DeckeSumme), nachKomma) : QString();
+QString ZahlText(const std::optional<double>& wert, int nachKomma) {
+    if (!wert)
+        return QString();
+    return ZahlGueltig(*wert) ? FestText(*wert, nachKomma) : QStringLiteral("Fehler");
+}
+
+QString DeckeText(const RaumZahlen& s, int nachKomma) {
+    return ZahlText(s.DeckeSumme, nachKomma);
 }
 
 std::vector<QStringList> TabellenZeilen(const ProjektSumme& p, int nachKomma,
@@ -177,7 +219,11 @@ QStringList NichtGeleseneRaeume(const ProjektSumme& p) {
 
 namespace {
 
-QString csvFeld(const QString& text) {
+QString csvFeld(QString text, bool istText) {
+    static constexpr char16_t FormelAnfang[] = u"=+-@\t\r";
+    if (istText && !text.isEmpty() &&
+        std::u16string_view(FormelAnfang).find(text.front().unicode()) != std::u16string_view::npos)
+        text.prepend(u'\'');
     if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') &&
         !text.contains(u'\r'))
         return text;
@@ -186,10 +232,11 @@ QString csvFeld(const QString& text) {
     return u'"' + gequotet + u'"';
 }
 
+// Number, designation and the error are text; the columns between are figures.
 void csvZeile(const QStringList& felder, QString& aus) {
     QStringList teile;
-    for (const QString& f : felder)
-        teile << csvFeld(f);
+    for (qsizetype i = 0; i < felder.size(); ++i)
+        teile << csvFeld(felder[i], i < 2 || i + 1 == felder.size());
     aus += teile.join(u';') + QStringLiteral("\r\n");
 }
 

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -16,18 +18,24 @@
 
 struct ProjektRaum {
     ZazorenZeile Zeile;
-    // Set when the file was read; then Zazore holds the sketch.
-    std::optional<RaumSumme> Summe;
-    TZazore Zazore;
+    // Set when the file was read: its figures only. The report reads the
+    // file again for the room's page (RaumLesen).
+    std::optional<RaumZahlen> Summe;
     // Why the file could not be read; empty when it was.
     QString Fehler;
+    // The bytes read, as a size and a hash, so that reading the file again
+    // finds it changed since.
+    qsizetype Groesse = 0;
+    std::size_t Pruefwert = 0;
 };
 
 struct ProjektSumme {
     QString Name;
+    // The project folder, absolute, with a final separator.
+    QString Ordner;
     Abrechnung Regel = Abrechnung::Standard;
     std::vector<ProjektRaum> Raeume;
-    // Sums over the rooms where the value is known, exact.
+    // Sums over the rooms where the value is known and ZahlGueltig, exact.
     double Wand = 0, Fenster = 0, Tuer = 0, Boden = 0, Umfang = 0;
     // Sum of the ceiling boxes' sums.
     double Decke = 0;
@@ -54,21 +62,36 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
                                               Abrechnung abrechnung = Abrechnung::Standard,
                                               const Fortschritt& fortschritt = {});
 
+// A readable room of the summary read again, whole, for its page.
+struct GelesenerRaum {
+    TZazore Zazore;
+    RaumSumme Summe;
+};
+
+// Reads `raum` of `projekt` again. Throws ProjektFehler when it cannot be read
+// or is no longer what the summary read.
+std::unique_ptr<GelesenerRaum> RaumLesen(const ProjektSumme& projekt, const ProjektRaum& raum,
+                                         int nachKomma);
+
 // The billing rule as the report, the table and the spreadsheet name it.
 QString AbrechnungText(Abrechnung abrechnung);
 
 // The project's name: the folder's own name.
 QString ProjektNameAusOrdner(const QString& projektOrdner);
 
+// A figure as the tables and the report show it: empty when unknown,
+// "Fehler" when not ZahlGueltig.
+QString ZahlText(const std::optional<double>& wert, int nachKomma);
+
 // A room's ceiling box sum as the tables and the report show it; empty
 // without a ceiling box.
-QString DeckeText(const RaumSumme& summe, int nachKomma);
+QString DeckeText(const RaumZahlen& summe, int nachKomma);
 
 // The columns of the project table, as the spreadsheet's header names them.
 QStringList TabellenKopf();
 
 // The table's rows: one per readable room, then "Summe". Numbers in the fixed
-// form, empty when unknown; with `ungefaehrMarkieren` a floor area taken from
+// form (ZahlText); with `ungefaehrMarkieren` a floor area taken from
 // a drawing starts with "≈ ".
 std::vector<QStringList> TabellenZeilen(const ProjektSumme& projekt, int nachKomma,
                                         bool ungefaehrMarkieren);
@@ -80,6 +103,8 @@ QStringList UmrissHinweise(const ProjektSumme& projekt);
 // one line per room in the order listed, a line "Summe" and a last line with
 // the billing rule (AbrechnungText) in the designation's column. A room that
 // could not be read has no figures and its reason in the last column, "Fehler".
+// A text cell that a spreadsheet would take for a formula (starting with
+// "=", "+", "-", "@", a tab or a carriage return) starts with "'".
 QByteArray ProjektCsv(const ProjektSumme& projekt, int nachKomma);
 
 // The same table as aligned text for a terminal, with the billing rule and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "quantities/Zahlentext.h"
@@ -37,6 +38,10 @@ struct Flaechensumme {
 };
 
 } // namespace
+
+bool ZahlGueltig(double wert) {
+    return std::isfinite(wert) && std::fabs(wert) < 1E15;
+}
 
 bool GehoertZumUmriss(const TZazore& zazore, int wand) {
     return !(zazore.VorlageTrapez && wand == 4);
@@ -166,8 +171,8 @@ RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     if (z.Decke) {
         FormelFeldErgebnis decke = FormelFeldBerechnen(*z.Decke, nachKomma);
         s.Decke = std::move(decke.zeilen);
-        // A sum too large counts as none.
-        s.DeckeSumme = decke.summe.value_or(0);
+        // A sum too large is "Fehler", as the box's last line says.
+        s.DeckeSumme = decke.summe.value_or(std::numeric_limits<double>::infinity());
     }
     if (z.Notiz)
         s.Notiz = z.Notiz->Text.isEmpty() ? QStringList() : z.Notiz->Text.split(u'\n');

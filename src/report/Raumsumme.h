@@ -10,9 +10,13 @@
 #include "quantities/Aufmass.h"
 #include "sketch/Zazore.h"
 
-struct RaumSumme {
-    // The measurement tree; one line saying so when the room height is empty.
-    AufmassBaum Baum;
+// A figure the report shows as a number: finite and below 1E15, as the
+// tree's areas. Any other is "Fehler" and adds to no total.
+bool ZahlGueltig(double wert);
+
+// What a project's table and totals need of a room: a few figures, so that
+// a summary of many rooms stays small.
+struct RaumZahlen {
     // Exact totals; empty when the room height is empty or no number.
     std::optional<AufmassSummen> Flaechen;
 
@@ -25,15 +29,22 @@ struct RaumSumme {
     // Why the floor area is empty, e.g. "Umriss schließt nicht: 12 cm";
     // empty when there is nothing to say beyond a missing length.
     QString BodenHinweis;
+
+    // The ceiling box's total; empty without a ceiling box, not ZahlGueltig
+    // when it is too large.
+    std::optional<double> DeckeSumme;
+};
+
+struct RaumSumme : RaumZahlen {
+    // The measurement tree; one line saying so when the room height is empty.
+    AufmassBaum Baum;
     // The closing check of an outline's one sloped wall, whose run and rise
     // follow from the other walls: "Schräge Wand 5: gemessen 0,99 m, aus den
     // anderen Wänden 0,99 m". In BodenHinweis instead when they disagree.
     QString BodenPruefung;
 
-    // The ceiling box's evaluated lines and their total; all empty without a
-    // ceiling box.
+    // The ceiling box's evaluated lines; empty without a ceiling box.
     QStringList Decke;
-    std::optional<double> DeckeSumme;
     QStringList Notiz;
 };
 

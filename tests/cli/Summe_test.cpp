@@ -11,6 +11,10 @@
 #include "report/Raeume.h"
 #include "sketch/Projektdatei.h"
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 TEST(AufmassSumme, CsvTextUndNichtGeleseneRaeume) {
     QTemporaryDir wurzel;
     const QString ordner = dreiRaeume(wurzel.path());
@@ -177,3 +181,50 @@ TEST(AufmassSumme, FehlerUndFalscheAufrufe) {
         EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("aufmass summe")));
     }
 }
+
+#ifdef Q_OS_UNIX
+// Stopped by a signal while it lays out the pages, the report leaves the old
+// one as it was and nothing beside it.
+TEST(AufmassBericht, SignalLaesstDenAltenBericht) {
+    QTemporaryDir wurzel;
+    const QString ordner = wurzel.filePath(QStringLiteral("Viele/"));
+    QDir().mkpath(ordner);
+    // Rooms of a few pages each: all of them take seconds.
+    TZazore z = kueche();
+    QStringList notiz;
+    for (int i = 1; i <= 150; ++i)
+        notiz << QStringLiteral("Notizzeile %1").arg(i);
+    z.Notiz = TFormelFeld{TagNotiz, notiz.join(u'\n'), 0, 0, 10, 10};
+    const QByteArray raum = ZazoreBytes(z);
+    for (int i = 1; i <= 300; ++i)
+        dateiSchreiben(ordner + QStringLiteral("%1#Küche.skz").arg(i, 4, 10, QChar(u'0')), raum);
+    // Named on standard error once the rooms are read.
+    dateiSchreiben(ordner + QStringLiteral("9999#Kaputt.skz"), "2,5\r\nkeine Zahl\r\n");
+    const QString ablage = wurzel.filePath(QStringLiteral("ablage"));
+    QDir().mkpath(ablage);
+    const QString pdf = ablage + QStringLiteral("/Viele.pdf");
+
+    for (const int signal : {SIGTERM, SIGINT}) {
+        dateiSchreiben(pdf, "alter Bericht");
+        QProcess p;
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QStringLiteral(ZR_AUFMASS_EXE), {QStringLiteral("bericht"), ordner, "-o", pdf});
+        QByteArray fehler;
+        while (!fehler.contains("Nicht gelesen") && p.waitForReadyRead(30000))
+            fehler += p.readAllStandardError();
+        ASSERT_TRUE(fehler.contains("Nicht gelesen")) << fehler.toStdString();
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        fehler += p.readAllStandardError();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_NE(p.exitCode(), 0);
+        EXPECT_TRUE(fehler.contains("abgebrochen")) << fehler.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty()) << fehler.toStdString();
+        QFile alt(pdf);
+        ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+        EXPECT_EQ(alt.readAll(), QByteArray("alter Bericht"));
+        EXPECT_EQ(QDir(ablage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("Viele.pdf")});
+    }
+}
+#endif

@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
+#include <string_view>
 
+#include "Dateigrenze.h"
 #include "Poppler.h"
 #include "QtDrucken.h"
 #include "Raeume.h"
 #include "report/Bericht.h"
+#include "report/Berichtablage.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -101,11 +111,36 @@ TEST_F(Bericht, FehlschlagUndAbbruchLassenDenAltenBericht) {
     dateiSchreiben(pdf, "alter Bericht");
     int gemeldet = 0;
     EXPECT_FALSE(BerichtSchreiben(*p, pdf, 2, Tag, [&](int fertig, int alle) {
-        EXPECT_EQ(alle, 3);
+        EXPECT_EQ(alle, 6); // each room laid out twice
         gemeldet = fertig;
         return fertig < 2;
     }));
     EXPECT_EQ(gemeldet, 2);
+    QFile alt(pdf);
+    ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alt.readAll(), QByteArray("alter Bericht"));
+}
+
+// The report reads each room again for its pages: a room changed since the
+// summary would not match the overview's table, so nothing is written.
+TEST_F(Bericht, RaumGeaendertWaehrendDesBerichts) {
+    const QString ordner = dreiRaeume(m_ordner.path());
+    const auto p = ProjektSummeLesen(ordner, 2);
+    ASSERT_TRUE(p);
+    const QString pdf = pfad("Haus.pdf");
+    dateiSchreiben(pdf, "alter Bericht");
+    try {
+        BerichtSchreiben(*p, pdf, 2, Tag, [&](int fertig, int) {
+            if (fertig == 1)
+                ZazoreSpeichern(ordner + QStringLiteral("0020#Bad.skz"), kueche());
+            return true;
+        });
+        ADD_FAILURE();
+    } catch (const BerichtFehler& f) {
+        EXPECT_TRUE(f.meldung().contains(QStringLiteral("„0020#Bad.skz“ wurde geändert")))
+            << f.meldung().toStdString();
+        EXPECT_TRUE(f.meldung().contains(QStringLiteral("bleibt unverändert")));
+    }
     QFile alt(pdf);
     ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
     EXPECT_EQ(alt.readAll(), QByteArray("alter Bericht"));
@@ -182,3 +217,186 @@ TEST_F(Bericht, FusszeileBleibtEineZeile) {
         }
     }
 }
+
+namespace {
+
+QByteArray inhalt(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+} // namespace
+
+// A full disk or a link where the report goes: the old report and table stay
+// byte for byte, nothing is written elsewhere, and the message says so.
+TEST_F(Bericht, AblageSchreibtNurGanzUndNieDurchVerknuepfungen) {
+    const QString projekt = dreiRaeume(m_ordner.path());
+    const QString draussen = pfad("draussen");
+    QDir().mkpath(draussen);
+    const QString fremd = pfad("fremd.txt");
+    struct Fall {
+        const char* name;
+        // Prepares the folder "<name>/Berichte" and returns it.
+        std::function<void(const QString& berichte)> vorbereiten;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"Voll", [](const QString&) {}, "unverändert"},
+        {"CsvVerweis",
+         [&](const QString& b) {
+             QFile::remove(b + QStringLiteral("Haus.csv"));
+             QFile::link(fremd, b + QStringLiteral("Haus.csv"));
+         },
+         "Verknüpfung"},
+        {"PdfVerweis",
+         [&](const QString& b) {
+             QFile::remove(b + QStringLiteral("Haus.pdf"));
+             QFile::link(fremd, b + QStringLiteral("Haus.pdf"));
+         },
+         "Verknüpfung"},
+        {"OrdnerVerweis",
+         [&](const QString& b) {
+             QDir(b).removeRecursively();
+             QFile::link(draussen, b.chopped(1));
+         },
+         "Verknüpfung"},
+        {"OrdnerIstDatei",
+         [&](const QString& b) {
+             QDir(b).removeRecursively();
+             dateiSchreiben(b.chopped(1), "keine Ablage");
+         },
+         "kein Ordner"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString berichte = pfad(f.name) + QStringLiteral("/Berichte/");
+        QDir().mkpath(berichte);
+        dateiSchreiben(berichte + QStringLiteral("Haus.pdf"), "alter Bericht");
+        dateiSchreiben(berichte + QStringLiteral("Haus.csv"), "alte Tabelle");
+        dateiSchreiben(fremd, "fremd");
+        f.vorbereiten(berichte);
+        const QByteArray vorherPdf = inhalt(berichte + QStringLiteral("Haus.pdf"));
+        const QByteArray vorherCsv = inhalt(berichte + QStringLiteral("Haus.csv"));
+        const QStringList vorherDa =
+            QDir(pfad(f.name)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QString meldung;
+        try {
+            // Room for the new table but not for the new report.
+            std::optional<DateiGroessenGrenze> grenze;
+            if (std::string_view(f.name) == "Voll")
+                grenze.emplace(4096);
+            ProjektBerichtAblegen(projekt, QStringLiteral("Haus"), berichte, 2, Tag,
+                                  Abrechnung::Standard);
+            ADD_FAILURE() << "abgelegt";
+        } catch (const std::runtime_error& fehler) {
+            meldung = QString::fromUtf8(fehler.what());
+        }
+        EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.meldung))) << meldung.toStdString();
+        EXPECT_FALSE(meldung.contains(QStringLiteral("abgelegt."))) << meldung.toStdString();
+        EXPECT_EQ(inhalt(berichte + QStringLiteral("Haus.pdf")), vorherPdf);
+        EXPECT_EQ(inhalt(berichte + QStringLiteral("Haus.csv")), vorherCsv);
+        EXPECT_EQ(inhalt(fremd), QByteArray("fremd"));
+        EXPECT_EQ(
+            QDir(pfad(f.name)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            vorherDa);
+        EXPECT_EQ(QDir(draussen).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+        if (QFileInfo(berichte).isDir() && !QFileInfo(berichte.chopped(1)).isSymLink()) {
+            EXPECT_EQ(QDir(berichte).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                      (QStringList{QStringLiteral("Haus.csv"), QStringLiteral("Haus.pdf")}));
+        }
+    }
+}
+
+// A length or area out of all measure is "Fehler", as the tree shows it, and
+// adds to no total; the project total that reaches 1E15 is "Fehler" too.
+TEST_F(Bericht, MassloseZahlenSindFehlerUndZaehlenNicht) {
+    const QString ordner = m_ordner.filePath(QStringLiteral("Gross/"));
+    QDir().mkpath(ordner);
+    // A wall of 1E308 m: perimeter and floor are beyond any room.
+    ZazoreSpeichern(ordner + QStringLiteral("0010#Riesig.skz"),
+                    umriss({{100, 100}, {900, 100}, {900, 700}, {100, 700}}, {1e308, 3, 1e308, 3}));
+    // 4E14 × 1: its long walls' areas (1E15) count nowhere, its perimeter
+    // does; two such rooms reach 1E15 together. The ceiling is too large.
+    TZazore lang =
+        umriss({{100, 100}, {900, 100}, {900, 200}, {100, 200}}, {4e14, 1, 4e14, 1}, 100);
+    lang.Decke =
+        TFormelFeld{TagDecke, QStringLiteral("900000000000000=\n900000000000000="), 0, 0, 100, 50};
+    ZazoreSpeichern(ordner + QStringLiteral("0020#Lang.skz"), lang);
+    ZazoreSpeichern(ordner + QStringLiteral("0030#Lang.skz"), lang);
+    ZazoreSpeichern(ordner + QStringLiteral("0040#Küche.skz"), kueche());
+    // Walls of 7,5E14 m² each: the room's wall total reaches 1E15, its floor
+    // the project's.
+    ZazoreSpeichern(ordner + QStringLiteral("0050#Hoch.skz"),
+                    umriss({{100, 100}, {900, 100}, {900, 200}, {100, 200}}, {3e14, 1, 3e14, 1}));
+
+    const auto p = ProjektSummeLesen(ordner, 2);
+    ASSERT_TRUE(p);
+    const QStringList csv =
+        QString::fromUtf8(ProjektCsv(*p, 2).mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_GE(csv.size(), 7);
+    EXPECT_EQ(csv[1], QStringLiteral("0010;Riesig;15,00;0,00;0,00;Fehler;;Fehler;"));
+    EXPECT_EQ(
+        csv[2],
+        QStringLiteral("0020;Lang;5,00;0,00;0,00;400000000000000,00;Fehler;800000000000000,00;"));
+    EXPECT_EQ(csv[5],
+              QStringLiteral("0050;Hoch;Fehler;0,00;0,00;300000000000000,00;;600000000000000,00;"));
+    EXPECT_EQ(csv[6], QStringLiteral(";Summe;57,43;1,68;1,89;Fehler;0,00;Fehler;"));
+
+    const QString pdf = pfad("Gross.pdf");
+    ASSERT_TRUE(BerichtSchreiben(*p, pdf, 2, Tag));
+    const QString uebersicht = pdfText(pdf, 1);
+    EXPECT_FALSE(uebersicht.contains(QRegularExpression(QStringLiteral("\\d{20}"))))
+        << uebersicht.toStdString();
+    const QString riesig = pdfText(pdf, 2);
+    EXPECT_TRUE(riesig.contains(QRegularExpression(QStringLiteral("Bodenfläche +Fehler"))))
+        << riesig.toStdString();
+    EXPECT_TRUE(riesig.contains(QRegularExpression(QStringLiteral("Umfang +Fehler"))))
+        << riesig.toStdString();
+    EXPECT_TRUE(
+        pdfText(pdf, 3).contains(QRegularExpression(QStringLiteral("Summe Decke +Fehler"))));
+}
+
+#ifdef __GLIBC__
+// The summary keeps a room's figures, not the room, and the report reads one
+// room at a time: ten large rooms take no more memory than two.
+TEST_F(Bericht, HaeltJeweilsEinenRaum) {
+    const QString ordner = m_ordner.filePath(QStringLiteral("Gross/"));
+    QDir().mkpath(ordner);
+    TZazore z = kueche();
+    QStringList notiz;
+    for (int i = 0; i < 16000; ++i)
+        notiz << QString(60, u'x');
+    z.Notiz = TFormelFeld{TagNotiz, notiz.join(u'\n'), 0, 0, 100, 50};
+    for (int i = 1; i <= 10; ++i)
+        ZazoreSpeichern(ordner + QStringLiteral("%1#Raum.skz").arg(i * 10, 4, 10, QChar(u'0')), z);
+    z = TZazore{};
+    notiz.clear();
+    const auto belegt = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return qint64(m.uordblks + m.hblkhd);
+    };
+    const qint64 vorher = belegt();
+    if (vorher == 0)
+        GTEST_SKIP() << "Dieser Speicherverwalter sagt nicht, was belegt ist.";
+    // One such room takes about 4 MB; the report's fonts and caches about 1 MB.
+    constexpr qint64 Spielraum = 3'000'000;
+
+    qint64 nachZwei = 0, gelesen = 0;
+    const auto p = ProjektSummeLesen(ordner, 2, Abrechnung::Standard, [&](int fertig, int) {
+        (fertig == 2 ? nachZwei : gelesen) = belegt();
+        return true;
+    });
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->lesbareRaeume(), 10);
+    EXPECT_LT(gelesen - nachZwei, Spielraum) << nachZwei << " -> " << gelesen;
+
+    // Laid out once, all ten rooms; stopped before the painting.
+    qint64 gesetzt = 0;
+    EXPECT_FALSE(BerichtSchreiben(*p, pfad("Gross.pdf"), 2, Tag, [&](int fertig, int alle) {
+        gesetzt = belegt();
+        return fertig < alle / 2;
+    }));
+    EXPECT_LT(gesetzt - vorher, Spielraum) << vorher << " -> " << gesetzt;
+}
+#endif

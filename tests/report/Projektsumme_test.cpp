@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <string_view>
 
 #include "QtDrucken.h"
 #include "Raeume.h"
@@ -91,4 +92,37 @@ TEST(Projektsumme, OrdnerDerSichNichtLesenLaesst) {
             EXPECT_TRUE(f.meldung().contains(pfad)) << f.meldung().toStdString();
         }
     }
+}
+
+// A spreadsheet runs a text cell that starts like a formula: such cells start
+// with an apostrophe instead. Figures stay numbers, a negative one too.
+TEST(Projektsumme, CsvTextZellenWerdenKeineFormeln) {
+    QTemporaryDir wurzel;
+    const QString ordner = wurzel.filePath(QStringLiteral("Formeln/"));
+    QDir().mkpath(ordner);
+    TZazore minus = kueche();
+    minus.Decke = TFormelFeld{TagDecke, QStringLiteral("-2*3="), 0, 0, 100, 50};
+    const struct {
+        const char* datei;
+        const char* zeile; // its line in the file
+    } faelle[] = {
+        {"0010#=HYPERLINK(\"x\").skz", "0010;\"'=HYPERLINK(\"\"x\"\")\";32,43;"},
+        {"0020#+SUM(1+1).skz", "0020;'+SUM(1+1);32,43;"},
+        {"0030#-2+3.skz", "0030;'-2+3;32,43;"},
+        {"0040#@Küche.skz", "0040;'@Küche;32,43;"},
+        {"0050#\tTab.skz", "0050;'\tTab;32,43;"},
+        {"0060#\rWagen.skz", "0060;\"'\rWagen\";32,43;"},
+        {"0070#Küche -Süd=.skz", "0070;Küche -Süd=;32,43;"},
+        {"0080#Minus.skz", "0080;Minus;32,43;1,68;1,89;12,00;-6,00;14,00;\r\n"},
+    };
+    for (const auto& f : faelle)
+        ZazoreSpeichern(ordner + QString::fromUtf8(f.datei),
+                        std::string_view(f.datei).starts_with("0080") ? minus : kueche());
+    const auto p = ProjektSummeLesen(ordner, 2);
+    ASSERT_TRUE(p);
+    const QString csv = QString::fromUtf8(ProjektCsv(*p, 2));
+    for (const auto& f : faelle)
+        EXPECT_TRUE(csv.contains(QStringLiteral("\r\n") + QString::fromUtf8(f.zeile)))
+            << f.zeile << '\n'
+            << csv.toStdString();
 }
