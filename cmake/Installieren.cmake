@@ -45,6 +45,23 @@ endforeach()
 add_custom_target(zr_man_seiten ALL DEPENDS ${ZR_MAN_SEITEN})
 install(FILES ${ZR_MAN_SEITEN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The licence in Debian's machine-readable form, which points to the GPL text
+# every Debian system has, and the changelog, compressed as Debian keeps it.
+# The folder is named by the package, not by CMAKE_INSTALL_DOCDIR (which takes
+# the project's capitalised name).
+set(ZR_DOC_ORDNER ${CMAKE_INSTALL_DATADIR}/doc/zimmerriss)
+install(FILES ${ZR_SHARE}/copyright DESTINATION ${ZR_DOC_ORDNER})
+if(ZR_GZIP)
+    set(gepackt ${CMAKE_CURRENT_BINARY_DIR}/share/changelog.gz)
+    add_custom_command(OUTPUT ${gepackt}
+        COMMAND ${ZR_GZIP} -9 -n -c ${ZR_SHARE}/changelog > ${gepackt}
+        DEPENDS ${ZR_SHARE}/changelog VERBATIM)
+    add_custom_target(zr_changelog ALL DEPENDS ${gepackt})
+    install(FILES ${gepackt} DESTINATION ${ZR_DOC_ORDNER})
+else()
+    install(FILES ${ZR_SHARE}/changelog DESTINATION ${ZR_DOC_ORDNER})
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zimmerriss)
 set(CPACK_PACKAGE_VENDOR "Zimmerriss-Team")
@@ -60,6 +77,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Control files 0644 as dpkg-deb makes them; lintian checks them.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so the library scan cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")

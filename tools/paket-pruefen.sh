@@ -46,6 +46,24 @@ for datei in ./usr/bin/zimmerriss ./usr/bin/aufmass \
     ./usr/share/bash-completion/completions/aufmass; do
     grep -qx "$datei" <<<"$inhalt" || fehler "nicht im Paket: $datei"
 done
+# The licence and the history where Debian looks for them; the newest entry
+# is this version, so a release cannot go out with last release's changelog.
+for datei in ./usr/share/doc/zimmerriss/copyright ./usr/share/doc/zimmerriss/changelog.gz; do
+    grep -qx "$datei" <<<"$inhalt" || fehler "nicht im Paket: $datei"
+done
+eintrag="$(dpkg-parsechangelog -l "$ZR_ROOT/share/changelog" -S Version)"
+[ "$eintrag" = "$version" ] || fehler "share/changelog beginnt mit $eintrag, das Paket ist $version"
+
+# Debian's own package check: any error fails, warnings are shown.
+command -v lintian >/dev/null || fehler "lintian fehlt (tools/bootstrap.sh installiert es)"
+status=0
+befund="$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1)" || status=$?
+[ -z "$befund" ] || echo "$befund"
+# Status 2 is a tag at error level, 1 lintian itself failing: either fails.
+if [ "$status" -ne 0 ] || grep -q '^E: ' <<<"$befund"; then
+    fehler "lintian meldet Fehler (Status $status)"
+fi
+
 # The update plugin in a folder of the program's own, where it looks for it.
 grep -qE '^\./usr/lib/(.+/)?zimmerriss/zimmerriss-update\.so$' <<<"$inhalt" ||
     fehler "nicht im Paket: zimmerriss-update.so"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user settings, as string values read and written at the moment
 // of use. Nothing is cached: what one dialog writes the next reader sees.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the whole program shares on screen: Qt's own texts in German (the
 // buttons of message boxes, "Ja", "Nein", "Abbrechen", the file dialog, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The update code (FTP, signatures, the keyring) is a plugin of its own: its
 // libraries are loaded when an update check runs, not at every start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key updaters are checked with, as far as the program itself needs it:
 // "--version" names it without loading the update module.

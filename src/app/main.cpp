@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zimmerriss: room surveys on a touch screen.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // aufmass baum DATEI [--nachkomma N] [--vob | --standard]: the measurement tree
 // of one sketch, billed by the rule of the folder it lies in unless one is chosen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // aufmass formel TEXT [--nachkomma N]: the value of one formula.
 
 #include "cli/Befehle.h"

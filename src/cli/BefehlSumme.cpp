@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // aufmass summe PROJEKTORDNER [--nachkomma N] [--csv] [--vob | --standard]: the
 // project's table of rooms as aligned text or as a spreadsheet file.
 

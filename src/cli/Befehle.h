@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subcommands of `aufmass`. Each gets the arguments after its name and
 // returns the exit code: 0 done, 1 failed, 2 usage error.

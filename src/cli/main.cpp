@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // aufmass: reads sketch files and formulas without the GUI.
 
 #include "cli/Befehle.h"

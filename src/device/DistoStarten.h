@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding, remembering and starting the DISTO-transfer application, which
 // types the distance meter's readings into whatever field has the focus.

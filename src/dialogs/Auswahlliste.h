@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parts the project and the sketch selection share: a list for fingers
 // (whole rows, large rows, no editing), its name field and its buttons.

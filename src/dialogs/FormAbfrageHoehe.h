@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks for the room height when a floor-plan template is laid out and the
 // height is still empty. Touch-first: a keypad of its own, and a key that

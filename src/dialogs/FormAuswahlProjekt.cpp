@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/FormAuswahlProjekt.h"
 #include "app/UpdateModul.h"
 #include "dialogs/Auswahlliste.h"

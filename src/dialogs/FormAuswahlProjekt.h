@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first window: the projects (folders below the data root), creating and
 // deleting them, the way on to a project's sketches, and the program-wide

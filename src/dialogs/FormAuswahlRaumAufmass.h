@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sketches of one project: lists them, builds the name of a new one,
 // deletes one, and hands the chosen one to whoever opened the dialog.

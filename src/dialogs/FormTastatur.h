@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The on-screen keyboard for names: a borderless window with one edit field
 // and a German QWERTZ keyboard with keys for fingers. The keys never take the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's room designations ("Textbausteine"): a sorted list kept in a
 // small file, edited here, and one of them handed to a target field.

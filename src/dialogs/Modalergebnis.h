@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three ways a selection dialog ends. OK and Cancel are QDialog's own
 // codes; Abort says the user left without a choice.

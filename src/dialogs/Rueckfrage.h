@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The question before something is thrown away: it names what goes, shows the
 // warning sign and stands on "Nein", so that a hasty Enter or tap keeps it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A finger's double tap must not reach what its first tap brought up: a press
 // within a short time of a dialog, a panel or the keypad appearing, on the

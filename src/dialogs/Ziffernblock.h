@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numeric keypad for fingers, shared by the editor and the room height
 // query: 280 × 417 pixels of 61-pixel keys. Its keys never take the focus, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sketch editor, the program's main window. It owns the open sketch, the
 // off-screen picture and the boxes; the model and its computations live in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Construction of the main window: every control at its design place with
 // its caption and anchors, the template panel, the tab order.
 #include "editor/FormRaumAufmass.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement tree as a list of the room's items: a press on a node makes
 // its wall or intermediate line current or selects its window or door.
 

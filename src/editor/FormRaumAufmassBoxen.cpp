@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Formula, ceiling and note boxes on the sketch: placing, focus, the "=" on
 // Enter and on leaving, copying and deleting; the model follows the boxes.
 

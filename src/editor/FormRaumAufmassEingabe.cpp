@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Length entry: the floating length field, the opening and line edits, the
 // two room height fields and the on-screen keypad that types into them.
 

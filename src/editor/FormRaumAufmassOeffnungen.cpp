@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows and doors: placing one on the wall under a press, selecting it,
 // its three edits and the delete and copy buttons (which also serve
 // intermediate lines and boxes, by their caption).

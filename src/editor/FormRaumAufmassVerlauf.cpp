@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of the open sketch, and its recovery file: the window takes
 // the sketch as a step once a handler's change is done, shows a step again,
 // and hands the sketch to the recovery file now and then. What a step is and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer input on the drawing area: drawing the outline and intermediate
 // lines, selecting walls and openings, dragging the sketch, sliding openings,
 // moving and resizing boxes; the mode buttons and restart and step back.

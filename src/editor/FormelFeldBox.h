@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text box of a formula, ceiling or note box: it refuses "|", typed,
 // pasted, dropped or from an input method, so that its lines go into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rules of the formula, ceiling and note boxes that need no window: where a
 // new wall box goes, and when a line gets its closing "=".

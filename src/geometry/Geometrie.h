@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What lies under a pressed point, and where a new wall, intermediate line or
 // opening goes. Widget-free: the window hands in the pointer position in

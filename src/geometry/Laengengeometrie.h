@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an entered length does to the sketch: the first entry fixes the scale,
 // later entries move the measured wall's end and drag its neighbour along,

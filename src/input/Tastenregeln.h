@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules every number field and its keypad share: which typed characters a
 // field takes, when the decimals of an entry are complete, and how a keypad key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measurement tree: wall areas with their derivation, built from the
 // sketch as plain nodes that the window's tree view shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The formula evaluator: four operations, three kinds of brackets and the
 // decimal comma, worked out on the text itself.

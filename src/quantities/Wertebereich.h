@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which entered measurements are plausible. One typo (99999999 for 9,99)
 // would scale the outline into a point that no later entry repairs, so such a

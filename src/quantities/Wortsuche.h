@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bytes found eight at a time in a 64-bit word, for the file readers' scans.
 // Little-endian only: callers check `Moeglich` and take bytes one by one

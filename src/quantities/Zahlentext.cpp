@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers written as text: the shortest form, fixed decimals and rounding.
 
 #include "quantities/Zahlentext.h"

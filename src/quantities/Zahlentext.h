@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one owner of every conversion between numbers and their texts. The
 // program always uses the decimal comma, whatever the system's locale.

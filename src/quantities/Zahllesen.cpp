@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers read from text: typed, from formulas and from sketch files.
 
 #include "quantities/Zahlentext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The powers of ten Extended holds exactly, for reading and writing numbers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the whole sketch into the off-screen picture. Widget-free: the window
 // copies the picture to the drawing area and creates or moves the floating

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed report of a project as a PDF: an overview page with the table
 // of rooms and the project totals, then the pages of each room with its

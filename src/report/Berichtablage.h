@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program files a project's report: "Berichte" beside the data
 // root "Quandrix", never inside it, since every file in a project folder is

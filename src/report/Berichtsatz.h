@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Typesetting of the report's pages: a cursor running down A4 pages, text
 // in the report's fonts, page breaks and the footer. The same layout runs

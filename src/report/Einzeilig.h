@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a text certainly stays on one line, told without laying it out:
 // laying text out is most of a report's time, and most of its lines are

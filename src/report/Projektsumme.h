@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A project's rooms in the order of the sketch selection, each with its
 // summary, and the project's totals. Reading a project writes nothing.

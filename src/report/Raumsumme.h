@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a report says about one room: the three area totals of the
 // measurement tree, the perimeter and floor area of the outline, the ceiling

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zimmerriss-signieren: makes the release key pair and signs update programs.
 // A release tool for the build machine; it is not part of the package.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where projects and sketches live, and the rules for their names. A project
 // is a folder below the data root; each room is one sketch file in it, named

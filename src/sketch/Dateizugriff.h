@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing the program's own small files (sketches, text modules)
 // so that outside files cannot harm it: only regular files are read, never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pieces of the texts the program shows or prints: the reason of a failed file
 // operation in German, names cut to a readable length, and texts made safe

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Restart and step back on the sketch: "Neu Beginnen" throws the outline away,
 // "Werte löschen" keeps a template outline and clears its measured values,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a project keeps about itself: the hidden file ".projekt.ini" (INI form)
 // in its folder, so that it travels with a copied folder. Listings skip names

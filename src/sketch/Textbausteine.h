@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's list of room designations ("Textbausteine"): one text a line in
 // a small file below the current directory, kept sorted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Undo and redo of the open sketch. Each step is the whole sketch as it stood
 // before a change: the model is plain records, so a copy is cheap and a

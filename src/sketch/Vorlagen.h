@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The floor-plan templates: fixed outlines laid out in the drawing area.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recovery files: the open sketch written in its own file format after a
 // change, so that a crash or a flat battery loses nothing entered. They live

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows-1252, the code page of the sketch and text-module files. Our own
 // table, because Qt's built-in converters do not cover it without ICU.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sketch of one room: plain records in fixed arrays with explicit counts.
 // Coordinates are pixels of the drawing area, lengths metres.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sketch file (.skz): one record per line, fields separated by "|",
 // Windows-1252 with CR LF. Writing replaces the whole file; reading either

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the sketch file: one pass over the sketch, either into the lines
 // as text or straight into the file's bytes.
 

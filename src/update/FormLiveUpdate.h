@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The download dialog: offered when the server has a newer version. On
 // request it collects the update files from the server, fetches them into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the update files lie: host, account and base folder of the update
 // server. The caller fills the fields, shows the dialog modally and takes all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The update check: a small window with one progress bar that fetches the
 // version file from the update server, compares it with the program's own

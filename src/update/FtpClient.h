@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our FTP client, on libcurl. Every call blocks until the server has answered
 // or a time-out has passed, so the dialogs run it off the GUI thread (see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a blocking piece of work (an FTP call) on a thread of its own while the
 // GUI thread keeps handling events, so the dialogs repaint and "Abbrechen"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The local side of a download: files are written below the download folder
 // and nowhere else. Every step of a path is checked again, and a link met on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The update server settings: host, user name and directory as settings,
 // the password in the user's keyring. Where no keyring answers, the password

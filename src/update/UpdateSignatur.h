@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The updater is started only when its Ed25519 signature holds: the file with
 // ".sig" appended next to it carries the 64 raw signature bytes, made with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Program versions as dotted numbers, "2.1.0.17": one or more groups of
 // decimal digits joined by single dots, nothing before, between or after.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update code as the plugin the program loads for an update check.
 
 #include <QObject>
