@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The laser meter in the editor: where a measurement goes, the meter's state,
 // and the recorded meter that stands in for one in tests and demonstrations.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What laser distance meters send over Bluetooth Low Energy, read without
 // any Bluetooth type: the link hands over the bytes of a characteristic, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recorded meter for tests and demonstrations: a text file of frames, one
 // a line, "1500 glm C0 55 10 06 …": the delay in milliseconds after the frame
