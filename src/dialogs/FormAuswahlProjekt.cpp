@@ -21,6 +21,7 @@
 #include "dialogs/Rueckfrage.h"
 #include "sketch/Ablage.h"
 #include "sketch/Projektdatei.h"
+#include "sketch/Wiederherstellung.h"
 
 namespace {
 
@@ -223,9 +224,16 @@ void TAuswahlProjekt::btLoeschenClick() {
     if (!LoeschenBestaetigt(this, QStringLiteral("Projekt löschen"),
                             ProjektLoeschenFrage(name, zazoren)))
         return;
-    if (ProjektLoeschen(DatenWurzel(), name))
+    // Found while the folder is there: its rooms are known by their real paths.
+    const QString wiederherstellung = WiederherstellungsOrdner();
+    const std::vector<Wiederherstellbar> offen =
+        ordner.isEmpty() ? std::vector<Wiederherstellbar>{}
+                         : WiederherstellungenIn(wiederherstellung, ordner);
+    if (ProjektLoeschen(DatenWurzel(), name)) {
         Einstellungen::abrechnungVergessen(name);
-    else
+        for (const Wiederherstellbar& w : offen)
+            WiederherstellungEntfernen(wiederherstellung, w.Zazore);
+    } else
         QMessageBox::critical(
             this, QStringLiteral("Fehler"),
             QStringLiteral("Das Projekt „%1“ konnte nicht vollständig gelöscht werden.").arg(name));

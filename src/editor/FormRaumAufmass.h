@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "geometry/Geometrie.h"
 #include "quantities/Aufmass.h"
 #include "quantities/Wertebereich.h"
+#include "sketch/Dateistand.h"
+#include "sketch/Schreibsperre.h"
 #include "sketch/Verlauf.h"
 #include "sketch/Vorlagen.h"
 #include "sketch/Wiederherstellung.h"
@@ -87,6 +90,9 @@ public:
     // Opens one sketch file given on the command line: "Speichern/Ende" then
     // saves it and ends the program.
     bool DateiOeffnen(const QString& pfad);
+
+    // Opened while another opening holds the sketch: "Speichern/Ende" writes nothing.
+    bool NurAnsehen() const { return m_nurAnsehen; }
 
     // The start of a run: settings, the update check unless it is switched off,
     // and the project and sketch selection. False when the program is to end.
@@ -309,13 +315,16 @@ private:
     void VerlaufSchritt(bool vor);
     VerlaufStand StandJetzt();
     void StandZeigen(const VerlaufStand& stand);
-    void VerlaufBeginnen(const std::optional<TZazore>& aufPlatte);
+    void VerlaufBeginnen(const std::optional<TZazore>& aufPlatte, bool wiederhergestellt);
     void VerlaufBeenden();
     void VerlaufAufheben();
     void WiederherstellungVormerken();
     void WiederherstellungSichern();
-    void WiederherstellungAnbieten(const QString& pfad, const std::optional<TZazore>& aufPlatte,
-                                   TZazore& geladen, bool& vorhanden);
+    bool WiederherstellungAnbieten(const QString& pfad, const std::optional<TZazore>& aufPlatte,
+                                   const Dateistand& stand, TZazore& geladen, bool& vorhanden);
+    bool SperreErfragen(const QString& pfad, ZazorenSperre& sperre);
+    std::optional<QString> SpeicherZiel();
+    std::optional<QString> NeueZazoreDaneben();
 
     std::vector<Anker> m_anker;
     bool m_dateiModus = false; // opened from a file argument
@@ -342,4 +351,7 @@ private:
     QTimer* m_sicherungsUhr = nullptr;
     QElapsedTimer m_letzteSicherung;
     bool m_sicherungGemeldet = false;
+    std::unique_ptr<QLockFile> m_sperre; // this window is the open sketch's one writer
+    bool m_nurAnsehen = false;
+    Dateistand m_dateistand; // the sketch file as this window read or wrote it
 };

@@ -18,6 +18,7 @@
 #include "dialogs/Modalergebnis.h"
 #include "sketch/Ablage.h"
 #include "sketch/Projektdatei.h"
+#include "sketch/Wiederherstellung.h"
 
 namespace {
 
@@ -464,8 +465,18 @@ private Q_SLOTS:
         QCOMPARE(nein.vorgabe, QMessageBox::No);
         QVERIFY(QFileInfo(haus).isDir());
 
+        // Its recovery files go with it, a never saved room's too; other projects keep theirs.
+        const QString wieder = WiederherstellungsOrdner();
+        const QStringList sicherungen = {
+            haus + QStringLiteral("0010#Küche.skz"), haus + QStringLiteral("0030#Neu.skz"),
+            ProjektOrdner(QStringLiteral("Anderes")) + QStringLiteral("0010#Küche.skz")};
+        for (const QString& s : sicherungen)
+            WiederherstellungSchreiben(wieder, s, TZazore{});
         gemeldet(d.btLoeschen, QMessageBox::Yes);
         QVERIFY(!QFileInfo::exists(haus));
+        QVERIFY(!QFileInfo::exists(WiederherstellungsDatei(wieder, sicherungen[0])));
+        QVERIFY(!QFileInfo::exists(WiederherstellungsDatei(wieder, sicherungen[1])));
+        QVERIFY(QFileInfo::exists(WiederherstellungsDatei(wieder, sicherungen[2])));
         QCOMPARE(projekte(d), QStringList{QStringLiteral("Anderes")});
         // The links went, not what they pointed to.
         QFile f(draussen);
