@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -107,8 +108,25 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     rechts->addWidget(chbVob);
     rechts->addSpacing(AuswahlKnopfHoehe / 2);
     rechts->addWidget(btEnde);
+    auto* links = new QVBoxLayout;
+    links->addWidget(StringGrid, 1);
+    // Told at start, so that nothing typed before a crash waits unnoticed.
+    for (const UngespeicherteZazore& u :
+         UngespeicherteZazoren(WiederherstellungsOrdner(), DatenWurzel())) {
+        auto* k = new QPushButton(QStringLiteral("Ungespeicherte Änderungen: ") + u.Anzeige, this);
+        k->setObjectName(QStringLiteral("btUngespeichert"));
+        k->setMinimumHeight(AuswahlKnopfHoehe);
+        connect(k, &QPushButton::clicked, this, [this, u] {
+            ZazorenPfad = u.Pfad.chopped(4); // ".skz", in whatever case
+            ZazorenDatei = QFileInfo::exists(u.Pfad) ? u.Pfad : QString();
+            ProjektName = u.Projekt;
+            beenden(Modal::Cancel);
+        });
+        links->addWidget(k);
+        UngespeichertKnoepfe.push_back(k);
+    }
     auto* haupt = new QHBoxLayout(this);
-    haupt->addWidget(StringGrid, 1);
+    haupt->addLayout(links, 1);
     haupt->addLayout(rechts);
 
     setTabOrder(StringGrid, edBez);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 #include "sketch/Ablage.h"
 #include "sketch/Dateizugriff.h"
@@ -151,6 +152,34 @@ std::vector<Wiederherstellbar> WiederherstellungenIn(const QString& ordner,
         if (QFileInfo(w.Zazore).path() == projekt)
             liste.push_back(std::move(w));
     }
+    return liste;
+}
+
+std::vector<UngespeicherteZazore> UngespeicherteZazoren(const QString& ordner,
+                                                        const QString& wurzel) {
+    std::vector<UngespeicherteZazore> liste;
+    const QString wurzelEcht = QFileInfo(wurzel).canonicalFilePath();
+    if (wurzelEcht.isEmpty())
+        return liste;
+    for (const Wiederherstellbar& w : WiederherstellungenListe(ordner)) {
+        const QFileInfo zazore(w.Zazore);
+        const QFileInfo projektEcht(zazore.path());
+        if (projektEcht.path() != wurzelEcht)
+            continue;
+        const QString projekt = projektEcht.fileName();
+        const QString projektOrdner = ZazorenOrdner(wurzel, projekt);
+        if (projektOrdner.isEmpty() ||
+            QFileInfo(projektOrdner).canonicalFilePath() != projektEcht.filePath())
+            continue;
+        const QString pfad = projektOrdner + zazore.fileName();
+        liste.push_back(
+            {projekt, pfad, ZazorenAnzeigeName(pfad) + QStringLiteral(" (") + projekt + u')'});
+    }
+    std::sort(liste.begin(), liste.end(), [](const auto& a, const auto& b) {
+        if (a.Projekt != b.Projekt)
+            return TextVorText(a.Projekt, b.Projekt);
+        return TextVorText(a.Anzeige, b.Anzeige);
+    });
     return liste;
 }
 

@@ -60,6 +60,19 @@ std::vector<Wiederherstellbar> WiederherstellungenListe(const QString& ordner);
 std::vector<Wiederherstellbar> WiederherstellungenIn(const QString& ordner,
                                                      const QString& projektOrdner);
 
+// A sketch of a project below the data root with changes waiting in a
+// recovery file.
+struct UngespeicherteZazore {
+    QString Projekt;
+    QString Pfad;    // wurzel + project + separator + file name, as the selection hands it over
+    QString Anzeige; // "0010 Küche (Müller)"
+};
+
+// Those of WiederherstellungenListe whose sketch lies in a project folder
+// below wurzel (not a link, still there), by project and room.
+std::vector<UngespeicherteZazore> UngespeicherteZazoren(const QString& ordner,
+                                                        const QString& wurzel);
+
 struct WiederherstellungsFund {
     enum class Art {
         Keine,    // nothing to offer
