@@ -113,9 +113,8 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     // Told at start, so that nothing typed before a crash waits unnoticed.
     for (const UngespeicherteZazore& u :
          UngespeicherteZazoren(WiederherstellungsOrdner(), DatenWurzel())) {
-        auto* k = new QPushButton(QStringLiteral("Ungespeicherte Änderungen: ") + u.Anzeige, this);
-        k->setObjectName(QStringLiteral("btUngespeichert"));
-        k->setMinimumHeight(AuswahlKnopfHoehe);
+        QPushButton* k = AuswahlKnopf(this, "btUngespeichert",
+                                      QStringLiteral("Ungespeicherte Änderungen: ") + u.Anzeige, 0);
         connect(k, &QPushButton::clicked, this, [this, u] {
             ZazorenPfad = u.Pfad.chopped(4); // ".skz", in whatever case
             ZazorenDatei = QFileInfo::exists(u.Pfad) ? u.Pfad : QString();
