@@ -207,3 +207,25 @@ TEST(Schreibsperre, SperreEinesBeendetenProzessesWirdUebernommen) {
     EXPECT_TRUE(s.Sperre);
     EXPECT_FALSE(s.Belegt);
 }
+
+TEST(Wiederherstellung, UngespeichertNurInProjektenDerWurzel) {
+    QTemporaryDir tmp;
+    const QString wurzel = tmp.filePath(QStringLiteral("Quandrix/"));
+    const QString daten = tmp.filePath(QStringLiteral("daten"));
+    for (const char* p : {"Quandrix/Müller", "Quandrix/Weg", "Draussen"})
+        ASSERT_TRUE(QDir().mkpath(tmp.filePath(QString::fromUtf8(p))));
+    // A project folder that is a link may lead anywhere: its rooms are not listed.
+    ASSERT_TRUE(
+        QFile::link(tmp.filePath(QStringLiteral("Draussen")), wurzel + QStringLiteral("Verweis")));
+    for (const char* z : {"Quandrix/Müller/0020#Bad.skz", "Quandrix/Müller/0010#Küche.skz",
+                          "Quandrix/Weg/0010#Flur.skz", "Quandrix/Verweis/0010#Keller.skz"})
+        WiederherstellungSchreiben(daten, tmp.filePath(QString::fromUtf8(z)), wand(1));
+    ASSERT_TRUE(QDir(wurzel + QStringLiteral("Weg")).removeRecursively());
+
+    const std::vector<UngespeicherteZazore> liste = UngespeicherteZazoren(daten, wurzel);
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[0].Anzeige, QStringLiteral("0010 Küche (Müller)"));
+    EXPECT_EQ(liste[0].Pfad, wurzel + QStringLiteral("Müller/0010#Küche.skz"));
+    EXPECT_EQ(liste[0].Projekt, QStringLiteral("Müller"));
+    EXPECT_EQ(liste[1].Anzeige, QStringLiteral("0020 Bad (Müller)"));
+}
