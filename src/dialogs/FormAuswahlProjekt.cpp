@@ -250,10 +250,11 @@ void TAuswahlProjekt::btLoeschenClick() {
         Einstellungen::abrechnungVergessen(name);
         for (const Wiederherstellbar& w : offen)
             WiederherstellungEntfernen(wiederherstellung, w.Zazore);
-    } else
+    } else {
         QMessageBox::critical(
             this, QStringLiteral("Fehler"),
             QStringLiteral("Das Projekt „%1“ konnte nicht vollständig gelöscht werden.").arg(name));
+    }
     ProjektListeFuellen();
 }
 
