@@ -24,8 +24,11 @@ std::vector<std::unique_ptr<TRaumAufmass>>& fenster() {
 // A shown main window that opened the full sketch from its file, as the
 // program does with a file argument.
 TRaumAufmass& offenesFenster(bool mitBoxen) {
-    const QString pfad = ArbeitsOrdner() + (mitBoxen ? QStringLiteral("0010#Mit Boxen.skz")
-                                                     : QStringLiteral("0020#Ohne Boxen.skz"));
+    // Each window a sketch of its own: a second opening of one sketch could only look.
+    const QString pfad =
+        ArbeitsOrdner() +
+        QStringLiteral("%1").arg(10 * (fenster().size() + 1), 4, 10, QChar(u'0')) +
+        (mitBoxen ? QStringLiteral("#Mit Boxen.skz") : QStringLiteral("#Ohne Boxen.skz"));
     ZazoreSpeichern(pfad, VollerZazore(mitBoxen));
     auto f = std::make_unique<TRaumAufmass>();
     f->DateiOeffnen(pfad);

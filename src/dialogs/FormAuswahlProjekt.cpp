@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "dialogs/Rueckfrage.h"
 #include "sketch/Ablage.h"
 #include "sketch/Projektdatei.h"
+#include "sketch/Wiederherstellung.h"
 
 namespace {
 
@@ -107,8 +109,24 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     rechts->addWidget(chbVob);
     rechts->addSpacing(AuswahlKnopfHoehe / 2);
     rechts->addWidget(btEnde);
+    auto* links = new QVBoxLayout;
+    links->addWidget(StringGrid, 1);
+    // Told at start, so that nothing typed before a crash waits unnoticed.
+    for (const UngespeicherteZazore& u :
+         UngespeicherteZazoren(WiederherstellungsOrdner(), DatenWurzel())) {
+        QPushButton* k = AuswahlKnopf(this, "btUngespeichert",
+                                      QStringLiteral("Ungespeicherte Änderungen: ") + u.Anzeige, 0);
+        connect(k, &QPushButton::clicked, this, [this, u] {
+            ZazorenPfad = u.Pfad.chopped(4); // ".skz", in whatever case
+            ZazorenDatei = QFileInfo::exists(u.Pfad) ? u.Pfad : QString();
+            ProjektName = u.Projekt;
+            beenden(Modal::Cancel);
+        });
+        links->addWidget(k);
+        UngespeichertKnoepfe.push_back(k);
+    }
     auto* haupt = new QHBoxLayout(this);
-    haupt->addWidget(StringGrid, 1);
+    haupt->addLayout(links, 1);
     haupt->addLayout(rechts);
 
     setTabOrder(StringGrid, edBez);
@@ -224,12 +242,20 @@ void TAuswahlProjekt::btLoeschenClick() {
     if (!LoeschenBestaetigt(this, QStringLiteral("Projekt löschen"),
                             ProjektLoeschenFrage(name, zazoren)))
         return;
-    if (ProjektLoeschen(DatenWurzel(), name))
+    // Found while the folder is there: its rooms are known by their real paths.
+    const QString wiederherstellung = WiederherstellungsOrdner();
+    const std::vector<Wiederherstellbar> offen =
+        ordner.isEmpty() ? std::vector<Wiederherstellbar>{}
+                         : WiederherstellungenIn(wiederherstellung, ordner);
+    if (ProjektLoeschen(DatenWurzel(), name)) {
         Einstellungen::abrechnungVergessen(name);
-    else
+        for (const Wiederherstellbar& w : offen)
+            WiederherstellungEntfernen(wiederherstellung, w.Zazore);
+    } else {
         QMessageBox::critical(
             this, QStringLiteral("Fehler"),
             QStringLiteral("Das Projekt „%1“ konnte nicht vollständig gelöscht werden.").arg(name));
+    }
     ProjektListeFuellen();
 }
 

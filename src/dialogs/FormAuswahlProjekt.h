@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <optional>
+#include <vector>
 
 #include "device/DistoStarten.h"
 
@@ -49,6 +50,9 @@ public:
     QLabel* lbKomma;
     QLineEdit* edKomma;
     QCheckBox* chbVob; // the selected project's billing; disabled without one or for a link
+    // "Ungespeicherte Änderungen: 0010 Küche (Müller)": one per room whose changes
+    // wait in a recovery file; a press opens the room.
+    std::vector<QPushButton*> UngespeichertKnoepfe;
 
     void ProjektListeFuellen();
     void StringGridDblClick();

@@ -25,6 +25,7 @@
 #include "dialogs/Modalergebnis.h"
 #include "dialogs/Rueckfrage.h"
 #include "report/Berichtablage.h"
+#include "sketch/Wiederherstellung.h"
 
 TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektName)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -169,10 +170,14 @@ void TAuswahlRaumAufmass::btdeleteClick() {
                             ZazoreLoeschenFrage(z.Nummer, z.Bezeichnung)))
         return;
     const QString datei = z.Datei;
-    if (!ZazoreLoeschen(m_ordner, datei))
+    if (ZazoreLoeschen(m_ordner, datei)) {
+        // A new room of the same name must not be offered the old one's changes.
+        WiederherstellungEntfernen(WiederherstellungsOrdner(), m_ordner + datei);
+    } else {
         QMessageBox::critical(
             this, QStringLiteral("Fehler"),
             QStringLiteral("Die Zazore „%1“ konnte nicht gelöscht werden.").arg(datei));
+    }
     ListeFuellen();
 }
 

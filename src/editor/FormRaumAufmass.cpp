@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/Einstellungen.h"
@@ -21,6 +22,8 @@
 #include "dialogs/Modalergebnis.h"
 #include "geometry/Laengengeometrie.h"
 #include "render/Zeichnen.h"
+#include "sketch/Ablage.h"
+#include "sketch/Dateizugriff.h"
 #include "sketch/ZazoreDatei.h"
 
 void TRaumAufmass::ZazoreZeichnen(int Auswahl, int OeffnungAuswahl, bool FeldNachfuehren) {
@@ -165,17 +168,33 @@ bool TRaumAufmass::ZazoreOeffnen() {
         ZazorenDatei.isEmpty() ? ZazorenPfad + QStringLiteral(".skz") : ZazorenDatei;
     ZazorenDatei.clear();
 
+    // A sketch left open unsaved keeps its changes for recovery; its lock goes.
+    if (m_sicherungsUhr->isActive()) {
+        m_sicherungsUhr->stop();
+        WiederherstellungSichern();
+    }
+    m_sperre.reset();
+    ZazorenSperre sperre = ZazoreSperren(WiederherstellungsOrdner(), pfad);
+    if (!SperreErfragen(pfad, sperre))
+        return false;
+
     TZazore geladen;
     geladen.RaumHoehe = Zazore.RaumHoehe;
     bool vorhanden = false;
+    Dateistand stand;
     try {
-        vorhanden = ZazoreLaden(pfad, geladen);
+        vorhanden = ZazoreLadenMitStand(pfad, geladen, stand);
     } catch (const ZazoreDateiFehler& fehler) {
         QMessageBox::critical(this, QStringLiteral("Fehler"), fehler.meldung());
         return false;
     }
     std::optional<TZazore> aufPlatte = vorhanden ? std::optional(geladen) : std::nullopt;
-    WiederherstellungAnbieten(pfad, aufPlatte, geladen, vorhanden);
+    // The recovery file is the writer's: one who only looks leaves it alone.
+    const bool wiederhergestellt =
+        !sperre.Belegt && WiederherstellungAnbieten(pfad, aufPlatte, stand, geladen, vorhanden);
+    m_sperre = std::move(sperre.Sperre);
+    m_nurAnsehen = sperre.Belegt;
+    m_dateistand = stand;
     ZazorenPfad = pfad;
     Abrechnungsregel = Einstellungen::abrechnungDesProjekts(ProjektName);
     LaengenFeldEntfernen();
@@ -206,11 +225,66 @@ bool TRaumAufmass::ZazoreOeffnen() {
         VorlagenPanelZeigen();
     }
     ZazoreZeichnen(-1, -1, false);
-    VerlaufBeginnen(aufPlatte);
+    VerlaufBeginnen(aufPlatte, wiederhergestellt);
     // Named once it is there to work on.
-    setWindowTitle(QStringLiteral("Zimmerriss ") + ZazorenName);
+    setWindowTitle(QStringLiteral("Zimmerriss ") + ZazorenName +
+                   (m_nurAnsehen ? QStringLiteral(" (nur ansehen)") : QString()));
     MessgeraetVerbinden();
     return true;
+}
+
+bool TRaumAufmass::SperreErfragen(const QString& pfad, ZazorenSperre& sperre) {
+    if (!sperre.Belegt)
+        return true;
+    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Warnung"),
+                      ZazoreGeoeffnetText(pfad, sperre.Wer), QMessageBox::NoButton, this);
+    QPushButton* ansehen = frage.addButton(QStringLiteral("Nur ansehen"), QMessageBox::AcceptRole);
+    QPushButton* abbrechen = frage.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    frage.setDefaultButton(abbrechen);
+    frage.setEscapeButton(abbrechen);
+    frage.exec();
+    return frage.clickedButton() == ansehen;
+}
+
+std::optional<QString> TRaumAufmass::SpeicherZiel() {
+    Dateistand jetzt;
+    try {
+        jetzt = DateistandLesen(ZazorenPfad);
+    } catch (const DateiZugriffsFehler&) {
+        return ZazorenPfad; // the save itself says what is wrong
+    }
+    if (!DateiVeraendert(m_dateistand, jetzt))
+        return ZazorenPfad;
+    // Another tablet saved it through a sync service: never written over unasked.
+    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Warnung"),
+                      ZazoreGeaendertText(ZazorenPfad), QMessageBox::NoButton, this);
+    QPushButton* ueberschreiben =
+        frage.addButton(QStringLiteral("Überschreiben"), QMessageBox::DestructiveRole);
+    QPushButton* neu =
+        frage.addButton(QStringLiteral("Als neue Zazore speichern"), QMessageBox::AcceptRole);
+    QPushButton* abbrechen = frage.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    frage.setDefaultButton(neu);
+    frage.setEscapeButton(abbrechen);
+    frage.exec();
+    if (frage.clickedButton() == ueberschreiben)
+        return ZazorenPfad;
+    if (frage.clickedButton() == neu)
+        return NeueZazoreDaneben();
+    return std::nullopt;
+}
+
+std::optional<QString> TRaumAufmass::NeueZazoreDaneben() {
+    const QFileInfo info(ZazorenPfad);
+    const QString ordner = info.absolutePath() + u'/';
+    const std::vector<ZazorenZeile> eigene = ZazorenZeilen({info.fileName()});
+    const QString bezeichnung =
+        eigene.empty() ? info.completeBaseName() : eigene.front().Bezeichnung;
+    const QString nummer = NaechsteRaumNummer(ZazorenListe(ordner));
+    if (!ZazorenNameLaengeZulaessig(nummer, bezeichnung)) {
+        QMessageBox::critical(this, QStringLiteral("Fehler"), RaumBezeichnungZuLang());
+        return std::nullopt;
+    }
+    return NeuerZazorenPfad(ordner, nummer, bezeichnung) + QStringLiteral(".skz");
 }
 
 bool TRaumAufmass::DateiOeffnen(const QString& pfad) {
@@ -319,11 +393,14 @@ bool TRaumAufmass::NaechsteZazoreWaehlen() {
 void TRaumAufmass::Button8Click() {
     if (m_beendet)
         return;
-    if (!ZazorenPfad.isEmpty()) {
+    if (!ZazorenPfad.isEmpty() && !m_nurAnsehen) {
         BoxenInsModell();
         RaumHoeheInsModell();
+        const std::optional<QString> ziel = SpeicherZiel();
+        if (!ziel)
+            return; // back to the editor, nothing lost
         try {
-            ZazoreSpeichern(ZazorenPfad, Zazore);
+            ZazoreSpeichern(*ziel, Zazore);
             m_speichernGescheitert = false;
         } catch (const ZazoreDateiFehler& fehler) {
             // The sketch stays open so that nothing typed is lost.

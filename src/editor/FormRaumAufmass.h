@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "geraet/Wiedergabe.h"
 #include "quantities/Aufmass.h"
 #include "quantities/Wertebereich.h"
+#include "sketch/Dateistand.h"
+#include "sketch/Schreibsperre.h"
 #include "sketch/Verlauf.h"
 #include "sketch/Vorlagen.h"
 #include "sketch/Wiederherstellung.h"
@@ -89,6 +92,9 @@ public:
     // Opens one sketch file given on the command line: "Speichern/Ende" then
     // saves it and ends the program.
     bool DateiOeffnen(const QString& pfad);
+
+    // Opened while another opening holds the sketch: "Speichern/Ende" writes nothing.
+    bool NurAnsehen() const { return m_nurAnsehen; }
 
     // The start of a run: settings, the update check unless it is switched off,
     // and the project and sketch selection. False when the program is to end.
@@ -317,13 +323,16 @@ private:
     void VerlaufSchritt(bool vor);
     VerlaufStand StandJetzt();
     void StandZeigen(const VerlaufStand& stand);
-    void VerlaufBeginnen(const std::optional<TZazore>& aufPlatte);
+    void VerlaufBeginnen(const std::optional<TZazore>& aufPlatte, bool wiederhergestellt);
     void VerlaufBeenden();
     void VerlaufAufheben();
     void WiederherstellungVormerken();
     void WiederherstellungSichern();
-    void WiederherstellungAnbieten(const QString& pfad, const std::optional<TZazore>& aufPlatte,
-                                   TZazore& geladen, bool& vorhanden);
+    bool WiederherstellungAnbieten(const QString& pfad, const std::optional<TZazore>& aufPlatte,
+                                   const Dateistand& stand, TZazore& geladen, bool& vorhanden);
+    bool SperreErfragen(const QString& pfad, ZazorenSperre& sperre);
+    std::optional<QString> SpeicherZiel();
+    std::optional<QString> NeueZazoreDaneben();
 
     void MessgeraetVerbinden();
     void WiedergabeWeiter();
@@ -363,4 +372,7 @@ private:
     QTimer* m_sicherungsUhr = nullptr;
     QElapsedTimer m_letzteSicherung;
     bool m_sicherungGemeldet = false;
+    std::unique_ptr<QLockFile> m_sperre; // this window is the open sketch's one writer
+    bool m_nurAnsehen = false;
+    Dateistand m_dateistand; // the sketch file as this window read or wrote it
 };

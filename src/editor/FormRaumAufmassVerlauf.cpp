@@ -212,7 +212,8 @@ void TRaumAufmass::StandZeigen(const VerlaufStand& stand) {
     AufmassBerechnen();
 }
 
-void TRaumAufmass::VerlaufBeginnen(const std::optional<TZazore>& aufPlatte) {
+void TRaumAufmass::VerlaufBeginnen(const std::optional<TZazore>& aufPlatte,
+                                   bool wiederhergestellt) {
     if (m_sicherungsUhr->isActive()) {
         m_sicherungsUhr->stop();
         WiederherstellungSichern(); // the sketch before keeps what was changed
@@ -222,16 +223,29 @@ void TRaumAufmass::VerlaufBeginnen(const std::optional<TZazore>& aufPlatte) {
     m_sicherungGemeldet = false;
     m_verlaufAktiv = true;
     m_verlaufFaellig = false;
-    ZazorenVerlauf.beginnen(StandJetzt());
-    m_gespeichert = aufPlatte ? *aufPlatte : ZazorenVerlauf.stand().Zazore;
+    const VerlaufStand jetzt = StandJetzt();
+    if (wiederhergestellt) {
+        // One "Rückgängig" goes back to the saved file, or to the template choice.
+        VerlaufStand datei;
+        datei.Zazore = aufPlatte ? *aufPlatte : TZazore{};
+        datei.VorlageOffen = !aufPlatte;
+        ZazorenVerlauf.beginnen(datei);
+        ZazorenVerlauf.merken(jetzt);
+        m_gespeichert = datei.Zazore;
+    } else {
+        ZazorenVerlauf.beginnen(jetzt);
+        m_gespeichert = aufPlatte ? *aufPlatte : jetzt.Zazore;
+    }
     VerlaufKnoepfeSetzen();
 }
 
 void TRaumAufmass::VerlaufBeenden() {
     m_sicherungsUhr->stop();
-    if (m_verlaufAktiv && !m_wiederherstellungsOrdner.isEmpty())
+    if (m_verlaufAktiv && !m_nurAnsehen && !m_wiederherstellungsOrdner.isEmpty())
         WiederherstellungEntfernen(m_wiederherstellungsOrdner, m_verlaufPfad);
     m_verlaufAktiv = false;
+    m_sperre.reset();
+    m_nurAnsehen = false;
     ZazorenVerlauf.beginnen({});
     VerlaufKnoepfeSetzen();
 }
@@ -243,6 +257,7 @@ void TRaumAufmass::VerlaufAufheben() {
     VerlaufMerken();
     WiederherstellungSichern();
     m_verlaufAktiv = false;
+    m_sperre.reset();
 }
 
 void TRaumAufmass::WiederherstellungVormerken() {
@@ -254,7 +269,7 @@ void TRaumAufmass::WiederherstellungVormerken() {
 }
 
 void TRaumAufmass::WiederherstellungSichern() {
-    if (!m_verlaufAktiv || m_wiederherstellungsOrdner.isEmpty())
+    if (!m_verlaufAktiv || m_nurAnsehen || m_wiederherstellungsOrdner.isEmpty())
         return;
     m_letzteSicherung.start();
     const TZazore& z = ZazorenVerlauf.stand().Zazore;
@@ -263,7 +278,7 @@ void TRaumAufmass::WiederherstellungSichern() {
         return;
     }
     try {
-        WiederherstellungSchreiben(m_wiederherstellungsOrdner, m_verlaufPfad, z);
+        WiederherstellungSchreiben(m_wiederherstellungsOrdner, m_verlaufPfad, z, m_dateistand);
     } catch (const ZazoreDateiFehler& fehler) {
         if (m_sicherungGemeldet)
             return; // said once per sketch, not every two seconds
@@ -283,32 +298,38 @@ void TRaumAufmass::WiederherstellungSichern() {
     }
 }
 
-void TRaumAufmass::WiederherstellungAnbieten(const QString& pfad,
+bool TRaumAufmass::WiederherstellungAnbieten(const QString& pfad,
                                              const std::optional<TZazore>& aufPlatte,
-                                             TZazore& geladen, bool& vorhanden) {
+                                             const Dateistand& stand, TZazore& geladen,
+                                             bool& vorhanden) {
     const QString ordner = WiederherstellungsOrdner();
     if (ordner.isEmpty())
-        return;
-    WiederherstellungsFund fund = WiederherstellungSuchen(ordner, pfad, aufPlatte);
+        return false;
+    WiederherstellungsFund fund = WiederherstellungSuchen(ordner, pfad, aufPlatte, stand);
     if (fund.art == WiederherstellungsFund::Art::Unlesbar) {
         QMessageBox::warning(this, QStringLiteral("Warnung"), fund.Meldung);
-        return;
+        return false;
     }
     if (fund.art != WiederherstellungsFund::Art::Angebot)
-        return;
-    QMessageBox frage(QMessageBox::Question, QStringLiteral("Ungespeicherte Änderungen"),
-                      WiederherstellungsFrage(pfad, fund.Zeit), QMessageBox::NoButton, this);
+        return false;
+    QMessageBox frage(
+        QMessageBox::Question, QStringLiteral("Ungespeicherte Änderungen"),
+        WiederherstellungsFrage(pfad, fund.Zeit,
+                                fund.DateiNeuer ? std::optional(fund.DateiZeit) : std::nullopt),
+        QMessageBox::NoButton, this);
     QPushButton* ja = frage.addButton(QStringLiteral("Wiederherstellen"), QMessageBox::AcceptRole);
     QPushButton* nein = frage.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
-    frage.setDefaultButton(ja);
+    // A newer save is not thrown away by a hasty Enter.
+    frage.setDefaultButton(fund.DateiNeuer ? nein : ja);
     frage.exec();
     // Only a plain "Verwerfen" throws the changes away.
     if (frage.clickedButton() == nein) {
         WiederherstellungEntfernen(ordner, pfad);
-        return;
+        return false;
     }
     // The recovery file stays until the sketch is saved: a second crash
     // before the next change must not lose it.
     geladen = std::move(fund.Zazore);
     vorhanden = true;
+    return true;
 }

@@ -65,3 +65,26 @@ inline std::shared_ptr<Meldung> MeldungBeantworten(QMessageBox::StandardButton k
     });
     return m;
 }
+
+// What a message box with buttons of its own said; vorgabeText is the
+// caption of the button Enter presses.
+struct Knopfmeldung {
+    QString titel, text, vorgabeText;
+    bool gesehen = false;
+};
+
+// Answers the next message box with the button captioned knopf.
+inline std::shared_ptr<Knopfmeldung> MeldungBeantworten(const QString& knopf) {
+    auto m = std::make_shared<Knopfmeldung>();
+    BeiModal<QMessageBox>([m, knopf](QMessageBox* box) {
+        m->titel = box->windowTitle();
+        m->text = box->text();
+        if (box->defaultButton())
+            m->vorgabeText = box->defaultButton()->text();
+        m->gesehen = true;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == knopf)
+                b->click();
+    });
+    return m;
+}

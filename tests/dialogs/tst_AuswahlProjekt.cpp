@@ -18,6 +18,7 @@
 #include "dialogs/Modalergebnis.h"
 #include "sketch/Ablage.h"
 #include "sketch/Projektdatei.h"
+#include "sketch/Wiederherstellung.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_ordner.isValid());
         QVERIFY(QDir::setCurrent(m_ordner.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_ordner.filePath(QStringLiteral("daten"))));
         m_programm = m_ordner.filePath(QStringLiteral("DISTO transfer"));
         QFile f(m_programm);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -464,8 +466,18 @@ private Q_SLOTS:
         QCOMPARE(nein.vorgabe, QMessageBox::No);
         QVERIFY(QFileInfo(haus).isDir());
 
+        // Its recovery files go with it, a never saved room's too; other projects keep theirs.
+        const QString wieder = WiederherstellungsOrdner();
+        const QStringList sicherungen = {
+            haus + QStringLiteral("0010#Küche.skz"), haus + QStringLiteral("0030#Neu.skz"),
+            ProjektOrdner(QStringLiteral("Anderes")) + QStringLiteral("0010#Küche.skz")};
+        for (const QString& s : sicherungen)
+            WiederherstellungSchreiben(wieder, s, TZazore{});
         gemeldet(d.btLoeschen, QMessageBox::Yes);
         QVERIFY(!QFileInfo::exists(haus));
+        QVERIFY(!QFileInfo::exists(WiederherstellungsDatei(wieder, sicherungen[0])));
+        QVERIFY(!QFileInfo::exists(WiederherstellungsDatei(wieder, sicherungen[1])));
+        QVERIFY(QFileInfo::exists(WiederherstellungsDatei(wieder, sicherungen[2])));
         QCOMPARE(projekte(d), QStringList{QStringLiteral("Anderes")});
         // The links went, not what they pointed to.
         QFile f(draussen);
@@ -487,6 +499,35 @@ private Q_SLOTS:
         QCOMPARE(fehler->text,
                  QStringLiteral("Das Projekt „Anderes“ konnte nicht vollständig gelöscht werden."));
         QCOMPARE(d.StringGrid->rowCount(), 0);
+    }
+
+    // Rooms with changes waiting in a recovery file are named at start and open with a press.
+    void ungespeicherteAenderungen() {
+        const QString mueller = ProjektOrdner(QStringLiteral("Müller"));
+        QVERIFY(QDir().mkpath(mueller));
+        QFile(mueller + QStringLiteral("0010#Küche.skz")).open(QIODevice::WriteOnly);
+        const QString wieder = WiederherstellungsOrdner();
+        const QStringList sicherungen = {
+            mueller + QStringLiteral("0010#Küche.skz"), mueller + QStringLiteral("0020#Bad.skz"),
+            m_ordner.filePath(QStringLiteral("anderswo/0010#Flur.skz"))};
+        for (const QString& s : sicherungen)
+            WiederherstellungSchreiben(wieder, s, TZazore{});
+
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        QStringList texte;
+        for (const QPushButton* k : d.UngespeichertKnoepfe)
+            texte << k->text();
+        QCOMPARE(texte,
+                 (QStringList{QStringLiteral("Ungespeicherte Änderungen: 0010 Küche (Müller)"),
+                              QStringLiteral("Ungespeicherte Änderungen: 0020 Bad (Müller)")}));
+        QTest::mouseClick(d.UngespeichertKnoepfe[0], Qt::LeftButton);
+        QCOMPARE(d.result(), Modal::Cancel);
+        QCOMPARE(d.ZazorenPfad, mueller + QStringLiteral("0010#Küche"));
+        QCOMPARE(d.ZazorenDatei, mueller + QStringLiteral("0010#Küche.skz"));
+        QCOMPARE(d.ProjektName, QStringLiteral("Müller"));
+        for (const QString& s : sicherungen)
+            WiederherstellungEntfernen(wieder, s);
     }
 };
 

@@ -23,6 +23,7 @@
 #include "report/Raeume.h"
 #include "sketch/Ablage.h"
 #include "sketch/Projektdatei.h"
+#include "sketch/Wiederherstellung.h"
 
 // Stands in for the desktop's viewer.
 class Betrachter : public QObject {
@@ -408,9 +409,17 @@ private Q_SLOTS:
         QCOMPARE(nein.vorgabe, QMessageBox::No);
         QVERIFY(QFileInfo::exists(ordner() + QStringLiteral("5#Flur.skz")));
 
-        // The padded row deletes the file it came from.
+        // The padded row deletes the file it came from, and its recovery file:
+        // a new room of that name starts empty.
+        const QString wieder = WiederherstellungsOrdner();
+        for (const char* name : {"5#Flur.skz", "0010#Küche.skz"})
+            WiederherstellungSchreiben(wieder, ordner() + QString::fromUtf8(name), TZazore{});
         gemeldet(d.btdelete, QMessageBox::Yes);
         QVERIFY(!QFileInfo::exists(ordner() + QStringLiteral("5#Flur.skz")));
+        QVERIFY(!QFileInfo::exists(
+            WiederherstellungsDatei(wieder, ordner() + QStringLiteral("5#Flur.skz"))));
+        QVERIFY(QFileInfo::exists(
+            WiederherstellungsDatei(wieder, ordner() + QStringLiteral("0010#Küche.skz"))));
         QCOMPARE(zeilen(d),
                  (QStringList{QStringLiteral("0010 / Küche"), QStringLiteral(" / Notizen")}));
         // A name without "#" can go too.

@@ -17,6 +17,7 @@
 
 #include "../dialogs/Modalhelfer.h"
 #include "editor/FormRaumAufmass.h"
+#include "sketch/Dateistand.h"
 #include "sketch/Wiederherstellung.h"
 #include "sketch/ZazoreDatei.h"
 
@@ -55,18 +56,8 @@ TZazore gespeichert(const TZazore& z) {
     return ZazoreAusZeilen(ZazoreZeilen(z), QString());
 }
 
-// Answers the next message box with the button of that caption.
-std::shared_ptr<Meldung> Antworten(const QString& knopf) {
-    auto m = std::make_shared<Meldung>();
-    BeiModal<QMessageBox>([m, knopf](QMessageBox* box) {
-        m->titel = box->windowTitle();
-        m->text = box->text();
-        m->gesehen = true;
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == knopf)
-                b->click();
-    });
-    return m;
+std::shared_ptr<Knopfmeldung> Antworten(const QString& knopf) {
+    return MeldungBeantworten(knopf);
 }
 
 } // namespace
@@ -224,6 +215,60 @@ private Q_SLOTS:
         QTRY_VERIFY(QFileInfo::exists(datei(pfad)));
         f.btRueckgaengig->click();
         QTRY_VERIFY(!QFileInfo::exists(datei(pfad)));
+    }
+
+    // Restored, one "Rückgängig" shows the saved file again.
+    void wiederhergestelltZurueckZurDatei() {
+        const QString pfad = zazore("0080#Gast", beispiel());
+        TZazore platte;
+        QVERIFY(ZazoreLaden(pfad, platte));
+        TZazore anders = platte;
+        anders.Waende[0].Laenge = 9;
+        WiederherstellungSchreiben(WiederherstellungsOrdner(), pfad, anders, DateistandLesen(pfad));
+
+        TRaumAufmass f;
+        f.show();
+        const auto frage = Antworten(QStringLiteral("Wiederherstellen"));
+        QVERIFY(f.DateiOeffnen(pfad));
+        QVERIFY(frage->gesehen);
+        QCOMPARE(frage->vorgabeText, QStringLiteral("Wiederherstellen"));
+        QVERIFY(f.Zazore == anders);
+        QVERIFY(f.btRueckgaengig->isEnabled());
+        f.btRueckgaengig->click();
+        QVERIFY(f.Zazore == platte);
+        f.btWiederholen->click();
+        QVERIFY(f.Zazore == anders);
+        f.Button8Click();
+    }
+
+    // The file saved after the changes began (by another tablet, say): the
+    // question says so and stands on "Verwerfen", which keeps that save.
+    void nachDerSicherungGespeichertStehtAufVerwerfen() {
+        const QString pfad = zazore("0090#Loggia", beispiel());
+        TZazore platte;
+        QVERIFY(ZazoreLaden(pfad, platte));
+        TZazore anders = platte;
+        anders.Waende[0].Laenge = 9;
+        WiederherstellungSchreiben(WiederherstellungsOrdner(), pfad, anders, DateistandLesen(pfad));
+        QByteArray neuer = beispiel();
+        neuer.replace("Wand|100|100|700|100|4|", "Wand|100|100|700|100|5|");
+        zazore("0090#Loggia", neuer);
+        TZazore neuere;
+        QVERIFY(ZazoreLaden(pfad, neuere));
+
+        TRaumAufmass f;
+        f.show();
+        const auto frage = Antworten(QStringLiteral("Verwerfen"));
+        QVERIFY(f.DateiOeffnen(pfad));
+        QVERIFY(frage->gesehen);
+        QVERIFY2(frage->text.contains(QStringLiteral(
+                     "Die Zazore „0090 Loggia“ wurde nach der Sicherung noch gespeichert "
+                     "(Sicherung: ")),
+                 qPrintable(frage->text));
+        QVERIFY2(frage->text.contains(QStringLiteral(", Datei: ")), qPrintable(frage->text));
+        QCOMPARE(frage->vorgabeText, QStringLiteral("Verwerfen"));
+        QVERIFY(f.Zazore == neuere);
+        QVERIFY(!QFileInfo::exists(datei(pfad)));
     }
 
     void unlesbarWirdGemeldetUndBeiseiteGelegt() {

@@ -1,0 +1,180 @@
+// One writer per sketch: a second opening, in this program or another, can
+// only look; and a sketch file that another tablet saved meanwhile is never
+// written over without a question.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "../dialogs/Modalhelfer.h"
+#include "editor/FormRaumAufmass.h"
+#include "sketch/Wiederherstellung.h"
+#include "sketch/ZazoreDatei.h"
+
+namespace {
+
+// A measured 4 × 3 m room inside the drawing area.
+QByteArray beispiel(const char* laenge = "4") {
+    return "2,50\r\n150\r\nRechteck\r\nWand|100|100|700|100|" + QByteArray(laenge) +
+           "|0|0\r\nWand|700|100|700|550|3|0|0\r\n"
+           "Wand|700|550|100|550|4|0|0\r\nWand|100|550|100|100|3|0|0\r\n";
+}
+
+QByteArray lesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+void schreiben(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(inhalt), inhalt.size());
+}
+
+// A window on pfad, changed: a window on wall 2.
+void oeffnenUndAendern(TRaumAufmass& f, const QString& pfad) {
+    f.show();
+    QVERIFY(f.DateiOeffnen(pfad));
+    f.Button5Click();
+    f.PaintBox1MouseDown(550, 550);
+    f.PaintBox1MouseUp();
+    f.VerlaufMerken();
+}
+
+} // namespace
+
+class TestSchreibsperre : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_ordner;
+    int m_projekte = 0;
+
+    // A fresh project with the sketch 0010#Küche (and 0030#Bad, so that the
+    // next free number is 0040).
+    QString projekt() {
+        const QString ordner = m_ordner.filePath(QStringLiteral("Quandrix/P%1").arg(++m_projekte));
+        QDir().mkpath(ordner);
+        schreiben(ordner + QStringLiteral("/0030#Bad.skz"), beispiel());
+        schreiben(ordner + QStringLiteral("/0010#Küche.skz"), beispiel());
+        return ordner;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_ordner.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_ordner.path());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_ordner.filePath(QStringLiteral("daten"))));
+    }
+
+    void zweitesOeffnenNurAnsehen() {
+        const QString ordner = projekt();
+        const QString pfad = ordner + QStringLiteral("/0010#Küche.skz");
+        const QString verweis = m_ordner.filePath(QStringLiteral("Verweis"));
+        QVERIFY(QFile::link(ordner, verweis));
+        const QByteArray vorher = lesen(pfad);
+
+        auto a = std::make_unique<TRaumAufmass>();
+        oeffnenUndAendern(*a, pfad);
+        const QString sicherung = WiederherstellungsDatei(WiederherstellungsOrdner(), pfad);
+        QTRY_VERIFY(QFileInfo::exists(sicherung));
+
+        // Reached through a link, it is the same sketch.
+        TRaumAufmass abgebrochen;
+        abgebrochen.show();
+        const auto nein = MeldungBeantworten(QStringLiteral("Abbrechen"));
+        QVERIFY(!abgebrochen.DateiOeffnen(verweis + QStringLiteral("/0010#Küche.skz")));
+        QVERIFY(nein->gesehen);
+        QVERIFY2(
+            nein->text.startsWith(QStringLiteral("Die Zazore „0010 Küche“ ist bereits geöffnet (")),
+            qPrintable(nein->text));
+        QVERIFY2(nein->text.contains(QString::number(QCoreApplication::applicationPid())),
+                 qPrintable(nein->text));
+
+        TRaumAufmass b;
+        const auto ansehen = MeldungBeantworten(QStringLiteral("Nur ansehen"));
+        oeffnenUndAendern(b, pfad);
+        QVERIFY(ansehen->gesehen);
+        QVERIFY(b.NurAnsehen());
+        QVERIFY(b.windowTitle().endsWith(QStringLiteral("(nur ansehen)")));
+        QCOMPARE(b.Zazore.AnzahlOeffnungen, 1);
+        // Nothing written, and the writer's recovery file stays.
+        QTest::qWait(WiederherstellungAbstandMs + 200);
+        b.Button8Click();
+        QCOMPARE(lesen(pfad), vorher);
+        QVERIFY(QFileInfo::exists(sicherung));
+
+        // Closed, the sketch is free again.
+        a->Button8Click();
+        QVERIFY(lesen(pfad) != vorher);
+        a.reset();
+        TRaumAufmass c;
+        c.show();
+        QVERIFY(c.DateiOeffnen(pfad));
+        QVERIFY(!c.NurAnsehen());
+    }
+
+    void anderswoGeaendert_data() {
+        QTest::addColumn<QString>("antwort");
+        QTest::newRow("Abbrechen") << QStringLiteral("Abbrechen");
+        QTest::newRow("Überschreiben") << QStringLiteral("Überschreiben");
+        QTest::newRow("neu") << QStringLiteral("Als neue Zazore speichern");
+    }
+
+    void anderswoGeaendert() {
+        QFETCH(QString, antwort);
+        const QString ordner = projekt();
+        const QString pfad = ordner + QStringLiteral("/0010#Küche.skz");
+        const QString neu = ordner + QStringLiteral("/0040#Küche.skz");
+        TRaumAufmass f;
+        oeffnenUndAendern(f, pfad);
+        const TZazore meine = ZazoreAusZeilen(ZazoreZeilen(f.Zazore), QString());
+        // Another tablet's save, arriving through the sync service.
+        const QByteArray fremd = beispiel("5");
+        schreiben(pfad, fremd);
+
+        const auto frage = MeldungBeantworten(antwort);
+        f.Button8Click();
+        QVERIFY(frage->gesehen);
+        QCOMPARE(frage->text,
+                 QStringLiteral("Die Zazore „0010 Küche“ wurde inzwischen anderswo geändert."));
+        QCOMPARE(frage->vorgabeText, QStringLiteral("Als neue Zazore speichern"));
+        TZazore platte;
+        if (antwort == QStringLiteral("Abbrechen")) {
+            QVERIFY(!f.ZazorenPfad.isEmpty()); // still in the editor
+            QCOMPARE(f.Zazore.AnzahlOeffnungen, 1);
+            QCOMPARE(lesen(pfad), fremd);
+            QVERIFY(!QFileInfo::exists(neu));
+        } else if (antwort == QStringLiteral("Überschreiben")) {
+            QVERIFY(ZazoreLaden(pfad, platte));
+            QVERIFY(platte == meine);
+            QVERIFY(!QFileInfo::exists(neu));
+        } else {
+            QCOMPARE(lesen(pfad), fremd);
+            QVERIFY(ZazoreLaden(neu, platte));
+            QVERIFY(platte == meine);
+        }
+    }
+
+    // Saved again unchanged elsewhere (only its time moved): nothing to ask.
+    void nurDieZeitGeaendertFragtNicht() {
+        const QString pfad = projekt() + QStringLiteral("/0010#Küche.skz");
+        TRaumAufmass f;
+        oeffnenUndAendern(f, pfad);
+        QFile d(pfad);
+        QVERIFY(d.open(QIODevice::ReadWrite));
+        QVERIFY(d.setFileTime(QDateTime::currentDateTime().addSecs(120),
+                              QFileDevice::FileModificationTime));
+        d.close();
+        const auto frage = MeldungBeantworten(QStringLiteral("Abbrechen"));
+        f.Button8Click();
+        QVERIFY(!frage->gesehen);
+        TZazore platte;
+        QVERIFY(ZazoreLaden(pfad, platte));
+        QCOMPARE(platte.AnzahlOeffnungen, 1);
+    }
+};
+
+QTEST_MAIN(TestSchreibsperre)
+#include "tst_Schreibsperre.moc"
