@@ -112,8 +112,8 @@ QString teilGezeigt(const QString& teil, const LvStufe* stufe) {
     return t.rightJustified(stufe->Laenge, u'0');
 }
 
-// Deeper nesting than any bill has (GAEB allows five group levels) is
-// skipped, so that a crafted file cannot exhaust the stack.
+// Deeper nesting than any bill has is skipped, so that a crafted file cannot
+// exhaust the stack.
 constexpr int TiefeHoechstens = 32;
 
 class Leser {
@@ -156,6 +156,7 @@ private:
     QString text() { return r.readElementText(QXmlStreamReader::IncludeChildElements).trimmed(); }
 
     // The text of the current element, markup stripped, whitespace collapsed.
+    // Iterative, however deep the markup.
     QString reinerText() {
         QString text;
         for (int tiefe = 1; tiefe > 0 && !r.atEnd();) {
@@ -177,7 +178,8 @@ private:
                 break;
             }
         }
-        return text.simplified();
+        // A soft hyphen only marks where a line may break.
+        return text.remove(QChar(0x00AD)).simplified();
     }
 
     void projekt() {

@@ -160,15 +160,16 @@ TEST(Leistungsverzeichnis, Version31OhneFuehrendeNullen) {
 }
 
 TEST(Leistungsverzeichnis, NachsichtigGegenUeblicheAbweichungen) {
-    // No namespace, no breakdown, no quantity, an unknown entity and one the
-    // file declares itself, a number with a comma.
-    const Leistungsverzeichnis ohne = ausText(
-        "<GAEB><Award><BoQ><BoQBody><Itemlist>"
-        "<Item RNoPart='7'><QU>h</QU><Description><CompleteText><OutlineText><OutlTxt>"
-        "<TextOutlTxt>Stunde&hellip;Geselle</TextOutlTxt></OutlTxt></OutlineText></CompleteText>"
-        "</Description></Item>"
-        "<Item RNoPart='8'><Qty>2,5</Qty><QU>St</QU></Item>"
-        "</Itemlist></BoQBody></BoQ></Award></GAEB>");
+    // No namespace, no breakdown, no quantity, an unknown entity, a soft
+    // hyphen, a number with a comma; then an entity the file declares itself.
+    const Leistungsverzeichnis ohne =
+        ausText("<GAEB><Award><BoQ><BoQBody><Itemlist>"
+                "<Item RNoPart='7'><QU>h</QU><Description><CompleteText><OutlineText><OutlTxt>"
+                "<TextOutlTxt>Stunde&hellip;Ge&shy;selle</TextOutlTxt></OutlTxt></OutlineText></"
+                "CompleteText>"
+                "</Description></Item>"
+                "<Item RNoPart='8'><Qty>2,5</Qty><QU>St</QU></Item>"
+                "</Itemlist></BoQBody></BoQ></Award></GAEB>");
     pruefen(
         ohne,
         {{"7", {"7"}, "", "h", std::nullopt, "Stunde&hellip;Geselle", false, false, false, false},
