@@ -73,7 +73,19 @@ QByteArray entitaetenErsetzen(const QByteArray& bytes) {
         return bytes;
     QByteArray aus;
     qsizetype kopiert = 0;
+    qsizetype cdata = bytes.indexOf("<![CDATA[");
     for (qsizetype i = bytes.indexOf('&'); i >= 0; i = bytes.indexOf('&', i + 1)) {
+        // In a CDATA section "&" is plain text.
+        while (i >= 0 && cdata >= 0 && cdata < i) {
+            const qsizetype schluss = bytes.indexOf("]]>", cdata);
+            if (schluss < 0)
+                i = -1;
+            else if (i < schluss)
+                i = bytes.indexOf('&', schluss);
+            cdata = schluss < 0 ? -1 : bytes.indexOf("<![CDATA[", schluss);
+        }
+        if (i < 0)
+            break;
         qsizetype ende = i + 1;
         while (ende < bytes.size() && ende - i <= 32 && istNamensZeichen(bytes[ende]))
             ++ende;

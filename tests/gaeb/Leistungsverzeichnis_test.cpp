@@ -161,7 +161,8 @@ TEST(Leistungsverzeichnis, Version31OhneFuehrendeNullen) {
 
 TEST(Leistungsverzeichnis, NachsichtigGegenUeblicheAbweichungen) {
     // No namespace, no breakdown, no quantity, an unknown entity, a soft
-    // hyphen, a number with a comma; then an entity the file declares itself.
+    // hyphen, a number with a comma, CDATA; then an entity the file declares
+    // itself.
     const Leistungsverzeichnis ohne =
         ausText("<GAEB><Award><BoQ><BoQBody><Itemlist>"
                 "<Item RNoPart='7'><QU>h</QU><Description><CompleteText><OutlineText><OutlTxt>"
@@ -169,11 +170,14 @@ TEST(Leistungsverzeichnis, NachsichtigGegenUeblicheAbweichungen) {
                 "CompleteText>"
                 "</Description></Item>"
                 "<Item RNoPart='8'><Qty>2,5</Qty><QU>St</QU></Item>"
+                "<Item RNoPart='9'><Description><OutlTxt><![CDATA[A&nbsp;B]]>&nbsp;<![CDATA[&]]>"
+                "</OutlTxt></Description></Item>"
                 "</Itemlist></BoQBody></BoQ></Award></GAEB>");
     pruefen(
         ohne,
         {{"7", {"7"}, "", "h", std::nullopt, "Stunde&hellip;Geselle", false, false, false, false},
-         {"8", {"8"}, "", "St", 2.5, "", false, false, false, false}});
+         {"8", {"8"}, "", "St", 2.5, "", false, false, false, false},
+         {"9", {"9"}, "", "", std::nullopt, "A&nbsp;B &", false, false, false, false}});
 
     const Leistungsverzeichnis dtd =
         ausText("<!DOCTYPE GAEB [<!ENTITY qm \"m&#178;\">]>"
