@@ -251,7 +251,7 @@ private:
                 stufe.Laenge = std::clamp(wert.toInt(), 0, 64);
             } else if (feld == "Num"_L1) {
                 stufe.Numerisch = janein(wert);
-            } else if (feld == "LblTx"_L1) {
+            } else if (feld == "LblBoQBkdn"_L1 || feld == "LblTx"_L1) {
                 stufe.Bezeichnung = wert;
             }
         }

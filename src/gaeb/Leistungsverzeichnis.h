@@ -19,7 +19,7 @@ struct LvStufe {
     Art Typ = Art::Sonstige;
     int Laenge = 0;        // digits or characters; 0 when not given
     bool Numerisch = true; // Num "No" makes it alphanumeric
-    QString Bezeichnung;   // LblTx, "Titel", "Los", … as written
+    QString Bezeichnung;   // LblBoQBkdn: "Titel", "Los", … as written
     // Every child as it stands, in order, so that a quantity determination
     // can repeat the breakdown exactly.
     std::vector<std::pair<QString, QString>> Felder;

@@ -62,8 +62,9 @@ TEST(Leistungsverzeichnis, Version33MitKennzeichen) {
     EXPECT_EQ(lv.Gliederung[3].Typ, LvStufe::Art::Index);
     EXPECT_FALSE(lv.Gliederung[3].Numerisch);
     const std::vector<std::pair<QString, QString>> titel{
-        {"Type", "BoQLevel"}, {"LblTx", "Titel"}, {"Length", "2"}, {"Num", "Yes"}};
+        {"Type", "BoQLevel"}, {"LblBoQBkdn", "Titel"}, {"Length", "2"}, {"Num", "Yes"}};
     EXPECT_EQ(lv.Gliederung[0].Felder, titel);
+    EXPECT_EQ(lv.Gliederung[1].Bezeichnung, QStringLiteral("Untertitel"));
 
     // The base position of alternative group 1 (serial number 0) is none.
     pruefen(lv, {
