@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "QtDrucken.h"
 #include "gaeb/Leistungsverzeichnis.h"
@@ -158,6 +162,43 @@ TEST(Leistungsverzeichnis, Version31OhneFuehrendeNullen) {
                      false,
                      false},
                 });
+}
+
+// A file exactly as the official schema wants it, so that the lenient
+// fixtures cannot hide a wrong element name. The schemas are not ours to
+// ship: they lie beside the repository where they are at hand.
+TEST(Leistungsverzeichnis, SchemagerechteDatei) {
+    const QString datei = daten("schemagerecht_33.x81");
+    const QString schema = QDir(QStringLiteral(ZR_TESTDATA "/../../../shared/gaeb/schemas"))
+                               .filePath(QStringLiteral("GAEB_DA_XML_81_3.3_2021-05.xsd"));
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (!QFile::exists(schema) || xmllint.isEmpty()) {
+        std::printf("Schemaprüfung übersprungen: %s\n", xmllint.isEmpty()
+                                                            ? "xmllint fehlt (libxml2-utils)"
+                                                            : "../shared/gaeb/schemas fehlt");
+    } else {
+        QProcess pruefung;
+        pruefung.start(xmllint,
+                       {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, datei});
+        ASSERT_TRUE(pruefung.waitForFinished(30000));
+        EXPECT_EQ(pruefung.exitCode(), 0) << pruefung.readAllStandardError().toStdString();
+    }
+    const Leistungsverzeichnis lv = LvLesen(datei);
+    EXPECT_EQ(lv.Phase, 81);
+    EXPECT_EQ(lv.ProjektKurz, QStringLiteral("Neubau Kita Sonnenweg"));
+    pruefen(
+        lv,
+        {{"01.0010", {"01", "0010"}, "", "m2", 350, "Wände streichen", false, false, false, false},
+         {"01.0020.A",
+          {"01", "0020"},
+          "A",
+          "m",
+          80,
+          "Sockel lackieren",
+          true,
+          false,
+          false,
+          false}});
 }
 
 TEST(Leistungsverzeichnis, NachsichtigGegenUeblicheAbweichungen) {
