@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cmath>
 
 #include "sketch/Dateizugriff.h"
 #include "sketch/Meldungstext.h"
@@ -36,7 +37,7 @@ std::optional<double> zahl(QString text) {
         text.replace(u',', u'.');
         wert = text.toDouble(&ok);
     }
-    return ok ? std::optional<double>(wert) : std::nullopt;
+    return ok && std::isfinite(wert) ? std::optional<double>(wert) : std::nullopt;
 }
 
 // Markup that stands between words, where the text itself has no space.
@@ -341,9 +342,10 @@ private:
         }
     }
 
-    // The shown number: each part padded to the length of its level. Levels
-    // are taken from the top, so a declared level that no group uses leaves
-    // the deepest groups unpadded rather than misaligned at the top.
+    // The shown number: each part padded to the length of its level. Group
+    // levels are matched from the top, so where a bill declares more levels
+    // than its groups use, each group still takes the level at its depth; a
+    // group deeper than any declared level keeps its part as written.
     void ozBilden() {
         std::vector<const LvStufe*> gruppen;
         const LvStufe* positionsStufe = nullptr;
