@@ -15,6 +15,7 @@ int befehlFormel(const QStringList& argumente);
 int befehlBaum(const QStringList& argumente);
 int befehlSumme(const QStringList& argumente);
 int befehlBericht(const QStringList& argumente); // needs a QGuiApplication
+int befehlLv(const QStringList& argumente);      // 2 also for a file that is no tender
 
 // Reads a project folder for summe and bericht. Names every room that could
 // not be read on standard error; nothing, with the message there, when the

@@ -26,7 +26,10 @@ constexpr const char* BefehlZeilen =
     "                                        (mit --csv als Tabellendatei)\n"
     "  aufmass bericht PROJEKTORDNER [-o DATEI.pdf] [--nachkomma N] [--vob | --standard]\n"
     "                                        Bericht eines Projekts als PDF\n"
-    "                                        (Vorgabe: <Projekt>.pdf hier)\n";
+    "                                        (Vorgabe: <Projekt>.pdf hier)\n"
+    "  aufmass lv DATEI                      Positionen eines GAEB-Leistungsverzeichnisses\n"
+    "                                        (X81, X83, X84, X86): OZ, Einheit, Menge,\n"
+    "                                        Kurztext, durch Tabulatoren getrennt\n";
 
 constexpr const char* OptionZeilen =
     "N: Nachkommastellen, 0 bis 20 (Vorgabe 2)\n"
@@ -44,7 +47,8 @@ int hilfeZeigen() {
                 "  aufmass --version                     Version ausgeben\n"
                 "\n"
                 "%s"
-                "Rückgabe: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf.\n",
+                "Rückgabe: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf (bei lv auch:\n"
+                "die Datei ist kein Leistungsverzeichnis).\n",
                 BefehlZeilen, OptionZeilen);
     return 0;
 }
@@ -157,5 +161,7 @@ int main(int argc, char* argv[]) {
         return befehlSumme(argumente);
     if (befehl == QLatin1String("bericht"))
         return befehlBericht(argumente);
+    if (befehl == QLatin1String("lv"))
+        return befehlLv(argumente);
     return nutzungZeigen();
 }

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// aufmass lv DATEI: the positions of a client's GAEB tender, one a line,
+// tab-separated: number, unit, tender quantity, short text.
+
+#include "cli/Befehle.h"
+
+#include <cstdio>
+
+#include "gaeb/Leistungsverzeichnis.h"
+#include "quantities/Zahlentext.h"
+#include "sketch/Meldungstext.h"
+
+int befehlLv(const QStringList& argumente) {
+    if (argumente.size() != 1 || argumente.first().startsWith(u'-'))
+        return nutzungZeigen();
+    Leistungsverzeichnis lv;
+    try {
+        lv = LvLesen(argumente.first());
+    } catch (const LvFehler& fehler) {
+        ausgeben(stderr, fehler.grund() + u'\n');
+        return 2;
+    }
+    QString text;
+    for (const LvPosition& p : lv.Positionen) {
+        // Only the separators are tabs, and nothing from the file steers the terminal.
+        const auto feld = [](QString s) { return Druckbar(s.replace(u'\t', u' ')); };
+        text += feld(p.Oz) + u'\t' + feld(p.Einheit) + u'\t' +
+                (p.Menge ? FestText(*p.Menge, 3) : QString()) + u'\t' + feld(p.Kurztext) + u'\n';
+    }
+    if (!schreiben(stdout, text.toUtf8())) {
+        std::fputs("Die Ausgabe lässt sich nicht schreiben.\n", stderr);
+        return 1;
+    }
+    return 0;
+}

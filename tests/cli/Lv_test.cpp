@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "QtDrucken.h"
+#include "cli/AufmassLauf.h"
+
+namespace {
+
+QString daten(const char* name) {
+    return QStringLiteral(ZR_TESTDATA "/") + QString::fromUtf8(name);
+}
+
+} // namespace
+
+TEST(AufmassLv, PositionenMitTabulatoren) {
+    const Lauf lauf = aufmass({"lv", daten("gaeb/malerarbeiten_33.x83")});
+    EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
+    EXPECT_TRUE(lauf.fehler.isEmpty());
+    EXPECT_EQ(lauf.aus, QStringLiteral("01.0010\tm²\t640,000\tWandflächen streichen, Dispersion\n"
+                                       "01.0020\tm2\t210,500\tDecken streichen\n"
+                                       "01.0030.A\tm\t85,250\tSockel- & Fußleisten\n"
+                                       "02.0010\tpsch\t1,000\tBaustelleneinrichtung\n"
+                                       "02.0020\tm²\t640,000\tWandflächen Latexanstrich\n"
+                                       "02.0030\tm²\t120,000\tTapeten entfernen\n"));
+}
+
+TEST(AufmassLv, KeinLeistungsverzeichnisUndFalscherAufruf) {
+    const struct {
+        const char* datei;
+        const char* meldung;
+    } faelle[] = {
+        {"beispiel.skz", "„beispiel.skz“ ist kein GAEB-Leistungsverzeichnis.\n"},
+        {"gaeb/kein_lv.xml", "„kein_lv.xml“ ist kein GAEB-Leistungsverzeichnis.\n"},
+        {"gaeb/ohne_positionen.x83", "„ohne_positionen.x83“ enthält keine Positionen.\n"},
+        {"gaeb/fehlt.x83", "„fehlt.x83“ gibt es nicht.\n"},
+    };
+    for (const auto& f : faelle) {
+        const Lauf lauf = aufmass({"lv", daten(f.datei)});
+        EXPECT_EQ(lauf.code, 2) << f.datei;
+        EXPECT_TRUE(lauf.aus.isEmpty()) << f.datei;
+        EXPECT_EQ(lauf.fehler, QString::fromUtf8(f.meldung));
+    }
+    for (const QStringList& argumente :
+         {QStringList{"lv"}, QStringList{"lv", daten("gaeb/malerarbeiten_33.x83"), "x"},
+          QStringList{"lv", "--csv"}}) {
+        const Lauf lauf = aufmass(argumente);
+        EXPECT_EQ(lauf.code, 2) << argumente.join(' ').toStdString();
+        EXPECT_TRUE(lauf.fehler.startsWith(QStringLiteral("Aufruf:\n")));
+    }
+    EXPECT_TRUE(aufmass({"--help"}).aus.contains(QStringLiteral("  aufmass lv DATEI ")));
+}
