@@ -58,7 +58,7 @@ std::optional<double> formelWert(const QString& formel, int nachKomma) {
 const QString FehlerText = QStringLiteral("Fehler");
 
 double zaehlend(double flaeche) {
-    return flaecheGueltig(flaeche) ? flaeche : 0;
+    return ZahlGueltig(flaeche) ? flaeche : 0;
 }
 
 // The rounded form of an area appended; the tree's texts are joined in one
@@ -147,6 +147,15 @@ QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma) {
     return std::move(ergebnis.zeilen);
 }
 
+bool WandGezaehlt(const TZazore& z, int i) {
+    const TWand& wand = z.Waende[std::size_t(i)];
+    return wand.Laenge != 0 && wand.NichtBerechnen != 1.0 && !(z.VorlageTrapez && i == 4);
+}
+
+bool ZahlGueltig(double wert) {
+    return flaecheGueltig(wert);
+}
+
 std::optional<Leibung> LeibungsZeile(const TFenster& o, int nachKomma) {
     if (o.Art != ArtFenster || o.Leibung == 0)
         return std::nullopt;
@@ -197,7 +206,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
 
     for (int i = 0; i < z.AnzahlWaende; ++i) {
         const TWand& wand = z.Waende[std::size_t(i)];
-        if (wand.Laenge == 0 || wand.NichtBerechnen == 1.0 || (z.VorlageTrapez && i == 4))
+        if (!WandGezaehlt(z, i))
             continue;
         double flaeche = h * wand.Laenge;
         const QString wandName = u"Wand " % QString::number(i + 1);

@@ -42,6 +42,14 @@ struct Leibung {
 };
 std::optional<Leibung> LeibungsZeile(const TFenster& fenster, int nachKomma);
 
+// Whether wall i has a node "Wand i+1" in the tree: measured, not excluded,
+// and not a "Trapez" sketch's height line. The report numbers the same walls.
+bool WandGezaehlt(const TZazore& zazore, int wand);
+
+// A figure shown as a number: finite and below 1E15. Any other is "Fehler"
+// and adds to no total, in the tree, the report and the spreadsheet alike.
+bool ZahlGueltig(double wert);
+
 // Shown instead of areas while the room height is empty.
 inline const QString KeineRaumhoehe = QStringLiteral("Keine Raumhöhe eingetragen");
 

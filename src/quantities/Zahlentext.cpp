@@ -279,10 +279,15 @@ void FestTextAnhaengen(QString& aus, Extended wert, int nachKomma) {
 }
 
 void MassTextAnhaengen(QString& aus, double mass, int nachKomma) {
+    // Beyond any room only a file can bring: short, not hundreds of digits.
+    if (!(std::fabs(mass) < 1E15)) {
+        aus += ZahlZuZeichen(mass).text();
+        return;
+    }
     const qsizetype anfang = aus.size();
     FestTextAnhaengen(aus, mass, nachKomma);
     const auto gezeigt = TextZuZahlOpt(QStringView(aus).sliced(anfang));
-    if (gezeigt && double(*gezeigt) != mass && std::isfinite(mass)) {
+    if (gezeigt && double(*gezeigt) != mass) {
         aus.truncate(anfang);
         aus += ZahlZuZeichen(mass).text();
     }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "quantities/Aufmass.h"
 #include "quantities/Zahlentext.h"
 
 namespace {
@@ -452,7 +453,9 @@ public:
             return;
         // The report prints each measure as its rows in the tree do.
         const auto mass = [this](double w) {
-            return m_setzer ? MassText(w, m_nachKomma) : FestText(w, m_nachKomma);
+            if (!m_setzer)
+                return FestText(w, m_nachKomma);
+            return ZahlGueltig(w) ? MassText(w, m_nachKomma) : QStringLiteral("Fehler");
         };
         QString text = mass(wert);
         if (hoehe)
@@ -584,7 +587,7 @@ void zeichnen(QPainter* p, Vorrat& v, QSize groesse, const TZazore& z, const Zei
             const QPointF aussen =
                 m.bemassung(w.X1, w.Y1, w.X2, w.Y2, Masstyp::Wand, w.Laenge, v.mass);
             // The walls the tree counts, by the same rule and number.
-            if (nummern) {
+            if (nummern && WandGezaehlt(z, i)) {
                 const QPointF mitte((w.X1 + w.X2) * 0.5, (w.Y1 + w.Y2) * 0.5);
                 setzer->beschriftung(QString::number(i + 1), mitte - aussen * 30, mitte, -aussen,
                                      true);

@@ -40,10 +40,6 @@ struct Flaechensumme {
 
 } // namespace
 
-bool ZahlGueltig(double wert) {
-    return std::isfinite(wert) && std::fabs(wert) < 1E15;
-}
-
 bool GehoertZumUmriss(const TZazore& zazore, int wand) {
     return !(zazore.VorlageTrapez && wand == 4);
 }

@@ -11,10 +11,6 @@
 #include "quantities/Aufmass.h"
 #include "sketch/Zazore.h"
 
-// A figure the report shows as a number: finite and below 1E15, as the
-// tree's areas. Any other is "Fehler" and adds to no total.
-bool ZahlGueltig(double wert);
-
 // What a project's table and totals need of a room: a few figures, so that
 // a summary of many rooms stays small.
 struct RaumZahlen {

@@ -349,6 +349,9 @@ TEST_F(Bericht, MassloseZahlenSindFehlerUndZaehlenNicht) {
     EXPECT_FALSE(uebersicht.contains(QRegularExpression(QStringLiteral("\\d{20}"))))
         << uebersicht.toStdString();
     const QString riesig = pdfText(pdf, 2);
+    // Not even in the sketch's dimension figures.
+    EXPECT_FALSE(riesig.contains(QRegularExpression(QStringLiteral("\\d{20}"))))
+        << riesig.toStdString();
     EXPECT_TRUE(riesig.contains(QRegularExpression(QStringLiteral("Bodenfläche +Fehler"))))
         << riesig.toStdString();
     EXPECT_TRUE(riesig.contains(QRegularExpression(QStringLiteral("Umfang +Fehler"))))
