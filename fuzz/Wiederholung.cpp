@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     const std::map<QString, Ziel> ziele{{QStringLiteral("zazore"), ZazoreDateiPruefen},
                                         {QStringLiteral("formel"), FormelPruefen},
                                         {QStringLiteral("aufmass"), AufmassPruefen},
-                                        {QStringLiteral("namen"), NamenPruefen}};
+                                        {QStringLiteral("namen"), NamenPruefen},
+                                        {QStringLiteral("lv"), LvPruefen}};
     if (argc != 2) {
         std::fprintf(stderr, "Aufruf: %s KORPUS-ORDNER\n", argv[0]);
         return 2;

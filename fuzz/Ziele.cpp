@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gaeb/Leistungsverzeichnis.h"
 #include "quantities/Aufmass.h"
 #include "quantities/Formel.h"
 #include "quantities/Zahlentext.h"
@@ -120,4 +121,18 @@ void NamenPruefen(const std::uint8_t* daten, std::size_t groesse) {
     }
     const QString nummer = NaechsteRaumNummer(zeilen);
     pruefe(nummer.size() >= 4, "Raumnummer kuerzer als vier Zeichen");
+}
+
+void LvPruefen(const std::uint8_t* daten, std::size_t groesse) {
+    const QByteArray inhalt = bytes(daten, groesse);
+    try {
+        const Leistungsverzeichnis lv = LvAusBytes(inhalt, QStringLiteral("fuzz.x83"));
+        pruefe(!lv.Positionen.empty(), "Leistungsverzeichnis ohne Positionen angenommen");
+        for (const LvPosition& p : lv.Positionen)
+            pruefe(!p.Oz.isEmpty() && OzGleich(p.Oz, p.Oz), "Position ohne Nummer");
+        const Leistungsverzeichnis wieder = LvAusBytes(inhalt, QStringLiteral("fuzz.x83"));
+        pruefe(wieder.Positionen.size() == lv.Positionen.size(), "zweimal gelesen verschieden");
+    } catch (const LvFehler& fehler) {
+        pruefe(!fehler.grund().isEmpty(), "Ablehnung ohne Grund");
+    }
 }

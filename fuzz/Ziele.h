@@ -18,6 +18,10 @@ void FormelPruefen(const std::uint8_t* daten, std::size_t groesse);
 // the decimals, the rest is the sketch file.
 void AufmassPruefen(const std::uint8_t* daten, std::size_t groesse);
 
+// The tender reader on any bytes: it refuses with its own error or gives
+// positions that each have a number, and what it gives is the same twice.
+void LvPruefen(const std::uint8_t* daten, std::size_t groesse);
+
 // The name rules of the selection dialogs: the bytes as UTF-8, one name per
 // line.
 void NamenPruefen(const std::uint8_t* daten, std::size_t groesse);
