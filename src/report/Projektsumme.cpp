@@ -35,13 +35,7 @@ std::unique_ptr<GelesenerRaum> raumLesen(const QString& ordner, ProjektRaum& rau
     const QString name = raum.Zeile.Datei;
     auto gelesen = std::make_unique<GelesenerRaum>();
     try {
-        std::optional<QByteArray> bytes;
-        try {
-            bytes = DateiLesen(pfad);
-        } catch (const DateiZugriffsFehler& f) {
-            throw ZazoreDateiFehler(QStringLiteral("Die Zazore „%1“ kann nicht gelesen werden: %2")
-                                        .arg(name, f.grund()));
-        }
+        const std::optional<QByteArray> bytes = ZazorenDateiLesen(pfad);
         std::optional<TZazore> z;
         if (bytes) {
             raum.Groesse = bytes->size();

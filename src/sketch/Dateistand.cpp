@@ -56,18 +56,11 @@ std::optional<Dateistand> DateistandAusText(const QString& text) {
 }
 
 bool ZazoreLadenMitStand(const QString& pfad, TZazore& zazore, Dateistand& stand) {
-    const QString name = QFileInfo(pfad).fileName();
-    std::optional<QByteArray> bytes;
-    try {
-        bytes = DateiLesen(pfad);
-    } catch (const DateiZugriffsFehler& f) {
-        throw ZazoreDateiFehler(
-            QStringLiteral("Die Zazore „%1“ kann nicht gelesen werden: %2").arg(name, f.grund()));
-    }
+    const std::optional<QByteArray> bytes = ZazorenDateiLesen(pfad);
     stand = DateistandAus(pfad, bytes);
     if (!bytes)
         return false;
-    auto gelesen = ZazoreAusBytes(*bytes, name);
+    auto gelesen = ZazoreAusBytes(*bytes, QFileInfo(pfad).fileName());
     if (!gelesen)
         return false;
     zazore = std::move(*gelesen);

@@ -563,18 +563,20 @@ std::optional<TZazore> ZazoreAusBytes(const QByteArray& bytes, const QString& da
     return z;
 }
 
-bool ZazoreLaden(const QString& pfad, TZazore& zazore) {
-    const QString name = QFileInfo(pfad).fileName();
-    std::optional<QByteArray> bytes;
+std::optional<QByteArray> ZazorenDateiLesen(const QString& pfad) {
     try {
-        bytes = DateiLesen(pfad);
+        return DateiLesen(pfad);
     } catch (const DateiZugriffsFehler& f) {
-        throw ZazoreDateiFehler(
-            QStringLiteral("Die Zazore „%1“ kann nicht gelesen werden: %2").arg(name, f.grund()));
+        throw ZazoreDateiFehler(QStringLiteral("Die Zazore „%1“ kann nicht gelesen werden: %2")
+                                    .arg(QFileInfo(pfad).fileName(), f.grund()));
     }
+}
+
+bool ZazoreLaden(const QString& pfad, TZazore& zazore) {
+    const std::optional<QByteArray> bytes = ZazorenDateiLesen(pfad);
     if (!bytes)
         return false;
-    auto gelesen = ZazoreAusBytes(*bytes, name);
+    auto gelesen = ZazoreAusBytes(*bytes, QFileInfo(pfad).fileName());
     if (!gelesen)
         return false;
     zazore = std::move(*gelesen);

@@ -46,6 +46,10 @@ TZazore ZazoreAusZeilen(const QStringList& zeilen, const QString& dateiname);
 // content has no lines. Throws ZazoreDateiFehler.
 std::optional<TZazore> ZazoreAusBytes(const QByteArray& bytes, const QString& dateiname);
 
+// The bytes of a sketch file; nothing when there is no file. Throws
+// ZazoreDateiFehler, naming the file, where it cannot be read.
+std::optional<QByteArray> ZazorenDateiLesen(const QString& pfad);
+
 // False when the file does not exist or has no lines (zazore untouched); true
 // when the sketch was read into zazore. Throws ZazoreDateiFehler for a file
 // that cannot be read or is broken, and then leaves zazore as it was.
