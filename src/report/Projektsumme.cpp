@@ -36,12 +36,11 @@ std::unique_ptr<GelesenerRaum> raumLesen(const QString& ordner, ProjektRaum& rau
     auto gelesen = std::make_unique<GelesenerRaum>();
     try {
         const std::optional<QByteArray> bytes = ZazorenDateiLesen(pfad);
-        std::optional<TZazore> z;
         if (bytes) {
             raum.Groesse = bytes->size();
             raum.Pruefwert = qHash(*bytes);
-            z = ZazoreAusBytes(*bytes, name);
         }
+        std::optional<TZazore> z = ZazoreAusDatei(pfad, bytes);
         if (!z) {
             raum.Fehler = QStringLiteral("Die Zazore „%1“ ist leer.").arg(name);
             return nullptr;

@@ -58,9 +58,7 @@ std::optional<Dateistand> DateistandAusText(const QString& text) {
 bool ZazoreLadenMitStand(const QString& pfad, TZazore& zazore, Dateistand& stand) {
     const std::optional<QByteArray> bytes = ZazorenDateiLesen(pfad);
     stand = DateistandAus(pfad, bytes);
-    if (!bytes)
-        return false;
-    auto gelesen = ZazoreAusBytes(*bytes, QFileInfo(pfad).fileName());
+    auto gelesen = ZazoreAusDatei(pfad, bytes);
     if (!gelesen)
         return false;
     zazore = std::move(*gelesen);

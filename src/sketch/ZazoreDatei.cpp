@@ -572,11 +572,14 @@ std::optional<QByteArray> ZazorenDateiLesen(const QString& pfad) {
     }
 }
 
-bool ZazoreLaden(const QString& pfad, TZazore& zazore) {
-    const std::optional<QByteArray> bytes = ZazorenDateiLesen(pfad);
+std::optional<TZazore> ZazoreAusDatei(const QString& pfad, const std::optional<QByteArray>& bytes) {
     if (!bytes)
-        return false;
-    auto gelesen = ZazoreAusBytes(*bytes, QFileInfo(pfad).fileName());
+        return std::nullopt;
+    return ZazoreAusBytes(*bytes, QFileInfo(pfad).fileName());
+}
+
+bool ZazoreLaden(const QString& pfad, TZazore& zazore) {
+    auto gelesen = ZazoreAusDatei(pfad, ZazorenDateiLesen(pfad));
     if (!gelesen)
         return false;
     zazore = std::move(*gelesen);

@@ -50,6 +50,10 @@ std::optional<TZazore> ZazoreAusBytes(const QByteArray& bytes, const QString& da
 // ZazoreDateiFehler, naming the file, where it cannot be read.
 std::optional<QByteArray> ZazorenDateiLesen(const QString& pfad);
 
+// The sketch in the bytes ZazorenDateiLesen gave for pfad: nothing without a
+// file or without lines. Throws ZazoreDateiFehler for a broken file.
+std::optional<TZazore> ZazoreAusDatei(const QString& pfad, const std::optional<QByteArray>& bytes);
+
 // False when the file does not exist or has no lines (zazore untouched); true
 // when the sketch was read into zazore. Throws ZazoreDateiFehler for a file
 // that cannot be read or is broken, and then leaves zazore as it was.
