@@ -270,7 +270,7 @@ private:
     static constexpr double Anteile[] = {0.09, 0.16, 0.125, 0.125, 0.125, 0.125, 0.125, 0.125};
 
     void raumTabelle() {
-        const std::vector<QStringList> zeilen = TabellenZeilen(m_projekt, m_nachKomma, true);
+        const std::vector<QStringList> zeilen = TabellenZeilen(m_projekt, m_nachKomma);
         tabellenKopf();
         for (std::size_t i = 0; i + 1 < zeilen.size(); ++i)
             tabellenZeile(zeilen[i], S::Text, i % 2 ? QColor(246, 246, 246) : QColor());

@@ -134,15 +134,15 @@ QStringList TabellenKopf() {
 
 namespace {
 
-QString boden(const std::optional<double>& wert, bool ungefaehr, bool markieren, int nachKomma) {
+QString boden(const std::optional<double>& wert, bool ungefaehr, int nachKomma) {
     QString text = ZahlText(wert, nachKomma);
-    if (wert && ZahlGueltig(*wert) && ungefaehr && markieren)
+    if (wert && ZahlGueltig(*wert) && ungefaehr)
         text.prepend(QStringLiteral("≈ "));
     return text;
 }
 
 // A readable room's row.
-QStringList raumZeile(const ProjektRaum& raum, int nachKomma, bool ungefaehrMarkieren) {
+QStringList raumZeile(const ProjektRaum& raum, int nachKomma) {
     const RaumZahlen& s = *raum.Summe;
     const auto f = s.Flaechen;
     return {raum.Zeile.Nummer,
@@ -150,19 +150,19 @@ QStringList raumZeile(const ProjektRaum& raum, int nachKomma, bool ungefaehrMark
             ZahlText(f ? std::optional(f->Wand) : std::nullopt, nachKomma),
             ZahlText(f ? std::optional(f->Fenster) : std::nullopt, nachKomma),
             ZahlText(f ? std::optional(f->Tuer) : std::nullopt, nachKomma),
-            boden(s.Boden, s.BodenUngefaehr, ungefaehrMarkieren, nachKomma),
+            boden(s.Boden, s.BodenUngefaehr, nachKomma),
             DeckeText(s, nachKomma),
             ZahlText(s.Umfang, nachKomma)};
 }
 
-QStringList summenZeile(const ProjektSumme& p, int nachKomma, bool ungefaehrMarkieren) {
+QStringList summenZeile(const ProjektSumme& p, int nachKomma) {
     // Totals of valid figures may still reach 1E15 together.
     return {QString(),
             QStringLiteral("Summe"),
             ZahlText(p.Wand, nachKomma),
             ZahlText(p.Fenster, nachKomma),
             ZahlText(p.Tuer, nachKomma),
-            boden(p.Boden, p.BodenUngefaehr, ungefaehrMarkieren, nachKomma),
+            boden(p.Boden, p.BodenUngefaehr, nachKomma),
             ZahlText(p.Decke, nachKomma),
             ZahlText(p.Umfang, nachKomma)};
 }
@@ -179,14 +179,13 @@ QString DeckeText(const RaumZahlen& s, int nachKomma) {
     return ZahlText(s.DeckeSumme, nachKomma);
 }
 
-std::vector<QStringList> TabellenZeilen(const ProjektSumme& p, int nachKomma,
-                                        bool ungefaehrMarkieren) {
+std::vector<QStringList> TabellenZeilen(const ProjektSumme& p, int nachKomma) {
     std::vector<QStringList> zeilen;
     for (const ProjektRaum& raum : p.Raeume) {
         if (raum.Summe)
-            zeilen.push_back(raumZeile(raum, nachKomma, ungefaehrMarkieren));
+            zeilen.push_back(raumZeile(raum, nachKomma));
     }
-    zeilen.push_back(summenZeile(p, nachKomma, ungefaehrMarkieren));
+    zeilen.push_back(summenZeile(p, nachKomma));
     return zeilen;
 }
 
@@ -246,7 +245,7 @@ QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
     for (const ProjektRaum& raum : p.Raeume) {
         QStringList zeile;
         if (raum.Summe) {
-            zeile = raumZeile(raum, nachKomma, true) << QString();
+            zeile = raumZeile(raum, nachKomma) << QString();
         } else {
             zeile << raum.Zeile.Nummer << raum.Zeile.Bezeichnung;
             for (qsizetype i = 0; i < zahlen; ++i)
@@ -255,7 +254,7 @@ QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
         }
         csvZeile(zeile, text);
     }
-    csvZeile(summenZeile(p, nachKomma, true) << QString(), text);
+    csvZeile(summenZeile(p, nachKomma) << QString(), text);
     // Below the sum and as wide as the table, so that a reader of the file
     // still finds every line with all columns.
     QStringList regel(kopf.size());
@@ -266,7 +265,7 @@ QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
 
 QString ProjektTabelle(const ProjektSumme& p, int nachKomma) {
     std::vector<QStringList> zeilen{TabellenKopf()};
-    for (QStringList& z : TabellenZeilen(p, nachKomma, true))
+    for (QStringList& z : TabellenZeilen(p, nachKomma))
         zeilen.push_back(std::move(z));
     const qsizetype spalten = zeilen.front().size();
     std::vector<qsizetype> breite(std::size_t(spalten), 0);

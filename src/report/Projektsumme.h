@@ -92,10 +92,9 @@ QString DeckeText(const RaumZahlen& summe, int nachKomma);
 QStringList TabellenKopf();
 
 // The table's rows: one per readable room, then "Summe". Numbers in the fixed
-// form (ZahlText); with `ungefaehrMarkieren` a floor area taken from
-// a drawing starts with "≈ ".
-std::vector<QStringList> TabellenZeilen(const ProjektSumme& projekt, int nachKomma,
-                                        bool ungefaehrMarkieren);
+// form (ZahlText); a floor area taken from a drawing starts with "≈ ", in
+// the PDF, the text table and the CSV alike.
+std::vector<QStringList> TabellenZeilen(const ProjektSumme& projekt, int nachKomma);
 
 // Notes on the rooms' outlines, e.g. "0010 Küche: Umriss schließt nicht: 12 cm".
 QStringList UmrissHinweise(const ProjektSumme& projekt);
