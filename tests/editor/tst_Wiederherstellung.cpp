@@ -67,6 +67,16 @@ class TestWiederherstellung : public QObject {
     QTemporaryDir m_ordner;
     QString m_projekt = m_ordner.filePath(QStringLiteral("Quandrix/Haus"));
 
+    // The sketch at pfad read into `platte`, and a recovery of it with wall 1
+    // at 9 m written as `anders`, recording `basis` as the file's state.
+    void gesichert(const QString& pfad, TZazore& platte, TZazore& anders,
+                   const std::optional<Dateistand>& basis = std::nullopt) {
+        QVERIFY(ZazoreLaden(pfad, platte));
+        anders = platte;
+        anders.Waende[0].Laenge = 9;
+        WiederherstellungSchreiben(WiederherstellungsOrdner(), pfad, anders, basis);
+    }
+
     QString zazore(const char* name, const QByteArray& inhalt) {
         QDir().mkpath(m_projekt);
         const QString pfad = m_projekt + u'/' + QString::fromUtf8(name) + QStringLiteral(".skz");
@@ -140,11 +150,9 @@ private Q_SLOTS:
 
     void verwerfenUndSpeichernLassenNichtsZurueck() {
         const QString pfad = zazore("0030#Bad", beispiel());
-        TZazore platte;
-        QVERIFY(ZazoreLaden(pfad, platte));
-        TZazore anders = platte;
-        anders.Waende[0].Laenge = 9;
-        WiederherstellungSchreiben(WiederherstellungsOrdner(), pfad, anders);
+        TZazore platte, anders;
+        gesichert(pfad, platte, anders);
+        QVERIFY(!QTest::currentTestFailed());
 
         TRaumAufmass f;
         f.show();
@@ -220,11 +228,9 @@ private Q_SLOTS:
     // Restored, one "Rückgängig" shows the saved file again.
     void wiederhergestelltZurueckZurDatei() {
         const QString pfad = zazore("0080#Gast", beispiel());
-        TZazore platte;
-        QVERIFY(ZazoreLaden(pfad, platte));
-        TZazore anders = platte;
-        anders.Waende[0].Laenge = 9;
-        WiederherstellungSchreiben(WiederherstellungsOrdner(), pfad, anders, DateistandLesen(pfad));
+        TZazore platte, anders;
+        gesichert(pfad, platte, anders, DateistandLesen(pfad));
+        QVERIFY(!QTest::currentTestFailed());
 
         TRaumAufmass f;
         f.show();
@@ -245,11 +251,9 @@ private Q_SLOTS:
     // question says so and stands on "Verwerfen", which keeps that save.
     void nachDerSicherungGespeichertStehtAufVerwerfen() {
         const QString pfad = zazore("0090#Loggia", beispiel());
-        TZazore platte;
-        QVERIFY(ZazoreLaden(pfad, platte));
-        TZazore anders = platte;
-        anders.Waende[0].Laenge = 9;
-        WiederherstellungSchreiben(WiederherstellungsOrdner(), pfad, anders, DateistandLesen(pfad));
+        TZazore platte, anders;
+        gesichert(pfad, platte, anders, DateistandLesen(pfad));
+        QVERIFY(!QTest::currentTestFailed());
         QByteArray neuer = beispiel();
         neuer.replace("Wand|100|100|700|100|4|", "Wand|100|100|700|100|5|");
         zazore("0090#Loggia", neuer);
