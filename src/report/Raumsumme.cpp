@@ -69,65 +69,51 @@ void UmrissBerechnen(const TZazore& z, RaumSumme& s, int nachKomma) {
     }
     s.Umfang = umfang;
 
-    if (schraege <= 1) {
-        // Walk the measured lengths along the drawn directions: exact however
-        // out of proportion the drawing is. One sloped wall closes the walk,
-        // its run and rise following from the others; its own measured length
-        // is then the check.
-        const auto schritt = [](const TWand& w) {
-            return std::pair{vorzeichen(w.X2 - w.X1) * w.Laenge,
-                             vorzeichen(w.Y2 - w.Y1) * w.Laenge};
-        };
-        double dx = 0, dy = 0;
-        for (std::size_t k = 0; k < umriss.size(); ++k) {
-            if (int(k) != schraeg) {
-                const auto [sx, sy] = schritt(*umriss[k]);
-                dx += sx;
-                dy += sy;
-            }
+    // Walk the measured lengths along the drawn directions: exact however out
+    // of proportion the drawing is. One sloped wall closes the walk, its run
+    // and rise following from the others; its own measured length is then the
+    // check. It must run the way it is drawn, or the shape is not the drawn one.
+    const auto schritt = [](const TWand& w) {
+        return std::pair{vorzeichen(w.X2 - w.X1) * w.Laenge, vorzeichen(w.Y2 - w.Y1) * w.Laenge};
+    };
+    double dx = 0, dy = 0;
+    for (std::size_t k = 0; k < umriss.size(); ++k) {
+        if (int(k) != schraeg) {
+            const auto [sx, sy] = schritt(*umriss[k]);
+            dx += sx;
+            dy += sy;
         }
-        if (schraeg >= 0) {
-            const TWand& w = *umriss[std::size_t(schraeg)];
+    }
+    const TWand* schraegeWand = schraege == 1 ? umriss[std::size_t(schraeg)] : nullptr;
+    const bool ausLaengen =
+        schraege == 0 ||
+        (schraegeWand && vorzeichen(-dx) * vorzeichen(schraegeWand->X2 - schraegeWand->X1) >= 0 &&
+         vorzeichen(-dy) * vorzeichen(schraegeWand->Y2 - schraegeWand->Y1) >= 0 &&
+         (schraegeWand->X1 != schraegeWand->X2 || schraegeWand->Y1 != schraegeWand->Y2));
+    if (ausLaengen) {
+        QString pruefung;
+        if (schraegeWand) {
             const double ausAnderen = std::hypot(dx, dy);
-            // It runs the way it is drawn, or the shape is not the drawn one.
-            const bool wieGezeichnet = vorzeichen(-dx) * vorzeichen(w.X2 - w.X1) >= 0 &&
-                                       vorzeichen(-dy) * vorzeichen(w.Y2 - w.Y1) >= 0 &&
-                                       (w.X1 != w.X2 || w.Y1 != w.Y2);
-            if (wieGezeichnet) {
-                const int nummer = int(&w - z.Waende.data()) + 1;
-                const QString pruefung =
-                    QStringLiteral("Schräge Wand %1: gemessen %2 m, aus den "
-                                   "anderen Wänden %3 m")
-                        .arg(QString::number(nummer), FestText(w.Laenge, nachKomma),
-                             FestText(ausAnderen, nachKomma));
-                if (!(std::fabs(ausAnderen - w.Laenge) <= SchraegToleranzMeter)) {
-                    s.BodenHinweis = pruefung;
-                    return;
-                }
-                Flaechensumme f;
-                for (std::size_t k = 0; k < umriss.size(); ++k) {
-                    const auto [sx, sy] =
-                        int(k) == schraeg ? std::pair{-dx, -dy} : schritt(*umriss[k]);
-                    f.nach(f.x + sx, f.y + sy);
-                }
-                s.Boden = std::fabs(f.doppelt) / 2;
-                s.BodenPruefung = pruefung;
+            pruefung = QStringLiteral("Schräge Wand %1: gemessen %2 m, aus den anderen Wänden %3 m")
+                           .arg(QString::number(int(schraegeWand - z.Waende.data()) + 1),
+                                FestText(schraegeWand->Laenge, nachKomma),
+                                FestText(ausAnderen, nachKomma));
+            if (!(std::fabs(ausAnderen - schraegeWand->Laenge) <= SchraegToleranzMeter)) {
+                s.BodenHinweis = pruefung;
                 return;
             }
-        } else {
-            Flaechensumme f;
-            for (const TWand* w : umriss) {
-                const auto [sx, sy] = schritt(*w);
-                f.nach(f.x + sx, f.y + sy);
-            }
-            const double luecke = std::hypot(f.x, f.y);
-            if (luecke > SchlussToleranzMeter) {
-                s.BodenHinweis = lueckeText(luecke);
-                return;
-            }
-            s.Boden = std::fabs(f.doppelt) / 2;
+        } else if (const double luecke = std::hypot(dx, dy); luecke > SchlussToleranzMeter) {
+            s.BodenHinweis = lueckeText(luecke);
             return;
         }
+        Flaechensumme f;
+        for (std::size_t k = 0; k < umriss.size(); ++k) {
+            const auto [sx, sy] = int(k) == schraeg ? std::pair{-dx, -dy} : schritt(*umriss[k]);
+            f.nach(f.x + sx, f.y + sy);
+        }
+        s.Boden = std::fabs(f.doppelt) / 2;
+        s.BodenPruefung = pruefung;
+        return;
     }
 
     // Slanted walls: the lengths alone do not fix the shape, the drawing does.
