@@ -57,23 +57,31 @@ namespace {
                                   .arg(QString::fromUtf8(was), SystemFehlerText(fehlernummer)));
 }
 
-// The bytes of a path: its UTF-8, or, where nothing lies there, its last
-// part in Windows-1252 when an entry of that name exists (a file copied from
-// a Windows machine), so that it is read and saved under its own bytes.
-QByteArray pfadBytes(const QString& pfad) {
-    const QByteArray utf8 = QFile::encodeName(pfad);
+// The entry at a path, with what lstat says of it: the path's UTF-8, or,
+// where nothing lies there, its last part in Windows-1252 when an entry of
+// that name exists (a file copied from a Windows machine), so that it is read
+// and saved under its own bytes.
+struct Eintrag {
+    QByteArray pfad;
+    int fehler = 0; // lstat's errno; ENOENT where there is no entry
     struct stat info {};
-    if (::lstat(utf8.constData(), &info) == 0 || errno != ENOENT)
-        return utf8;
+};
+
+Eintrag eintragSuchen(const QString& pfad) {
+    Eintrag e{QFile::encodeName(pfad)};
+    if (::lstat(e.pfad.constData(), &e.info) == 0)
+        return e;
+    e.fehler = errno;
     const qsizetype schnitt = pfad.lastIndexOf(u'/') + 1;
     const QString name = pfad.sliced(schnitt);
-    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
-        return utf8;
+    if (e.fehler != ENOENT ||
+        std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return e;
     const QByteArray nameBytes = windows1252Kodieren(name);
     if (windows1252Dekodieren(nameBytes) != name)
-        return utf8; // not a name Windows-1252 can hold
-    const QByteArray alt = QFile::encodeName(pfad.first(schnitt)) + nameBytes;
-    return ::lstat(alt.constData(), &info) == 0 ? alt : utf8;
+        return e; // not a name Windows-1252 can hold
+    Eintrag alt{QFile::encodeName(pfad.first(schnitt)) + nameBytes};
+    return ::lstat(alt.pfad.constData(), &alt.info) == 0 ? alt : e;
 }
 
 struct Beschreiber {
@@ -87,12 +95,13 @@ struct Beschreiber {
 } // namespace
 
 std::optional<QByteArray> DateiLesen(const QString& pfad, qint64 hoechstens) {
-    const QByteArray name = pfadBytes(pfad);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) {
-        if (errno == ENOENT)
+    const Eintrag eintrag = eintragSuchen(pfad);
+    const QByteArray& name = eintrag.pfad;
+    struct stat info = eintrag.info;
+    if (eintrag.fehler != 0) {
+        if (eintrag.fehler == ENOENT)
             return std::nullopt;
-        systemFehler("öffnen", errno);
+        systemFehler("öffnen", eintrag.fehler);
     }
     if (S_ISLNK(info.st_mode))
         keinVerweis();
@@ -134,17 +143,17 @@ std::optional<QByteArray> DateiLesen(const QString& pfad, qint64 hoechstens) {
 }
 
 void DateiErsetzen(const QString& pfad, const QByteArray& bytes) {
-    const QByteArray ziel = pfadBytes(pfad);
+    const Eintrag eintrag = eintragSuchen(pfad);
+    const QByteArray& ziel = eintrag.pfad;
     mode_t modus = 0666; // the umask applies
-    struct stat info {};
-    if (::lstat(ziel.constData(), &info) == 0) {
-        if (S_ISLNK(info.st_mode))
+    if (eintrag.fehler == 0) {
+        if (S_ISLNK(eintrag.info.st_mode))
             keinVerweis();
-        if (!S_ISREG(info.st_mode))
+        if (!S_ISREG(eintrag.info.st_mode))
             keineDatei();
-        modus = info.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        systemFehler("anlegen", errno);
+        modus = eintrag.info.st_mode & 07777;
+    } else if (eintrag.fehler != ENOENT) {
+        systemFehler("anlegen", eintrag.fehler);
     }
 
     // Beside the file, so that the rename below stays on one file system;
@@ -217,7 +226,7 @@ std::vector<OrdnerEintrag> OrdnerLesen(const QString& ordner) {
 bool DateiEntfernen(const QString& pfad) {
     // Here a file's own permissions do not decide its removal, and changing
     // them would change every hard link to it.
-    return ::unlink(pfadBytes(pfad).constData()) == 0;
+    return ::unlink(eintragSuchen(pfad).pfad.constData()) == 0;
 }
 
 #else
