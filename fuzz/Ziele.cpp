@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "quantities/Aufmass.h"
 #include "quantities/Formel.h"
 #include "quantities/Zahlentext.h"
+#include "report/Mengen.h"
 #include "sketch/Ablage.h"
 #include "sketch/ZazoreDatei.h"
 
@@ -94,6 +96,19 @@ void AufmassPruefen(const std::uint8_t* daten, std::size_t groesse) {
     for (const auto& feld : zazore.FormelFelder)
         feldPruefen(feld);
     feldPruefen(zazore.Decke);
+    // Every kind's derivation rows add up to the figure printed for it.
+    for (const Abrechnung regel : {Abrechnung::Standard, Abrechnung::VobC}) {
+        const RaumSumme summe = RaumSummeBerechnen(zazore, nachKomma, regel);
+        for (const MengenArt art : AlleMengenArten) {
+            const auto menge = MengeDerArt(summe, art);
+            const auto zeilen = MengenZeilen(summe, art, nachKomma);
+            if (menge && ZahlGueltig(*menge)) {
+                const double zeilenSumme = ZeilenSumme(zeilen, nachKomma);
+                pruefe(std::fabs(zeilenSumme - *menge) <= 1E-9 * std::max(1.0, std::fabs(*menge)),
+                       "Zeilen ergeben die Menge nicht");
+            }
+        }
+    }
 }
 
 void NamenPruefen(const std::uint8_t* daten, std::size_t groesse) {

@@ -108,6 +108,36 @@ void zusammenfassen(AufmassKnoten& knoten, QStringView titel, double flaeche, in
     knoten.Text = std::move(text);
 }
 
+// Whether an expression whose exact value is `exakt` shows `ergebnis` as it
+// stands, or only rounded; residue below the ninth decimal is binary noise.
+bool genau(Extended exakt, double ergebnis) {
+    return std::fabs(double(RundenDezimal(exakt, 9)) - ergebnis) <=
+           1E-12 * std::max(1.0, std::fabs(ergebnis));
+}
+
+MengenZeile textZeile(QString text) {
+    MengenZeile z;
+    z.Text = std::move(text);
+    return z;
+}
+
+// A row that is "Fehler" adds nothing, as in the tree: a text row.
+MengenZeile wertZeile(QString text, QString ausdruck, double ergebnis, Extended exakt) {
+    if (!flaecheGueltig(ergebnis))
+        return textZeile(text % u' ' % ausdruck % u" Fehler");
+    MengenZeile z;
+    z.Text = std::move(text);
+    z.Ausdruck = std::move(ausdruck);
+    z.Ergebnis = ergebnis;
+    z.Genau = genau(exakt, ergebnis);
+    return z;
+}
+
+// "a*b" of two measures, as an expression in a derivation row.
+QString ausdruck(double a, double b, int nachKomma) {
+    return produktText(a, u"*", b, nachKomma);
+}
+
 // VOB/C ATV DIN 18363, 5.2.1.1: in walls and ceilings, openings and recesses of
 // up to 2,5 m² each are measured over; larger ones are deducted. The area is
 // compared unrounded, so exactly 2,5 m² is still measured over.
@@ -126,18 +156,30 @@ FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma) {
         if (!enthaeltNichtFormelZeichen(zeile))
             continue;
         if (const auto wert = formelWert(gesammelt, nachKomma)) {
-            if (*wert != 0)
+            if (*wert != 0) {
+                QString formel = FormelAusdruck(gesammelt);
+                const Extended exakt = FormelAuswerten(formel, 9);
+                ergebnis.rechnung.push_back(wertZeile(gesammelt, std::move(formel), *wert, exakt));
                 flaecheAnhaengen(gesammelt, *wert, nachKomma);
+            } else {
+                ergebnis.rechnung.push_back(textZeile(gesammelt));
+            }
             summe += *wert;
         } else {
             gesammelt += FehlerText;
+            ergebnis.rechnung.push_back(textZeile(gesammelt));
         }
         ergebnis.zeilen << std::move(gesammelt);
         gesammelt = QString();
     }
     // Each value stays below 1E15, so only a very long box can get too large.
-    if (flaecheGueltig(summe))
+    if (flaecheGueltig(summe)) {
         ergebnis.summe = double(RundenDezimal(summe, nachKomma));
+    } else {
+        // A sum too large adds nothing, so neither does any of its rows.
+        for (MengenZeile& z : ergebnis.rechnung)
+            z = textZeile(std::move(z.Text));
+    }
     return ergebnis;
 }
 
@@ -181,8 +223,41 @@ bool OeffnungUebermessen(const TFenster& o, Abrechnung abrechnung) {
     return abrechnung == Abrechnung::VobC && o.Breite * o.Hoehe <= VobUebermessenBis;
 }
 
+namespace {
+
+// An opening's rows: in the wall's derivation (deducted with its reveal
+// added, or a text row when measured over), in its kind's area, and counted.
+void oeffnungZeilen(AufmassZeilen& zeilen, const QString& wandName, const TFenster& o, double offen,
+                    bool ueber, int nachKomma) {
+    const bool fenster = o.Art == ArtFenster;
+    const QString art = fenster ? QStringLiteral("Fenster") : QStringLiteral("Tür");
+    const QString mass = ausdruck(o.Breite, o.Hoehe, nachKomma);
+    const Extended exakt = Extended(o.Breite) * o.Hoehe;
+    const double gezaehlt = zaehlend(offen);
+    if (ueber) {
+        zeilen.Wand.push_back(textZeile(art % u' ' % mass % u" übermessen"));
+    } else {
+        zeilen.Wand.push_back(wertZeile(art, u'-' % mass, -gezaehlt, -exakt));
+        if (auto leibung = LeibungsZeile(o, nachKomma)) {
+            QString text = u'(' % MassText(o.Breite, nachKomma) % u"+2*" %
+                           MassText(o.Hoehe, nachKomma) % u")*" % MassText(o.Leibung, nachKomma);
+            zeilen.Wand.push_back(
+                wertZeile(QStringLiteral("Leibung"), std::move(text), leibung->Flaeche,
+                          (Extended(o.Breite) + 2 * Extended(o.Hoehe)) * o.Leibung));
+        }
+        (fenster ? zeilen.Fenster : zeilen.Tuer)
+            .push_back(wertZeile(wandName % u' ' % art, mass, gezaehlt, exakt));
+    }
+    MengenZeile stueck = wertZeile(wandName % u' ' % art % u' ' % MassText(o.Breite, nachKomma) %
+                                       u" × " % MassText(o.Hoehe, nachKomma),
+                                   QStringLiteral("1"), 1, 1);
+    (fenster ? zeilen.FensterStueck : zeilen.TuerStueck).push_back(std::move(stueck));
+}
+
+} // namespace
+
 AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechnung,
-                             AufmassSummen* summen) {
+                             AufmassSummen* summen, AufmassZeilen* zeilen) {
     AufmassBaum baum;
     if (z.RaumHoehe.isEmpty()) {
         baum.push_back(blatt(KeineRaumhoehe));
@@ -203,13 +278,21 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     double gesamtWand = 0;
     double gesamtFenster = 0;
     double gesamtTuer = 0;
+    int fensterAnzahl = 0;
+    int tuerAnzahl = 0;
 
     for (int i = 0; i < z.AnzahlWaende; ++i) {
         const TWand& wand = z.Waende[std::size_t(i)];
         if (!WandGezaehlt(z, i))
             continue;
-        double flaeche = h * wand.Laenge;
+        // Rounded as a derivation row shows it, so that the wall is the sum
+        // of its rows.
+        double flaeche = runden(h * wand.Laenge);
         const QString wandName = u"Wand " % QString::number(i + 1);
+        const std::size_t ersteZeile = zeilen ? zeilen->Wand.size() : 0;
+        if (zeilen)
+            zeilen->Wand.push_back(wertZeile(wandName, ausdruck(wand.Laenge, h, nachKomma), flaeche,
+                                             Extended(wand.Laenge) * h));
         AufmassKnoten w = knoten(wandName, i, KnotenArt::Wand);
         w.Aufgeklappt = true;
         w.Kinder.reserve(4);
@@ -225,6 +308,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             QString zusatz;
             std::optional<std::size_t> stelle;
             double summe = 0;
+            double gezaehlt = 0; // without rows that are "Fehler"
         };
         const QString uebermessen = QStringLiteral(", übermessen");
         Gruppe fenster(QStringLiteral("Fenster")), tuer(QStringLiteral("Tür"));
@@ -238,6 +322,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             }
             w.Kinder[*g.stelle].Kinder.push_back(std::move(zeile));
             g.summe += offen;
+            g.gezaehlt += zaehlend(offen);
         };
         for (int j = 0; j < z.AnzahlOeffnungen; ++j) {
             const TFenster& o = z.Oeffnungen[std::size_t(j)];
@@ -246,6 +331,10 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             // Each opening counts with the area its row shows.
             const double offen = runden(o.Breite * o.Hoehe);
             const bool ueber = OeffnungUebermessen(o, abrechnung);
+            fensterAnzahl += o.Art == ArtFenster;
+            tuerAnzahl += o.Art == ArtTuer;
+            if (zeilen && (o.Art == ArtFenster || o.Art == ArtTuer))
+                oeffnungZeilen(*zeilen, wandName, o, offen, ueber, nachKomma);
             if (o.Art == ArtFenster) {
                 QString text = produktText(o.Breite, u"*", o.Hoehe, nachKomma);
                 text += QStringView(u" = ");
@@ -278,14 +367,17 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             if (g->stelle)
                 zusammenfassen(w.Kinder[*g->stelle], g->titel, g->summe, nachKomma, g->zusatz);
         }
-        gesamtFenster += zaehlend(runden(fenster.summe));
-        gesamtTuer += zaehlend(runden(tuer.summe));
+        gesamtFenster += runden(fenster.gezaehlt);
+        gesamtTuer += runden(tuer.gezaehlt);
 
         if (std::size_t(i) < z.FormelFelder.size() && z.FormelFelder[std::size_t(i)]) {
             AufmassKnoten zusatz = blatt(u"Zusatz Wand " % QString::number(i + 1));
             zusatz.Aufgeklappt = true;
             FormelFeldErgebnis feld =
                 FormelFeldBerechnen(*z.FormelFelder[std::size_t(i)], nachKomma);
+            if (zeilen)
+                std::move(feld.rechnung.begin(), feld.rechnung.end(),
+                          std::back_inserter(zeilen->Wand));
             // A box without evaluated lines shows its sum, 0, and adds nothing.
             if (feld.zeilen.isEmpty())
                 feld.zeilen << GanzzahlZuText(0);
@@ -298,6 +390,12 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         }
 
         flaeche = runden(flaeche);
+        if (zeilen && !flaecheGueltig(flaeche)) {
+            // The wall adds nothing, so none of its rows may.
+            for (auto z = zeilen->Wand.begin() + std::ptrdiff_t(ersteZeile);
+                 z != zeilen->Wand.end(); ++z)
+                *z = textZeile(z->Ergebnis ? z->Text % u' ' % z->Ausdruck : z->Text);
+        }
         zusammenfassen(w, wandName, flaeche, nachKomma);
         gesamtWand += zaehlend(flaeche);
         baum.push_back(std::move(w));
@@ -310,6 +408,10 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         // A line whose height was never set stands as high as the room.
         const double hoehe = linie.Hoehe == -1 ? h : linie.Hoehe;
         const double flaeche = runden(linie.Laenge * hoehe);
+        if (zeilen)
+            zeilen->Wand.push_back(wertZeile(u"Zwischenwand " % QString::number(k + 1),
+                                             ausdruck(linie.Laenge, hoehe, nachKomma), flaeche,
+                                             Extended(linie.Laenge) * hoehe));
         AufmassKnoten l = knoten(QString(), k, KnotenArt::Zwischenlinie);
         l.Aufgeklappt = true;
         l.Kinder.push_back(knoten(linie.Hoehe == -1
@@ -326,7 +428,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     gesamtFenster = runden(gesamtFenster);
     gesamtTuer = runden(gesamtTuer);
     if (summen)
-        *summen = {gesamtWand, gesamtFenster, gesamtTuer};
+        *summen = {gesamtWand, gesamtFenster, gesamtTuer, fensterAnzahl, tuerAnzahl};
     baum.push_back(blatt(flaechenzeile(u"Gesamtwandfläche: ", gesamtWand, nachKomma)));
     baum.push_back(blatt(flaechenzeile(u"Fensterfläche: ", gesamtFenster, nachKomma)));
     baum.push_back(blatt(flaechenzeile(u"Türfläche: ", gesamtTuer, nachKomma)));

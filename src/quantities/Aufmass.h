@@ -60,15 +60,37 @@ struct AufmassSummen {
     double Wand = 0;
     double Fenster = 0;
     double Tuer = 0;
+    // Windows and doors on the counted walls, measured over or not.
+    int FensterAnzahl = 0;
+    int TuerAnzahl = 0;
+};
+
+// One row of a quantity's derivation as a client checks it: what is
+// measured, the expression, and the value it adds, rounded as the tree shows.
+struct MengenZeile {
+    QString Text;     // "Wand 1", "Fenster", "Leibung", a box's line
+    QString Ausdruck; // "4,00*2,50", "-1,20*1,40"; empty for a text row
+    // Signed; none for a text row (an opening measured over, a line in error).
+    std::optional<double> Ergebnis;
+    // Ausdruck's own value is Ergebnis; false where the row rounds it.
+    bool Genau = true;
+};
+
+// The rows behind the tree's three totals: walls (with openings, reveals,
+// box lines and intermediate walls), windows and doors. Each list adds up to
+// its total exactly; windows and doors also give their number.
+struct AufmassZeilen {
+    std::vector<MengenZeile> Wand, Fenster, Tuer;
+    std::vector<MengenZeile> FensterStueck, TuerStueck;
 };
 
 // The tree for the sketch. Without a room height it is the one line
 // KeineRaumhoehe: areas from an earlier height would be wrong. `summen`, when
 // given, receives the totals when the room height is a number and is left
-// alone otherwise.
+// alone otherwise; `zeilen` the rows behind them, built in the same pass.
 AufmassBaum AufmassBerechnen(const TZazore& zazore, int nachKomma,
                              Abrechnung abrechnung = Abrechnung::Standard,
-                             AufmassSummen* summen = nullptr);
+                             AufmassSummen* summen = nullptr, AufmassZeilen* zeilen = nullptr);
 
 // A formula box evaluated: one entry per evaluated line, with its result
 // rounded to the decimals shown appended ("Fehler" for a formula in error,
@@ -77,6 +99,9 @@ AufmassBaum AufmassBerechnen(const TZazore& zazore, int nachKomma,
 struct FormelFeldErgebnis {
     QStringList zeilen;
     std::optional<double> summe;
+    // Each evaluated line as a derivation row: the line as Text, the formula
+    // it starts with as Ausdruck, its rounded value (none when in error).
+    std::vector<MengenZeile> rechnung;
 };
 FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma);
 // The same as the tree shows it: the sum, or "Fehler", as the last entry.

@@ -260,7 +260,7 @@ QString KlammernAufloesen(QString text) {
     return klammernAufloesen(text) ? text : FormelFehlerText;
 }
 
-Extended FormelAuswerten(const QString& formel, int stellen) {
+QString FormelAusdruck(const QString& formel) {
     // With an "=" the blanks are dropped and the formula ends at the "=";
     // without it the first blank, or anything else, ends the formula.
     const bool mitGleich = !formel.startsWith(u' ') && enthaelt(formel, u'=');
@@ -275,6 +275,11 @@ Extended FormelAuswerten(const QString& formel, int stellen) {
         aus[laenge++] = c;
     }
     text.truncate(laenge);
+    return text;
+}
+
+Extended FormelAuswerten(const QString& formel, int stellen) {
+    QString text = FormelAusdruck(formel);
 
     if (text.size() == 1 && !(text[0] >= u'1' && text[0] <= u'9'))
         return 0;

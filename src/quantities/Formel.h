@@ -25,6 +25,10 @@ bool istFormelZeichen(QChar c);
 // … 20.
 Extended FormelAuswerten(const QString& formel, int stellen);
 
+// The part of `formel` that FormelAuswerten works out: its leading formula
+// characters, without blanks where the formula ends in "=".
+QString FormelAusdruck(const QString& formel);
+
 // The internal levels, each from text to text.
 QString KlammernAufloesen(QString text);
 QString RechenschrittAusfuehren(QString text);

@@ -38,6 +38,70 @@ struct Flaechensumme {
     }
 };
 
+// Corners closer than this are one: the walk adds decimals in binary.
+constexpr double FangMeter = 1E-6;
+
+double fangen(double meter) {
+    return std::round(meter / FangMeter) * FangMeter;
+}
+
+// A right-angled outline's floor in rectangles, left to right: between two
+// neighbouring corner columns the floor covers ranges across, bounded by the
+// crossing walls; neighbouring columns with the same ranges make one
+// rectangle. Empty when the walk crosses itself or is not right-angled.
+std::vector<BodenRechteck> rechteckeZerlegen(const std::vector<std::pair<double, double>>& ecken,
+                                             double flaeche) {
+    struct Kante {
+        double x0, x1, y;
+    };
+    std::vector<Kante> quer;
+    std::vector<double> xs;
+    for (std::size_t k = 0; k < ecken.size(); ++k) {
+        const auto [ax, ay] = ecken[k];
+        const auto [bx, by] = ecken[(k + 1) % ecken.size()];
+        xs.push_back(ax);
+        if (ay == by && ax != bx)
+            quer.push_back({std::min(ax, bx), std::max(ax, bx), ay});
+        else if (ax != bx)
+            return {};
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+
+    std::vector<BodenRechteck> rechtecke;
+    std::vector<double> offen; // the ranges of the columns being joined
+    double offenSeit = 0;
+    double summe = 0;
+    const auto abschliessen = [&](double bis) {
+        for (std::size_t k = 0; k + 1 < offen.size(); k += 2) {
+            rechtecke.push_back({fangen(bis - offenSeit), fangen(offen[k + 1] - offen[k])});
+            summe += rechtecke.back().Breite * rechtecke.back().Tiefe;
+        }
+    };
+    for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+        const double mitte = (xs[k] + xs[k + 1]) / 2;
+        std::vector<double> ys;
+        for (const Kante& q : quer) {
+            if (q.x0 < mitte && mitte < q.x1)
+                ys.push_back(q.y);
+        }
+        std::sort(ys.begin(), ys.end());
+        if (ys.size() % 2 != 0)
+            return {};
+        if (ys != offen) {
+            abschliessen(xs[k]);
+            offen = std::move(ys);
+            offenSeit = xs[k];
+        }
+    }
+    if (!xs.empty())
+        abschliessen(xs.back());
+    // A walk that crosses itself covers some floor twice or not at all.
+    if (!(std::fabs(summe - flaeche) <= 1E-6 * std::max(1.0, flaeche)))
+        return {};
+    return rechtecke;
+}
+
 } // namespace
 
 bool GehoertZumUmriss(const TZazore& zazore, int wand) {
@@ -63,9 +127,18 @@ void UmrissBerechnen(const TZazore& z, RaumSumme& s, int nachKomma) {
         return;
     double umfang = 0;
     for (const TWand* w : umriss) {
-        if (!(w->Laenge > 0) || !std::isfinite(w->Laenge))
+        if (!(w->Laenge > 0) || !std::isfinite(w->Laenge)) {
+            s.UmfangZeilen.clear();
             return;
-        umfang += w->Laenge;
+        }
+        const double laenge = double(RundenDezimal(w->Laenge, nachKomma));
+        umfang += laenge;
+        MengenZeile zeile;
+        zeile.Text = QStringLiteral("Wand ") + QString::number(int(w - z.Waende.data()) + 1);
+        zeile.Ausdruck = MassText(w->Laenge, nachKomma);
+        zeile.Ergebnis = laenge;
+        zeile.Genau = laenge == w->Laenge;
+        s.UmfangZeilen.push_back(std::move(zeile));
     }
     s.Umfang = umfang;
 
@@ -107,12 +180,17 @@ void UmrissBerechnen(const TZazore& z, RaumSumme& s, int nachKomma) {
             return;
         }
         Flaechensumme f;
+        std::vector<std::pair<double, double>> ecken;
+        ecken.reserve(umriss.size());
         for (std::size_t k = 0; k < umriss.size(); ++k) {
             const auto [sx, sy] = int(k) == schraeg ? std::pair{-dx, -dy} : schritt(*umriss[k]);
+            ecken.emplace_back(fangen(f.x), fangen(f.y));
             f.nach(f.x + sx, f.y + sy);
         }
         s.Boden = std::fabs(f.doppelt) / 2;
         s.BodenPruefung = pruefung;
+        if (!schraegeWand)
+            s.BodenRechtecke = rechteckeZerlegen(ecken, *s.Boden);
         return;
     }
 
@@ -139,10 +217,17 @@ RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     RaumSumme s;
     AufmassSummen flaechen;
     flaechen.Wand = std::nan("");
-    s.Baum = AufmassBerechnen(z, nachKomma, abrechnung, &flaechen);
+    s.Baum = AufmassBerechnen(z, nachKomma, abrechnung, &flaechen, &s.Zeilen);
     if (!std::isnan(flaechen.Wand))
         s.Flaechen = flaechen;
     UmrissBerechnen(z, s, nachKomma);
+    if (!s.BodenRechtecke.empty()) {
+        // The floor is what its printed rectangles add up to.
+        double boden = 0;
+        for (const BodenRechteck& r : s.BodenRechtecke)
+            boden += double(RundenDezimal(Extended(r.Breite) * r.Tiefe, nachKomma));
+        s.Boden = boden;
+    }
     // The figures as printed, so that a project's totals add up what its
     // rooms show.
     const auto runden = [nachKomma](std::optional<double>& wert) {
@@ -154,6 +239,7 @@ RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     if (z.Decke) {
         FormelFeldErgebnis decke = FormelFeldBerechnen(*z.Decke, nachKomma);
         s.Decke = std::move(decke.zeilen);
+        s.DeckenZeilen = std::move(decke.rechnung);
         // A sum too large is "Fehler", as the box's last line says.
         s.DeckeSumme = decke.summe.value_or(std::numeric_limits<double>::infinity());
     }

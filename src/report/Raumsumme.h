@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "quantities/Aufmass.h"
 #include "sketch/Zazore.h"
@@ -17,7 +18,8 @@ struct RaumZahlen {
     // Exact totals; empty when the room height is empty or no number.
     std::optional<AufmassSummen> Flaechen;
 
-    // Sum of the outline's wall lengths; empty when one is unmeasured.
+    // Sum of the outline's wall lengths, each as shown; empty when one is
+    // unmeasured.
     std::optional<double> Umfang;
     // Floor area in m²; empty when it cannot be known (see BodenHinweis).
     std::optional<double> Boden;
@@ -32,9 +34,25 @@ struct RaumZahlen {
     std::optional<double> DeckeSumme;
 };
 
+// A rectangle of a right-angled floor, in metres.
+struct BodenRechteck {
+    double Breite = 0;
+    double Tiefe = 0;
+};
+
 struct RaumSumme : RaumZahlen {
     // The measurement tree; one line saying so when the room height is empty.
     AufmassBaum Baum;
+    // The rows behind the tree's totals.
+    AufmassZeilen Zeilen;
+    // A right-angled outline's floor split into rectangles, left to right;
+    // the floor area is the sum of their areas, each rounded as shown. Empty
+    // for any other outline.
+    std::vector<BodenRechteck> BodenRechtecke;
+    // The outline's walls as rows adding up to Umfang: "Wand 2", "3,50".
+    std::vector<MengenZeile> UmfangZeilen;
+    // The ceiling box's lines as rows adding up to DeckeSumme.
+    std::vector<MengenZeile> DeckenZeilen;
     // The closing check of an outline's one sloped wall, whose run and rise
     // follow from the other walls: "Schräge Wand 5: gemessen 0,99 m, aus den
     // anderen Wänden 0,99 m". In BodenHinweis instead when they disagree.
@@ -48,7 +66,8 @@ struct RaumSumme : RaumZahlen {
 // The outline: every wall but a "Trapez" sketch's height line.
 bool GehoertZumUmriss(const TZazore& zazore, int wand);
 
-// The outline's perimeter and floor area, as in RaumSumme, unrounded.
+// The outline's perimeter and floor area (unrounded), as in RaumSumme, and the
+// rectangles of a right-angled one.
 void UmrissBerechnen(const TZazore& zazore, RaumSumme& summe, int nachKomma = 2);
 
 RaumSumme RaumSummeBerechnen(const TZazore& zazore, int nachKomma,

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The quantities a room yields for a bill of quantities, each kind with the
+// rows that produce it. The rows come from the measurement tree's own pass
+// and the outline's, so that every kind adds up to the figure the tree, the
+// project table and the report print for it.
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "quantities/Aufmass.h"
+#include "report/Raumsumme.h"
+
+enum class MengenArt {
+    Wandflaeche,
+    Fensterflaeche,
+    Tuerflaeche,
+    Deckenflaeche,
+    Bodenflaeche,
+    Umfang,
+    Fenster,
+    Tueren,
+};
+
+inline constexpr std::array<MengenArt, 8> AlleMengenArten = {
+    MengenArt::Wandflaeche,   MengenArt::Fensterflaeche, MengenArt::Tuerflaeche,
+    MengenArt::Deckenflaeche, MengenArt::Bodenflaeche,   MengenArt::Umfang,
+    MengenArt::Fenster,       MengenArt::Tueren,
+};
+
+// "Wandfläche", "Fensterfläche", "Türfläche", "Deckenfläche", "Bodenfläche",
+// "Umfang", "Fenster", "Türen".
+QString MengenArtName(MengenArt art);
+// The same in ASCII for file keys: "Wandflaeche", …, "Tueren".
+QString MengenArtSchluessel(MengenArt art);
+// The kind for either form; none for anything else.
+std::optional<MengenArt> MengenArtAus(QStringView name);
+// "m²", "m" or "Stk".
+QString MengenEinheit(MengenArt art);
+
+// The room's quantity of a kind as printed; none where it cannot be known
+// (no room height, an outline that does not close, …). Decke is the ceiling
+// box's total where its lines give one, otherwise the floor.
+std::optional<double> MengeDerArt(const RaumZahlen& raum, MengenArt art);
+
+// The rows behind MengeDerArt(raum, art): their results add up to it
+// exactly. Where there is no quantity, one text row says why.
+std::vector<MengenZeile> MengenZeilen(const RaumSumme& raum, MengenArt art, int nachKomma);
+
+// The rows' results added up, rounded as shown to drop the binary residue.
+double ZeilenSumme(const std::vector<MengenZeile>& zeilen, int nachKomma);

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+
+#include "QtDrucken.h"
+#include "Raeume.h"
+#include "report/Mengen.h"
+
+namespace {
+
+struct Zeile {
+    const char* text;
+    const char* ausdruck;
+    std::optional<double> ergebnis;
+};
+
+void zeilenVergleichen(const std::vector<MengenZeile>& ist, std::initializer_list<Zeile> soll) {
+    ASSERT_EQ(ist.size(), soll.size());
+    std::size_t i = 0;
+    for (const Zeile& s : soll) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ist[i].Text, QString::fromUtf8(s.text));
+        EXPECT_EQ(ist[i].Ausdruck, QString::fromUtf8(s.ausdruck));
+        ASSERT_EQ(ist[i].Ergebnis.has_value(), s.ergebnis.has_value());
+        if (s.ergebnis) {
+            EXPECT_NEAR(*ist[i].Ergebnis, *s.ergebnis, 1e-12);
+        }
+        ++i;
+    }
+}
+
+} // namespace
+
+TEST(Mengen, KuecheZeilenJeArt) {
+    const RaumSumme k = RaumSummeBerechnen(kueche(), 2);
+    zeilenVergleichen(MengenZeilen(k, MengenArt::Wandflaeche, 2),
+                      {{"Wand 1", "4,00*2,50", 10},
+                       {"Wand 2", "3,00*2,50", 7.5},
+                       {"Fenster", "-1,20*1,40", -1.68},
+                       {"Leibung", "(1,20+2*1,40)*0,25", 1},
+                       {"Wand 3", "4,00*2,50", 10},
+                       {"Wand 4", "3,00*2,50", 7.5},
+                       {"Tür", "-0,90*2,10", -1.89}});
+    zeilenVergleichen(MengenZeilen(k, MengenArt::Fensterflaeche, 2),
+                      {{"Wand 2 Fenster", "1,20*1,40", 1.68}});
+    zeilenVergleichen(MengenZeilen(k, MengenArt::Tuerflaeche, 2),
+                      {{"Wand 4 Tür", "0,90*2,10", 1.89}});
+    zeilenVergleichen(MengenZeilen(k, MengenArt::Deckenflaeche, 2),
+                      {{"Fläche 1", "4,00*3,00", 12}});
+    zeilenVergleichen(MengenZeilen(k, MengenArt::Umfang, 2), {{"Wand 1", "4,00", 4},
+                                                              {"Wand 2", "3,00", 3},
+                                                              {"Wand 3", "4,00", 4},
+                                                              {"Wand 4", "3,00", 3}});
+    zeilenVergleichen(MengenZeilen(k, MengenArt::Fenster, 2),
+                      {{"Wand 2 Fenster 1,20 × 1,40", "1", 1}});
+
+    // Under VOB/C both openings are measured over: text rows, nothing deducted,
+    // no reveal, no window area; the window is still one piece.
+    const RaumSumme vob = RaumSummeBerechnen(kueche(), 2, Abrechnung::VobC);
+    zeilenVergleichen(MengenZeilen(vob, MengenArt::Wandflaeche, 2),
+                      {{"Wand 1", "4,00*2,50", 10},
+                       {"Wand 2", "3,00*2,50", 7.5},
+                       {"Fenster 1,20*1,40 übermessen", "", std::nullopt},
+                       {"Wand 3", "4,00*2,50", 10},
+                       {"Wand 4", "3,00*2,50", 7.5},
+                       {"Tür 0,90*2,10 übermessen", "", std::nullopt}});
+    EXPECT_TRUE(MengenZeilen(vob, MengenArt::Fensterflaeche, 2).empty());
+    EXPECT_EQ(MengeDerArt(vob, MengenArt::Fensterflaeche), 0.0);
+    EXPECT_EQ(MengeDerArt(vob, MengenArt::Fenster), 1.0);
+}
+
+// The ceiling box's lines where they give a total, else the floor; an L
+// floor in rectangles; a wall box's lines among the wall's rows.
+TEST(Mengen, BoxenUndBodenrechtecke) {
+    TZazore l = umriss({{100, 100}, {300, 100}, {300, 500}, {250, 500}, {250, 450}, {100, 450}},
+                       {6, 4, 3, 2.55, 3, 1.45});
+    l.FormelFelder[0] =
+        TFormelFeld{0, QStringLiteral("2*0,3*2,55=\nNische\n0,885*2,01="), 0, 0, 1, 1};
+    RaumSumme s = RaumSummeBerechnen(l, 2);
+    zeilenVergleichen(MengenZeilen(s, MengenArt::Bodenflaeche, 2),
+                      {{"Fläche 1", "3,00*1,45", 4.35}, {"Fläche 2", "3,00*4,00", 12}});
+    EXPECT_EQ(MengeDerArt(s, MengenArt::Deckenflaeche), 16.35);
+    const auto wand = MengenZeilen(s, MengenArt::Wandflaeche, 2);
+    ASSERT_GE(wand.size(), 4u);
+    zeilenVergleichen({wand.begin() + 1, wand.begin() + 4}, {{"2*0,3*2,55=", "2*0,3*2,55", 1.53},
+                                                             {"Nische", "", std::nullopt},
+                                                             {"0,885*2,01=", "0,885*2,01", 1.78}});
+    EXPECT_TRUE(wand[1].Genau);
+    EXPECT_FALSE(wand[3].Genau); // 1,77885 shown as 1,78
+
+    l.Decke = TFormelFeld{TagDecke, QStringLiteral("Decke\n4*3=\n-1*0,5="), 0, 0, 1, 1};
+    s = RaumSummeBerechnen(l, 2);
+    zeilenVergleichen(
+        MengenZeilen(s, MengenArt::Deckenflaeche, 2),
+        {{"Decke", "", std::nullopt}, {"4*3=", "4*3", 12}, {"-1*0,5=", "-1*0,5", -0.5}});
+    EXPECT_EQ(MengeDerArt(s, MengenArt::Deckenflaeche), 11.5);
+}
+
+// Every kind's rows add up to the figure printed for it, in every fixture
+// sketch, at several decimals and under both rules; a tie such as
+// 4,25 × 2,50 = 10,625 is where a wall rounded once would differ.
+TEST(Mengen, ZeilenErgebenDieGedrucktenZahlen) {
+    std::vector<std::pair<QString, TZazore>> raeume;
+    TZazore gleichstand = kueche();
+    gleichstand.Waende[0].Laenge = 4.25;
+    gleichstand.Oeffnungen[0].WandIndex = 0;
+    gleichstand.Oeffnungen[0].Breite = 1;
+    gleichstand.Oeffnungen[0].Hoehe = 1.01;
+    gleichstand.Oeffnungen[0].Leibung = 0;
+    raeume.emplace_back(QStringLiteral("Gleichstand"), gleichstand);
+    raeume.emplace_back(QStringLiteral("Küche"), kueche());
+    QDirIterator it(QStringLiteral(ZR_TESTDATA), {QStringLiteral("*.skz")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        TZazore z;
+        ASSERT_TRUE(ZazoreLaden(pfad, z)) << pfad.toStdString();
+        raeume.emplace_back(pfad, z);
+    }
+    ASSERT_GE(raeume.size(), 6u);
+    for (const auto& [name, z] : raeume) {
+        for (const Abrechnung regel : {Abrechnung::Standard, Abrechnung::VobC}) {
+            for (int nachKomma : {0, 1, 2, 3}) {
+                const RaumSumme s = RaumSummeBerechnen(z, nachKomma, regel);
+                for (const MengenArt art : AlleMengenArten) {
+                    SCOPED_TRACE(
+                        (name + u' ' + MengenArtName(art) + u' ' + QString::number(nachKomma))
+                            .toStdString());
+                    const auto menge = MengeDerArt(s, art);
+                    const auto zeilen = MengenZeilen(s, art, nachKomma);
+                    if (menge) {
+                        EXPECT_NEAR(ZeilenSumme(zeilen, nachKomma), *menge, 1e-9);
+                    } else {
+                        EXPECT_EQ(zeilen.size(), 1u);
+                    }
+                }
+            }
+        }
+    }
+    const RaumSumme s = RaumSummeBerechnen(gleichstand, 2);
+    EXPECT_NEAR(s.Flaechen->Wand, 10.62 - 1.01 + 7.5 + 10 - 1.89 + 7.5, 1e-9);
+}
