@@ -63,7 +63,8 @@ void dazu(double& summe, const std::optional<double>& wert) {
 
 std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int nachKomma,
                                               Abrechnung abrechnung,
-                                              const Fortschritt& fortschritt) {
+                                              const Fortschritt& fortschritt,
+                                              const JeRaum& jeRaum) {
     const QFileInfo info(projektOrdner);
     if (!info.exists())
         throw ProjektFehler(
@@ -98,6 +99,8 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
             }
             dazu(p.Umfang, s.Umfang);
             dazu(p.Decke, s.DeckeSumme);
+            if (jeRaum)
+                jeRaum(raum, *gelesen);
         }
         if (fortschritt && !fortschritt(int(i) + 1, int(zeilen.size())))
             return std::nullopt;

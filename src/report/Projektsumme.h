@@ -56,18 +56,22 @@ public:
     QString meldung() const;
 };
 
+// A readable room, whole.
+struct GelesenerRaum {
+    TZazore Zazore;
+    RaumSumme Summe;
+};
+
+// Called with each room that was read, before its sketch is let go.
+using JeRaum = std::function<void(const ProjektRaum&, const GelesenerRaum&)>;
+
 // Reads every listed file of the folder. A file that cannot be read is a row
 // with its error and counts nowhere. Throws ProjektFehler when the folder
 // cannot be read; returns nothing when `fortschritt` stopped it.
 std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int nachKomma,
                                               Abrechnung abrechnung = Abrechnung::Standard,
-                                              const Fortschritt& fortschritt = {});
-
-// A readable room of the summary read again, whole, for its page.
-struct GelesenerRaum {
-    TZazore Zazore;
-    RaumSumme Summe;
-};
+                                              const Fortschritt& fortschritt = {},
+                                              const JeRaum& jeRaum = {});
 
 // Reads `raum` of `projekt` again. Throws ProjektFehler when it cannot be read
 // or is no longer what the summary read.

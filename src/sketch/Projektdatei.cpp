@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <functional>
+#include <map>
 
 #include "sketch/Meldungstext.h"
 
@@ -70,10 +72,16 @@ ProjektAbrechnung ProjektAbrechnungLesen(const QString& projektOrdner) {
     return a;
 }
 
-QString ProjektAbrechnungSchreiben(const QString& projektOrdner, Abrechnung abrechnung) {
+namespace {
+
+// Applies `aendern` to the file and stores it; on failure every key is put
+// back as it was, or the change would stay pending in the process and every
+// later reader would see it as stored.
+QString dateiAendern(const QString& projektOrdner, const QString& was,
+                     const std::function<void(QSettings&)>& aendern) {
     const QFileInfo info(dateiPfad(projektOrdner));
-    const auto fehler = [](const QString& grund) {
-        return QStringLiteral("Die Abrechnung des Projekts lässt sich nicht speichern: ") + grund;
+    const auto fehler = [&was](const QString& grund) {
+        return was + QStringLiteral(" des Projekts lässt sich nicht speichern: ") + grund;
     };
     const QFileInfo ordner(info.absolutePath());
     if (!ordner.isDir())
@@ -88,13 +96,15 @@ QString ProjektAbrechnungSchreiben(const QString& projektOrdner, Abrechnung abre
         return fehler(QStringLiteral("„%1“ lässt sich nicht lesen.").arg(anzeigeName(info)));
 
     QSettings s(info.filePath(), QSettings::IniFormat);
-    const QVariant vorher = s.value(Schluessel);
+    std::map<QString, QVariant> vorher;
+    for (const QString& schluessel : s.allKeys())
+        vorher.emplace(schluessel, s.value(schluessel));
     // A format error of the reading stays in the status and hides how the
     // write went; the write drops the broken line, so the file changes.
     const bool formatFehler = s.status() == QSettings::FormatError;
     const qint64 groesse = info.size();
     const QDateTime zeit = info.lastModified();
-    s.setValue(Schluessel, AbrechnungWort(abrechnung));
+    aendern(s);
     s.sync();
     if (s.status() == QSettings::NoError)
         return {};
@@ -103,13 +113,46 @@ QString ProjektAbrechnungSchreiben(const QString& projektOrdner, Abrechnung abre
         if (nachher.size() != groesse || nachher.lastModified() != zeit)
             return {};
     }
-    // Otherwise the change would stay pending in the process, and every later
-    // reader would see it as stored.
-    if (vorher.isValid())
-        s.setValue(Schluessel, vorher);
-    else
-        s.remove(Schluessel);
+    s.clear();
+    for (const auto& [schluessel, wert] : vorher)
+        s.setValue(schluessel, wert);
     return fehler(QStringLiteral("„%1“ lässt sich nicht schreiben. Der Ordner ist "
                                  "schreibgeschützt oder der Datenträger voll.")
                       .arg(anzeigeName(info)));
+}
+
+} // namespace
+
+QString ProjektAbrechnungSchreiben(const QString& projektOrdner, Abrechnung abrechnung) {
+    return dateiAendern(projektOrdner, QStringLiteral("Die Abrechnung"), [abrechnung](QSettings& s) {
+        s.setValue(Schluessel, AbrechnungWort(abrechnung));
+    });
+}
+
+ProjektGruppe ProjektGruppeLesen(const QString& projektOrdner, const QString& gruppe) {
+    ProjektGruppe g;
+    const QFileInfo info(dateiPfad(projektOrdner));
+    g.Fehler = ortFehler(info);
+    if (!g.Fehler.isEmpty() || !info.exists())
+        return g;
+    if (!info.isReadable()) {
+        g.Fehler = QStringLiteral("„%1“ lässt sich nicht lesen.").arg(anzeigeName(info));
+        return g;
+    }
+    QSettings s(info.filePath(), QSettings::IniFormat);
+    s.beginGroup(gruppe);
+    for (const QString& schluessel : s.allKeys())
+        g.Werte.emplace(schluessel, s.value(schluessel).toString());
+    return g;
+}
+
+QString ProjektGruppeSchreiben(const QString& projektOrdner, const QString& gruppe,
+                               const std::map<QString, QString>& werte, const QString& was) {
+    return dateiAendern(projektOrdner, was, [&](QSettings& s) {
+        s.remove(gruppe);
+        s.beginGroup(gruppe);
+        for (const auto& [schluessel, wert] : werte)
+            s.setValue(schluessel, wert);
+        s.endGroup();
+    });
 }

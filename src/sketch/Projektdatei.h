@@ -6,6 +6,7 @@
 // billing rule under "Abrechnung": "Standard" or "VOB/C".
 
 #include <QString>
+#include <map>
 
 #include "quantities/Aufmass.h"
 
@@ -33,3 +34,20 @@ ProjektAbrechnung ProjektAbrechnungLesen(const QString& projektOrdner);
 // stored. Refuses a link or anything but a regular file in the file's place,
 // and a missing folder, which it would otherwise create.
 QString ProjektAbrechnungSchreiben(const QString& projektOrdner, Abrechnung abrechnung);
+
+// The keys of one group of the file (their names relative to it, "a/b" for
+// nested ones) with their values.
+struct ProjektGruppe {
+    std::map<QString, QString> Werte;
+    // Why the file could not be read, in German; empty otherwise.
+    QString Fehler;
+};
+ProjektGruppe ProjektGruppeLesen(const QString& projektOrdner, const QString& gruppe);
+
+// Replaces the group's keys by `werte`, keeping the rest of the file; an
+// empty map removes the group. Refuses as ProjektAbrechnungSchreiben does;
+// returns why it failed as a German sentence ("Die Zuordnung des Projekts
+// lässt sich nicht speichern: …" with `was` = "Die Zuordnung"), empty when
+// stored.
+QString ProjektGruppeSchreiben(const QString& projektOrdner, const QString& gruppe,
+                               const std::map<QString, QString>& werte, const QString& was);

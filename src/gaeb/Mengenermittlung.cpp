@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gaeb/Mengenermittlung.h"
+
+#include <algorithm>
+
+#include "quantities/Zahlentext.h"
+
+double MengeGaeb(double menge) {
+    return double(RundenDezimal(menge, 3));
+}
+
+void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis& lv,
+                          const Zuordnung& zuordnung, const ZazorenZeile& raum,
+                          const RaumSumme& summe, int nachKomma) {
+    for (const MengenArt art : AlleMengenArten) {
+        const QString oz = zuordnung.PositionFuer(raum.Nummer, art);
+        if (oz.isEmpty()) {
+            const auto menge = MengeDerArt(summe, art);
+            if (menge && *menge != 0 &&
+                std::find(ergebnis.NichtZugeordnet.begin(), ergebnis.NichtZugeordnet.end(), art) ==
+                    ergebnis.NichtZugeordnet.end())
+                ergebnis.NichtZugeordnet.push_back(art);
+            continue;
+        }
+        const LvPosition* position = PositionSuchen(lv, oz);
+        if (!position) {
+            if (!ergebnis.UnbekannteOz.contains(oz))
+                ergebnis.UnbekannteOz << oz;
+            continue;
+        }
+        RaumBeitrag beitrag;
+        beitrag.Nummer = raum.Nummer;
+        beitrag.Bezeichnung = raum.Bezeichnung;
+        beitrag.Art = art;
+        beitrag.Zeilen = MengenZeilen(summe, art, nachKomma);
+        // A kind the room has none of (no door, say) says nothing.
+        if (beitrag.Zeilen.empty())
+            continue;
+        double menge = 0;
+        for (const MengenZeile& z : beitrag.Zeilen)
+            menge += MengeGaeb(z.Ergebnis.value_or(0));
+        beitrag.Menge = MengeGaeb(menge);
+
+        auto ziel = std::find_if(
+            ergebnis.Positionen.begin(), ergebnis.Positionen.end(),
+            [position](const PositionsMenge& p) { return OzGleich(p.Position.Oz, position->Oz); });
+        if (ziel == ergebnis.Positionen.end()) {
+            ergebnis.Positionen.push_back({*position, {}, 0});
+            ziel = std::prev(ergebnis.Positionen.end());
+        }
+        ziel->Menge = MengeGaeb(ziel->Menge + beitrag.Menge);
+        ziel->Beitraege.push_back(std::move(beitrag));
+    }
+}
+
+std::optional<Mengenermittlung> MengenErmitteln(const QString& projektOrdner,
+                                                const Leistungsverzeichnis& lv,
+                                                const Zuordnung& zuordnung, int nachKomma,
+                                                Abrechnung regel, const Fortschritt& fortschritt) {
+    Mengenermittlung ergebnis;
+    ergebnis.Regel = regel;
+    const auto projekt = ProjektSummeLesen(
+        projektOrdner, nachKomma, regel, fortschritt,
+        [&](const ProjektRaum& raum, const GelesenerRaum& gelesen) {
+            RaumBeitraegeSammeln(ergebnis, lv, zuordnung, raum.Zeile, gelesen.Summe, nachKomma);
+        });
+    if (!projekt)
+        return std::nullopt;
+    ergebnis.ProjektName = projekt->Name;
+    for (const ProjektRaum& raum : projekt->Raeume) {
+        if (!raum.Fehler.isEmpty())
+            ergebnis.Fehler << raum.Fehler;
+    }
+    // In the bill's order, as the client's software lists them.
+    const auto stelle = [&lv](const PositionsMenge& p) {
+        return std::find_if(lv.Positionen.begin(), lv.Positionen.end(),
+                            [&p](const LvPosition& q) { return OzGleich(q.Oz, p.Position.Oz); });
+    };
+    std::stable_sort(ergebnis.Positionen.begin(), ergebnis.Positionen.end(),
+                     [&](const PositionsMenge& a, const PositionsMenge& b) {
+                         return stelle(a) < stelle(b);
+                     });
+    return ergebnis;
+}

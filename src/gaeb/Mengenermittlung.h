@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A project's measured quantities per position of the client's bill: for
+// each position the rooms that contribute, each with the rows of its kind.
+// The X31, the report's summary page, the dialog and `aufmass gaeb` all take
+// their figures from here.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "gaeb/Leistungsverzeichnis.h"
+#include "gaeb/Zuordnung.h"
+#include "report/Mengen.h"
+#include "report/Projektsumme.h"
+
+// A quantity rounded as a bill takes it: three decimals.
+double MengeGaeb(double menge);
+
+struct RaumBeitrag {
+    QString Nummer;      // padded room number; empty without one
+    QString Bezeichnung; // the room's designation
+    MengenArt Art = MengenArt::Wandflaeche;
+    std::vector<MengenZeile> Zeilen;
+    // The rows' results, each rounded to three decimals, added up.
+    double Menge = 0;
+};
+
+struct PositionsMenge {
+    LvPosition Position;
+    std::vector<RaumBeitrag> Beitraege; // in the order of the sketch selection
+    double Menge = 0;                   // the contributions added up, three decimals
+};
+
+struct Mengenermittlung {
+    QString ProjektName;
+    Abrechnung Regel = Abrechnung::Standard;
+    // Positions that receive a quantity, in the bill's order.
+    std::vector<PositionsMenge> Positionen;
+    // Kinds that some readable room has a quantity of but no position takes.
+    std::vector<MengenArt> NichtZugeordnet;
+    // Assigned numbers that the bill does not have, as assigned.
+    QStringList UnbekannteOz;
+    // Rooms that could not be read: "0030 Bad: <Grund>".
+    QStringList Fehler;
+};
+
+// A room's contributions by the assignment, added to `ergebnis`.
+void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis& lv,
+                          const Zuordnung& zuordnung, const ZazorenZeile& raum,
+                          const RaumSumme& summe, int nachKomma);
+
+// Reads the project's rooms one at a time and gathers their quantities by
+// the assignment. Throws ProjektFehler when the folder cannot be read;
+// nothing when `fortschritt` stopped it.
+std::optional<Mengenermittlung> MengenErmitteln(const QString& projektOrdner,
+                                                const Leistungsverzeichnis& lv,
+                                                const Zuordnung& zuordnung, int nachKomma,
+                                                Abrechnung regel,
+                                                const Fortschritt& fortschritt = {});

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gaeb/Zuordnung.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "sketch/Dateizugriff.h"
+#include "sketch/Meldungstext.h"
+#include "sketch/Projektdatei.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString GruppeZuordnung = u"Zuordnung"_s;
+const QString GruppePositionen = u"Positionen"_s;
+const QString GruppeLv = u"Leistungsverzeichnis"_s;
+const QString SchluesselDatei = u"Datei"_s;
+
+QString kopiePfad(const QString& projektOrdner) {
+    return QDir(projektOrdner).filePath(LvKopieName);
+}
+
+std::map<QString, QString> gruppeLesen(const QString& projektOrdner, const QString& gruppe) {
+    ProjektGruppe g = ProjektGruppeLesen(projektOrdner, gruppe);
+    if (!g.Fehler.isEmpty())
+        throw LvFehler(g.Fehler);
+    return std::move(g.Werte);
+}
+
+bool nurZiffern(QStringView t) {
+    return !t.isEmpty() &&
+           std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Units as tenders write them, in the form they compare.
+QString einheitForm(QString einheit) {
+    einheit = einheit.trimmed().toLower();
+    einheit.replace(u'²', u'2');
+    einheit.remove(u' ');
+    einheit.remove(u'.');
+    return einheit;
+}
+
+} // namespace
+
+QString Zuordnung::PositionFuer(const QString& raum, MengenArt art) const {
+    if (const auto r = Raeume.find(RaumSchluessel(raum)); r != Raeume.end()) {
+        if (const auto a = r->second.find(art); a != r->second.end())
+            return a->second;
+    }
+    const auto p = Projekt.find(art);
+    return p == Projekt.end() ? QString() : p->second;
+}
+
+bool Zuordnung::leer() const {
+    return Projekt.empty() &&
+           std::all_of(Raeume.begin(), Raeume.end(), [](const auto& r) { return r.second.empty(); });
+}
+
+QString RaumSchluessel(const QString& nummer) {
+    const QString n = nummer.trimmed();
+    return nurZiffern(n) && n.size() < 4 ? n.rightJustified(4, u'0') : n;
+}
+
+Zuordnung ZuordnungLesen(const QString& projektOrdner) {
+    Zuordnung z;
+    for (const auto& [schluessel, oz] : gruppeLesen(projektOrdner, GruppeZuordnung)) {
+        if (oz.trimmed().isEmpty())
+            continue;
+        const qsizetype trenner = schluessel.lastIndexOf(u'/');
+        const auto art = MengenArtAus(QStringView(schluessel).sliced(trenner + 1));
+        if (!art)
+            continue; // a kind of a later version
+        if (trenner < 0)
+            z.Projekt[*art] = oz.trimmed();
+        else
+            z.Raeume[RaumSchluessel(schluessel.left(trenner))][*art] = oz.trimmed();
+    }
+    return z;
+}
+
+QString ZuordnungSchreiben(const QString& projektOrdner, const Zuordnung& zuordnung) {
+    std::map<QString, QString> werte;
+    for (const auto& [art, oz] : zuordnung.Projekt)
+        werte[MengenArtSchluessel(art)] = oz;
+    for (const auto& [raum, arten] : zuordnung.Raeume) {
+        for (const auto& [art, oz] : arten)
+            werte[RaumSchluessel(raum) + u'/' + MengenArtSchluessel(art)] = oz;
+    }
+    return ProjektGruppeSchreiben(projektOrdner, GruppeZuordnung, werte, u"Die Zuordnung"_s);
+}
+
+std::vector<LvPosition> HandPositionenLesen(const QString& projektOrdner) {
+    const std::map<QString, QString> werte = gruppeLesen(projektOrdner, GruppePositionen);
+    std::vector<LvPosition> positionen;
+    for (int i = 1;; ++i) {
+        const QString n = QString::number(i) + u'/';
+        const auto oz = werte.find(n + u"OZ"_s);
+        if (oz == werte.end())
+            break;
+        LvPosition p;
+        p.Oz = oz->second.trimmed();
+        p.Teile = p.Oz.split(u'.');
+        if (const auto t = werte.find(n + u"Kurztext"_s); t != werte.end())
+            p.Kurztext = t->second;
+        if (const auto e = werte.find(n + u"Einheit"_s); e != werte.end())
+            p.Einheit = e->second;
+        if (!p.Oz.isEmpty())
+            positionen.push_back(std::move(p));
+    }
+    return positionen;
+}
+
+QString HandPositionenSchreiben(const QString& projektOrdner,
+                                const std::vector<LvPosition>& positionen) {
+    std::map<QString, QString> werte;
+    int i = 0;
+    for (const LvPosition& p : positionen) {
+        const QString n = QString::number(++i) + u'/';
+        werte[n + u"OZ"_s] = p.Oz;
+        werte[n + u"Kurztext"_s] = p.Kurztext;
+        werte[n + u"Einheit"_s] = p.Einheit;
+    }
+    if (i > 0)
+        werte[u"size"_s] = QString::number(i);
+    return ProjektGruppeSchreiben(projektOrdner, GruppePositionen, werte, u"Die Positionen"_s);
+}
+
+Leistungsverzeichnis LvImportieren(const QString& projektOrdner, const QString& datei) {
+    const QString name = QFileInfo(datei).fileName();
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = DateiLesen(datei, LvHoechstens);
+    } catch (const DateiZugriffsFehler& f) {
+        throw LvFehler(u"„%1“ kann nicht gelesen werden: %2"_s.arg(NameGekuerzt(name), f.grund()));
+    }
+    if (!bytes)
+        throw LvFehler(u"„%1“ gibt es nicht."_s.arg(NameGekuerzt(name)));
+    Leistungsverzeichnis lv = LvAusBytes(*bytes, name);
+    try {
+        DateiErsetzen(kopiePfad(projektOrdner), *bytes);
+    } catch (const DateiZugriffsFehler& f) {
+        throw LvFehler(u"Das Leistungsverzeichnis lässt sich nicht im Projekt ablegen: %1"_s.arg(
+            f.grund()));
+    }
+    const QString fehler = ProjektGruppeSchreiben(
+        projektOrdner, GruppeLv, {{SchluesselDatei, name}}, u"Das Leistungsverzeichnis"_s);
+    if (!fehler.isEmpty())
+        throw LvFehler(fehler);
+    return lv;
+}
+
+QString ProjektLvDateiName(const QString& projektOrdner) {
+    if (!QFileInfo(kopiePfad(projektOrdner)).isFile())
+        return {};
+    const ProjektGruppe g = ProjektGruppeLesen(projektOrdner, GruppeLv);
+    const auto name = g.Werte.find(SchluesselDatei);
+    return name == g.Werte.end() ? LvKopieName : name->second;
+}
+
+std::optional<Leistungsverzeichnis> ProjektLvLesen(const QString& projektOrdner) {
+    const QString kopie = kopiePfad(projektOrdner);
+    const QFileInfo info(kopie);
+    if (info.exists() || info.isSymLink()) {
+        return LvLesen(kopie);
+    }
+    std::vector<LvPosition> hand = HandPositionenLesen(projektOrdner);
+    if (hand.empty())
+        return std::nullopt;
+    return LvAusHandPositionen(hand);
+}
+
+Leistungsverzeichnis LvAusHandPositionen(const std::vector<LvPosition>& positionen) {
+    Leistungsverzeichnis lv;
+    lv.Positionen = positionen;
+    // The breakdown from the numbers: as many levels as the longest has
+    // parts, each as long as its longest part.
+    std::vector<int> laengen;
+    std::vector<bool> numerisch;
+    for (LvPosition& p : lv.Positionen) {
+        p.Teile = p.Oz.split(u'.');
+        for (QString& t : p.Teile)
+            t = t.trimmed();
+        if (laengen.size() < std::size_t(p.Teile.size())) {
+            laengen.resize(std::size_t(p.Teile.size()), 0);
+            numerisch.resize(std::size_t(p.Teile.size()), true);
+        }
+        for (qsizetype k = 0; k < p.Teile.size(); ++k) {
+            laengen[std::size_t(k)] = std::max(laengen[std::size_t(k)], int(p.Teile[k].size()));
+            numerisch[std::size_t(k)] = numerisch[std::size_t(k)] && nurZiffern(p.Teile[k]);
+        }
+    }
+    for (std::size_t k = 0; k < laengen.size(); ++k) {
+        LvStufe s;
+        s.Typ = k + 1 == laengen.size() ? LvStufe::Art::Position : LvStufe::Art::Gruppe;
+        s.Laenge = std::clamp(laengen[k], 1, 9);
+        s.Numerisch = numerisch[k];
+        s.Bezeichnung = s.Typ == LvStufe::Art::Position ? u"Position"_s : u"Titel"_s;
+        lv.Gliederung.push_back(std::move(s));
+    }
+    return lv;
+}
+
+bool EinheitPasst(MengenArt art, const QString& einheit) {
+    const QString e = einheitForm(einheit);
+    switch (art) {
+    case MengenArt::Wandflaeche:
+    case MengenArt::Fensterflaeche:
+    case MengenArt::Tuerflaeche:
+    case MengenArt::Deckenflaeche:
+    case MengenArt::Bodenflaeche:
+        return e == u"m2"_s || e == u"qm"_s || e == u"m2wo"_s || e == u"m2wf"_s;
+    case MengenArt::Umfang:
+        return e == u"m"_s || e == u"lfm"_s || e == u"lfdm"_s || e == u"lm"_s;
+    case MengenArt::Fenster:
+    case MengenArt::Tueren:
+        return e == u"st"_s || e == u"stk"_s || e == u"stck"_s || e == u"stück"_s ||
+               e == u"stueck"_s;
+    }
+    return false;
+}
+
+QString EinheitFrage(MengenArt art, const LvPosition& position) {
+    const QString gemessen = art == MengenArt::Fenster || art == MengenArt::Tueren
+                                 ? u"Die %1 werden in Stk gezählt"_s.arg(MengenArtName(art))
+                                 : u"Die %1 wird in %2 gemessen"_s.arg(MengenArtName(art),
+                                                                      MengenEinheit(art));
+    return u"%1, die Position %2 rechnet in „%3“ ab. Trotzdem zuordnen?"_s.arg(
+        gemessen, position.Oz, Druckbar(position.Einheit));
+}
+
+const LvPosition* PositionSuchen(const Leistungsverzeichnis& lv, const QString& oz) {
+    for (const LvPosition& p : lv.Positionen) {
+        if (OzGleich(p.Oz, oz))
+            return &p;
+    }
+    return nullptr;
+}

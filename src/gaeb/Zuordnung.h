@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Which position of the client's bill each kind of quantity goes to, and the
+// bill itself, kept in the project's folder so that a copied folder keeps
+// them: the tender as imported, byte for byte, in the hidden file
+// ".leistungsverzeichnis", and in ".projekt.ini":
+//
+//   [Leistungsverzeichnis]
+//   Datei=Ausschreibung Maler.x83        the imported file's own name
+//   [Zuordnung]
+//   Wandflaeche=01.0010                  the project's kinds
+//   0030\Wandflaeche=01.0011             room 0030 sends its walls elsewhere
+//   [Positionen]                         entered by hand, without a tender
+//   1\OZ=01.0010
+//   1\Kurztext=Wandflächen streichen
+//   1\Einheit=m²
+//   size=1
+//
+// The kinds' keys are MengenArtSchluessel; a room is named by its number.
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "gaeb/Leistungsverzeichnis.h"
+#include "report/Mengen.h"
+
+inline const QString LvKopieName = QStringLiteral(".leistungsverzeichnis");
+
+struct Zuordnung {
+    std::map<MengenArt, QString> Projekt;                    // kind → OZ
+    std::map<QString, std::map<MengenArt, QString>> Raeume; // room number → kind → OZ
+
+    // Where room `raum`'s kind goes: the room's own choice, else the
+    // project's; empty when nowhere.
+    QString PositionFuer(const QString& raum, MengenArt art) const;
+    bool leer() const;
+};
+
+// The room number as the assignment keys it: the padded number of the sketch
+// selection ("10" → "0010").
+QString RaumSchluessel(const QString& nummer);
+
+// Throws LvFehler with the German reason when the file cannot be read.
+Zuordnung ZuordnungLesen(const QString& projektOrdner);
+// Empty when stored, else why not.
+QString ZuordnungSchreiben(const QString& projektOrdner, const Zuordnung& zuordnung);
+
+// Positions entered by hand (number, short text, unit).
+std::vector<LvPosition> HandPositionenLesen(const QString& projektOrdner);
+QString HandPositionenSchreiben(const QString& projektOrdner,
+                                const std::vector<LvPosition>& positionen);
+
+// Reads the tender at `datei` and keeps a copy in the project. Throws LvFehler
+// when it is no tender or cannot be stored; an old copy survives a failure.
+Leistungsverzeichnis LvImportieren(const QString& projektOrdner, const QString& datei);
+
+// The project's bill: the imported tender, else the positions entered by
+// hand (their breakdown taken from the numbers), else none. Throws LvFehler
+// when the stored copy cannot be read.
+std::optional<Leistungsverzeichnis> ProjektLvLesen(const QString& projektOrdner);
+
+// The imported file's own name; empty without a tender.
+QString ProjektLvDateiName(const QString& projektOrdner);
+
+// The bill built from positions entered by hand.
+Leistungsverzeichnis LvAusHandPositionen(const std::vector<LvPosition>& positionen);
+
+// Whether a quantity of this kind may be billed in `einheit` as a tender
+// writes it (m2, m², qm, m²Wo, …; m, lfm; St, Stk, Stck, Stück). Anything else
+// (psch, h, t, …) asks first.
+bool EinheitPasst(MengenArt art, const QString& einheit);
+
+// The question before assigning a kind to a position whose unit does not fit:
+// "Die Wandfläche wird in m² gemessen, die Position 01.0030 rechnet in „m“ ab.
+// Trotzdem zuordnen?"
+QString EinheitFrage(MengenArt art, const LvPosition& position);
+
+// The position with the number `oz` (leading zeros ignored); null when none.
+const LvPosition* PositionSuchen(const Leistungsverzeichnis& lv, const QString& oz);
