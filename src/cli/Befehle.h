@@ -16,6 +16,9 @@ int befehlBaum(const QStringList& argumente);
 int befehlSumme(const QStringList& argumente);
 int befehlBericht(const QStringList& argumente); // needs a QGuiApplication
 int befehlLv(const QStringList& argumente);      // 2 also for a file that is no tender
+// 1 also when written but rooms were unreadable; 2 when nothing was written
+// for want of a bill, an assignment, or a position the bill lacks.
+int befehlGaeb(const QStringList& argumente);
 
 // Reads a project folder for summe and bericht. Names every room that could
 // not be read on standard error; nothing, with the message there, when the

@@ -29,7 +29,14 @@ constexpr const char* BefehlZeilen =
     "                                        (Vorgabe: <Projekt>.pdf hier)\n"
     "  aufmass lv DATEI                      Positionen eines GAEB-Leistungsverzeichnisses\n"
     "                                        (X81, X83, X84, X86): OZ, Einheit, Menge,\n"
-    "                                        Kurztext, durch Tabulatoren getrennt\n";
+    "                                        Kurztext, durch Tabulatoren getrennt\n"
+    "  aufmass gaeb PROJEKTORDNER [--lv DATEI] [--zuordnung [RAUMNR:]ART=OZ]...\n"
+    "               [-o DATEI.x31] [--nachkomma N] [--vob | --standard]\n"
+    "                                        Mengen je Position als GAEB X31\n"
+    "                                        (Vorgabe: Leistungsverzeichnis und Zuordnung\n"
+    "                                        des Projekts, <Projekt>.x31 hier); ART: Wandfläche,\n"
+    "                                        Fensterfläche, Türfläche, Deckenfläche,\n"
+    "                                        Bodenfläche, Umfang, Fenster, Türen\n";
 
 constexpr const char* OptionZeilen =
     "N: Nachkommastellen, 0 bis 20 (Vorgabe 2)\n"
@@ -48,7 +55,9 @@ int hilfeZeigen() {
                 "\n"
                 "%s"
                 "Rückgabe: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf (bei lv auch:\n"
-                "die Datei ist kein Leistungsverzeichnis).\n",
+                "die Datei ist kein Leistungsverzeichnis; bei gaeb: nichts geschrieben, weil\n"
+                "Leistungsverzeichnis oder Zuordnung fehlen, eine OZ unbekannt ist oder eine\n"
+                "Art doppelt zugeordnet; 1 auch: geschrieben, aber Räume nicht lesbar).\n",
                 BefehlZeilen, OptionZeilen);
     return 0;
 }
@@ -163,5 +172,7 @@ int main(int argc, char* argv[]) {
         return befehlBericht(argumente);
     if (befehl == QLatin1String("lv"))
         return befehlLv(argumente);
+    if (befehl == QLatin1String("gaeb"))
+        return befehlGaeb(argumente);
     return nutzungZeigen();
 }

@@ -12,8 +12,25 @@
 
 #include "gaeb/Mengenermittlung.h"
 
-// One REB 23.003 row, exactly 80 characters (columns 1–11 blank).
-QStringList RebZeilen(const MengenZeile& zeile, int& blatt, int& zeilenNummer);
+// Row addresses as REB 23.003 numbers them: sheet, row letter A–Z, index
+// ("0001A0"), each used once in a file.
+class RebAdresse {
+public:
+    QString naechste();
+
+private:
+    int blatt = 1;
+    int zeile = 0;
+};
+
+// A derivation row as REB 23.003 rows of exactly 80 characters, columns 1–11
+// blank: formula 91 with its expression, or a text row. An expression that is
+// not plain arithmetic, does not give the row's result exactly or needs more
+// than three rows is written as its result, the expression in a text row
+// before it. Characters beyond Windows-1252 become "?".
+QStringList RebZeilen(const MengenZeile& zeile, RebAdresse& adresse);
+// Text rows for `text`, as many as it needs.
+QStringList RebTextZeilen(const QString& text, RebAdresse& adresse);
 
 // The X31 document: the bill's breakdown and position numbers exactly as in
 // `lv`, only the positions of `mengen`, in its order.

@@ -11,10 +11,7 @@ QString BerichtOrdner() {
     return QDir::currentPath() + QDir::separator() + QStringLiteral("Berichte") + QDir::separator();
 }
 
-namespace {
-
-// The folder itself, not what a link there leads to.
-void ordnerPruefen(const QString& berichtOrdner) {
+void BerichtOrdnerPruefen(const QString& berichtOrdner) {
     QString ordner = QDir::cleanPath(berichtOrdner);
     const QFileInfo info(ordner);
     const QString name = QDir::toNativeSeparators(ordner);
@@ -28,8 +25,6 @@ void ordnerPruefen(const QString& berichtOrdner) {
     if (!QDir().mkpath(ordner))
         throw BerichtFehler(QStringLiteral("Der Ordner „%1“ lässt sich nicht anlegen.").arg(name));
 }
-
-} // namespace
 
 std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner,
                                                     const QString& projektName,
@@ -46,7 +41,7 @@ std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner
         return std::nullopt;
     projekt->Name = projektName;
 
-    ordnerPruefen(berichtOrdner);
+    BerichtOrdnerPruefen(berichtOrdner);
     BerichtDateien dateien{berichtOrdner + projektName + QStringLiteral(".pdf"),
                            berichtOrdner + projektName + QStringLiteral(".csv")};
     const auto fehler = [](const QString& datei, const QString& grund) {

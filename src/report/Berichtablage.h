@@ -14,6 +14,10 @@
 // The current directory + "Berichte" + separator, taken afresh at every call.
 QString BerichtOrdner();
 
+// Creates the reports' folder where it is missing: the folder itself, not
+// what a link there leads to. Throws BerichtFehler.
+void BerichtOrdnerPruefen(const QString& berichtOrdner);
+
 struct BerichtDateien {
     QString Pdf;
     QString Csv;

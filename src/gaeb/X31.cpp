@@ -1,0 +1,379 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gaeb/X31.h"
+
+#include <QDir>
+#include <QXmlStreamWriter>
+#include <algorithm>
+
+#include "quantities/Zahlentext.h"
+#include "report/Bericht.h"
+#include "report/Berichtablage.h"
+#include "sketch/Dateizugriff.h"
+#include "sketch/Windows1252.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The columns of a REB 23.003 row (0-based), kept in one place.
+constexpr int Breite = 80;
+constexpr int SpalteKennung = 12;   // blank counts, "*" text row
+constexpr int SpalteKurz = 13;      // short explanation, 9 characters
+constexpr int KurzLaenge = 9;
+constexpr int SpalteVorzeichen = 22; // "-" subtracts
+constexpr int SpalteFormel = 29;     // formula number, 2 characters
+constexpr int SpalteAusdruck = 31;   // expression up to column 68
+constexpr int AusdruckLaenge = 38;
+constexpr int TextLaenge = 56;       // a text row's columns 13–68
+constexpr int SpalteAdresse = 69;    // 6 characters
+constexpr int HoechstensZeilen = 3;  // per expression, before it is written as its result
+
+// Characters beyond Windows-1252 become "?", as the row format holds no more.
+QString imZeichensatz(const QString& text) {
+    QString aus;
+    aus.reserve(text.size());
+    for (const QChar c : text) {
+        const QString eins(c);
+        const bool haltbar = c.unicode() >= 0x20 && c.unicode() != 0x7F &&
+                             windows1252Dekodieren(windows1252Kodieren(eins)) == eins;
+        aus += haltbar ? c : u'?';
+    }
+    return aus;
+}
+
+QString leereZeile() {
+    return QString(Breite, u' ');
+}
+
+void setzen(QString& zeile, int spalte, QStringView text) {
+    zeile.replace(spalte, text.size(), text.toString());
+}
+
+// An expression the receiving side works out as written: digits, decimal
+// comma, the four operations and round brackets.
+std::optional<QString> rechenbar(const QString& ausdruck) {
+    QString a = ausdruck;
+    a.replace(u'.', u',').replace(u'[', u'(').replace(u'{', u'(').replace(u']', u')').replace(u'}',
+                                                                                           u')');
+    if (a.isEmpty())
+        return std::nullopt;
+    for (const QChar c : a) {
+        if (!((c >= u'0' && c <= u'9') || c == u',' || c == u'+' || c == u'-' || c == u'*' ||
+              c == u'/' || c == u'(' || c == u')'))
+            return std::nullopt;
+    }
+    return a;
+}
+
+// Whether a leading "-" may go to the sign column: only where it negates the
+// whole expression, a product or quotient without further terms.
+bool nurFaktoren(QStringView rest) {
+    int tiefe = 0;
+    for (const QChar c : rest) {
+        if (c == u'(')
+            ++tiefe;
+        else if (c == u')')
+            --tiefe;
+        else if (tiefe == 0 && (c == u'+' || c == u'-'))
+            return false;
+    }
+    return true;
+}
+
+// Splits an expression into pieces of at most AusdruckLaenge characters, the
+// last leaving room for "=", each cut after an operator where there is one.
+QStringList ausdruckTeilen(const QString& ausdruck) {
+    QStringList teile;
+    qsizetype von = 0;
+    while (ausdruck.size() - von > AusdruckLaenge - 1) {
+        qsizetype bis = von + AusdruckLaenge;
+        for (qsizetype k = bis - 1; k > von; --k) {
+            const QChar c = ausdruck[k];
+            if (c == u'+' || c == u'-' || c == u'*' || c == u'/') {
+                bis = k + 1;
+                break;
+            }
+        }
+        teile << ausdruck.mid(von, bis - von);
+        von = bis;
+    }
+    teile << ausdruck.mid(von) + u'=';
+    return teile;
+}
+
+// A box line that is its formula says nothing the formula row does not.
+bool istFormel(QString text, const QString& ausdruck) {
+    text.remove(u' ');
+    if (text.endsWith(u'='))
+        text.chop(1);
+    if (text.startsWith(u'-'))
+        text.remove(0, 1);
+    return rechenbar(text) == ausdruck;
+}
+
+QString betragText(double wert) {
+    return ZahlZuText(RundenDezimal(std::fabs(wert), 3));
+}
+
+} // namespace
+
+QString RebAdresse::naechste() {
+    if (zeile == 26) {
+        zeile = 0;
+        ++blatt;
+    }
+    const QChar buchstabe(u'A' + zeile++);
+    return QString::number(blatt % 10000).rightJustified(4, u'0') + buchstabe + u'0';
+}
+
+QStringList RebTextZeilen(const QString& text, RebAdresse& adresse) {
+    QStringList zeilen;
+    const QString t = imZeichensatz(text.simplified());
+    qsizetype von = 0;
+    do {
+        QString zeile = leereZeile();
+        zeile[SpalteKennung] = u'*';
+        setzen(zeile, SpalteKurz, QStringView(t).mid(von, TextLaenge));
+        setzen(zeile, SpalteAdresse, adresse.naechste());
+        zeilen << zeile;
+        von += TextLaenge;
+    } while (von < t.size());
+    return zeilen;
+}
+
+QStringList RebZeilen(const MengenZeile& z, RebAdresse& adresse) {
+    if (!z.Ergebnis)
+        return RebTextZeilen(z.Text, adresse);
+    const double wert = MengeGaeb(*z.Ergebnis);
+
+    QStringList zeilen;
+    const bool kurz = imZeichensatz(z.Text).size() <= KurzLaenge;
+    std::optional<QString> ausdruck = z.Genau ? rechenbar(z.Ausdruck) : std::nullopt;
+    bool minus = false;
+    if (ausdruck && ausdruck->startsWith(u'-')) {
+        if (nurFaktoren(QStringView(*ausdruck).sliced(1))) {
+            ausdruck->remove(0, 1);
+            minus = true;
+        } else {
+            ausdruck.reset();
+        }
+    }
+    QStringList teile;
+    if (ausdruck) {
+        teile = ausdruckTeilen(*ausdruck);
+        if (teile.size() > HoechstensZeilen)
+            ausdruck.reset();
+    }
+    if (!ausdruck) {
+        // The result counts; what it comes from stands above it.
+        QString herkunft = z.Text;
+        if (!z.Ausdruck.isEmpty() && !z.Text.contains(z.Ausdruck))
+            herkunft += u": "_s + z.Ausdruck;
+        herkunft += u" = "_s + ZahlZuText(RundenDezimal(*z.Ergebnis, 3));
+        zeilen << RebTextZeilen(herkunft, adresse);
+        teile = {betragText(wert) + u'='};
+        minus = wert < 0;
+    } else if (!kurz && !istFormel(z.Text, *ausdruck)) {
+        zeilen << RebTextZeilen(z.Text, adresse);
+    }
+    for (qsizetype k = 0; k < teile.size(); ++k) {
+        QString zeile = leereZeile();
+        if (k == 0) {
+            if (kurz)
+                setzen(zeile, SpalteKurz, imZeichensatz(z.Text));
+            if (minus)
+                zeile[SpalteVorzeichen] = u'-';
+        }
+        setzen(zeile, SpalteFormel, u"91");
+        setzen(zeile, SpalteAusdruck, teile[k]);
+        setzen(zeile, SpalteAdresse, adresse.naechste());
+        zeilen << zeile;
+    }
+    return zeilen;
+}
+
+namespace {
+
+// Text elements have length limits in the schema; a longer name is cut.
+QString begrenzt(const QString& text, int laenge) {
+    return imZeichensatz(text.simplified()).left(laenge);
+}
+
+bool teilGueltig(const QString& teil, int hoechstens) {
+    return !teil.isEmpty() && teil.size() <= hoechstens &&
+           std::all_of(teil.begin(), teil.end(), [](QChar c) {
+               return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+                      (c >= u'a' && c <= u'z');
+           });
+}
+
+QString mengeText(double menge) {
+    return QString::number(MengeGaeb(menge), 'f', 3);
+}
+
+void gliederungSchreiben(QXmlStreamWriter& w, const LvStufe& stufe) {
+    w.writeStartElement(u"BoQBkdn"_s);
+    if (!stufe.Felder.empty()) {
+        for (const auto& [feld, wert] : stufe.Felder)
+            w.writeTextElement(feld, wert);
+    } else {
+        const QString typ = stufe.Typ == LvStufe::Art::Gruppe      ? u"BoQLevel"_s
+                            : stufe.Typ == LvStufe::Art::Index     ? u"Index"_s
+                                                                   : u"Item"_s;
+        w.writeTextElement(u"Type"_s, typ);
+        if (!stufe.Bezeichnung.isEmpty())
+            w.writeTextElement(u"LblBoQBkdn"_s, begrenzt(stufe.Bezeichnung, 40));
+        w.writeTextElement(u"Length"_s, QString::number(std::max(stufe.Laenge, 1)));
+        w.writeTextElement(u"Num"_s, stufe.Numerisch ? u"Yes"_s : u"No"_s);
+    }
+    w.writeEndElement();
+}
+
+void positionSchreiben(QXmlStreamWriter& w, const PositionsMenge& p, int id,
+                       RebAdresse& adresse) {
+    w.writeStartElement(u"Item"_s);
+    w.writeAttribute(u"ID"_s, u"I"_s + QString::number(id));
+    w.writeAttribute(u"RNoPart"_s, p.Position.Teile.back());
+    if (!p.Position.Index.isEmpty())
+        w.writeAttribute(u"RNoIndex"_s, p.Position.Index);
+    w.writeStartElement(u"QtyDeterm"_s);
+    w.writeTextElement(u"Qty"_s, mengeText(p.Menge));
+    const auto zeileSchreiben = [&w](const QString& zeile) {
+        w.writeStartElement(u"QDetermItem"_s);
+        w.writeEmptyElement(u"QTakeoff"_s);
+        w.writeAttribute(u"Row"_s, zeile);
+        w.writeEndElement();
+    };
+    for (const RaumBeitrag& b : p.Beitraege) {
+        QString kopf = b.Nummer.isEmpty() ? b.Bezeichnung : b.Nummer + u' ' + b.Bezeichnung;
+        kopf += u", "_s + MengenArtName(b.Art);
+        for (const QString& zeile : RebTextZeilen(kopf, adresse))
+            zeileSchreiben(zeile);
+        for (const MengenZeile& z : b.Zeilen) {
+            for (const QString& zeile : RebZeilen(z, adresse))
+                zeileSchreiben(zeile);
+        }
+    }
+    w.writeEndElement(); // QtyDeterm
+    w.writeEndElement(); // Item
+}
+
+} // namespace
+
+QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& mengen,
+                    const QDateTime& erstellt) {
+    for (const PositionsMenge& p : mengen.Positionen) {
+        bool gueltig = !p.Position.Teile.isEmpty() &&
+                       (p.Position.Index.isEmpty() || teilGueltig(p.Position.Index, 1));
+        for (const QString& teil : p.Position.Teile)
+            gueltig = gueltig && teilGueltig(teil, 14);
+        if (!gueltig)
+            throw LvFehler(u"Die Positionsnummer „%1“ lässt sich in GAEB nicht schreiben: nur "
+                           "Ziffern, Buchstaben und „_“, je Stufe höchstens 14 Zeichen."_s
+                               .arg(p.Position.Oz));
+    }
+
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(1);
+    w.writeStartDocument();
+    w.writeDefaultNamespace(u"http://www.gaeb.de/GAEB_DA_XML/DA31/3.3"_s);
+    w.writeStartElement(u"GAEB"_s);
+    w.writeStartElement(u"GAEBInfo"_s);
+    w.writeTextElement(u"Version"_s, u"3.3"_s);
+    w.writeTextElement(u"VersDate"_s, u"2023-01"_s);
+    w.writeTextElement(u"Date"_s, erstellt.date().toString(Qt::ISODate));
+    w.writeTextElement(u"Time"_s, erstellt.time().toString(u"HH:mm:ss"_s));
+    w.writeTextElement(u"ProgSystem"_s, u"Zimmerriss"_s);
+    w.writeTextElement(u"ProgName"_s, u"Zimmerriss"_s);
+    w.writeEndElement();
+
+    w.writeStartElement(u"QtyDeterm"_s);
+    if (!lv.ProjektName.trimmed().isEmpty()) {
+        w.writeStartElement(u"PrjInfo"_s);
+        w.writeTextElement(u"RefPrjName"_s, begrenzt(lv.ProjektName, 60));
+        w.writeEndElement();
+    }
+    w.writeStartElement(u"QtyDetermInfo"_s);
+    w.writeTextElement(u"MethodDescription"_s, u"REB23003-2009"_s);
+    if (!mengen.ProjektName.isEmpty())
+        w.writeTextElement(u"ProjDescr"_s, begrenzt(mengen.ProjektName, 80));
+    w.writeEndElement();
+    w.writeTextElement(u"DP"_s, u"31"_s);
+
+    w.writeStartElement(u"BoQ"_s);
+    w.writeAttribute(u"ID"_s, u"B1"_s);
+    if (!lv.LvName.trimmed().isEmpty())
+        w.writeTextElement(u"RefBoQName"_s, begrenzt(lv.LvName, 20));
+    for (const LvStufe& stufe : lv.Gliederung)
+        gliederungSchreiben(w, stufe);
+
+    // Categories opened as the positions' numbers need them, in order.
+    w.writeStartElement(u"BoQBody"_s);
+    QStringList offen;
+    bool listeOffen = false;
+    int ids = 0;
+    RebAdresse adresse;
+    for (const PositionsMenge& p : mengen.Positionen) {
+        const QStringList gruppen = p.Position.Teile.mid(0, p.Position.Teile.size() - 1);
+        qsizetype gemeinsam = 0;
+        while (gemeinsam < std::min(offen.size(), gruppen.size()) &&
+               offen[gemeinsam] == gruppen[gemeinsam])
+            ++gemeinsam;
+        if (listeOffen && (gemeinsam < offen.size() || gruppen.size() > gemeinsam)) {
+            w.writeEndElement(); // Itemlist
+            listeOffen = false;
+        }
+        for (; offen.size() > gemeinsam; offen.removeLast()) {
+            w.writeEndElement(); // BoQBody
+            w.writeEndElement(); // BoQCtgy
+        }
+        for (; offen.size() < gruppen.size(); offen << gruppen[offen.size()]) {
+            w.writeStartElement(u"BoQCtgy"_s);
+            w.writeAttribute(u"ID"_s, u"C"_s + QString::number(++ids));
+            w.writeAttribute(u"RNoPart"_s, gruppen[offen.size()]);
+            w.writeStartElement(u"BoQBody"_s);
+        }
+        if (!listeOffen) {
+            w.writeStartElement(u"Itemlist"_s);
+            listeOffen = true;
+        }
+        positionSchreiben(w, p, ++ids, adresse);
+    }
+    w.writeEndDocument(); // closes every open element
+    return bytes;
+}
+
+std::optional<GaebAblage> ProjektGaebAblegen(const QString& projektOrdner,
+                                             const QString& projektName,
+                                             const QString& berichtOrdner, int nachKomma,
+                                             Abrechnung abrechnung,
+                                             const Fortschritt& fortschritt) {
+    const std::optional<Leistungsverzeichnis> lv = ProjektLvLesen(projektOrdner);
+    if (!lv)
+        throw LvFehler(u"Das Projekt hat kein Leistungsverzeichnis: Bitte erst ein "
+                       "Leistungsverzeichnis importieren oder Positionen eingeben."_s);
+    const Zuordnung zuordnung = ZuordnungLesen(projektOrdner);
+    if (zuordnung.leer())
+        throw LvFehler(u"Keiner Position ist eine Menge zugeordnet."_s);
+    std::optional<Mengenermittlung> mengen =
+        MengenErmitteln(projektOrdner, *lv, zuordnung, nachKomma, abrechnung, fortschritt);
+    if (!mengen)
+        return std::nullopt;
+    if (!mengen->UnbekannteOz.isEmpty())
+        throw LvFehler(u"Das Leistungsverzeichnis hat keine Position %1."_s.arg(
+            mengen->UnbekannteOz.join(u", "_s)));
+    mengen->ProjektName = projektName;
+
+    BerichtOrdnerPruefen(berichtOrdner);
+    GaebAblage ablage{berichtOrdner + projektName + u".x31"_s, std::move(*mengen)};
+    try {
+        BerichtZielPruefen(ablage.Pfad);
+        DateiErsetzen(ablage.Pfad, X31Bytes(*lv, ablage.Mengen, QDateTime::currentDateTime()));
+    } catch (const DateiZugriffsFehler& f) {
+        throw BerichtFehler(u"„%1“ kann nicht geschrieben werden: %2 Eine bisherige Datei bleibt "
+                            "unverändert."_s.arg(QDir::toNativeSeparators(ablage.Pfad), f.grund()));
+    }
+    return ablage;
+}
