@@ -76,9 +76,8 @@ std::optional<Mengenermittlung> MengenErmitteln(const QString& projektOrdner,
         return std::find_if(lv.Positionen.begin(), lv.Positionen.end(),
                             [&p](const LvPosition& q) { return OzGleich(q.Oz, p.Position.Oz); });
     };
-    std::stable_sort(ergebnis.Positionen.begin(), ergebnis.Positionen.end(),
-                     [&](const PositionsMenge& a, const PositionsMenge& b) {
-                         return stelle(a) < stelle(b);
-                     });
+    std::stable_sort(
+        ergebnis.Positionen.begin(), ergebnis.Positionen.end(),
+        [&](const PositionsMenge& a, const PositionsMenge& b) { return stelle(a) < stelle(b); });
     return ergebnis;
 }

@@ -17,16 +17,16 @@ using namespace Qt::StringLiterals;
 
 // The columns of a REB 23.003 row (0-based), kept in one place.
 constexpr int Breite = 80;
-constexpr int SpalteKennung = 12;   // blank counts, "*" text row
-constexpr int SpalteKurz = 13;      // short explanation, 9 characters
+constexpr int SpalteKennung = 12; // blank counts, "*" text row
+constexpr int SpalteKurz = 13;    // short explanation, 9 characters
 constexpr int KurzLaenge = 9;
 constexpr int SpalteVorzeichen = 22; // "-" subtracts
 constexpr int SpalteFormel = 29;     // formula number, 2 characters
 constexpr int SpalteAusdruck = 31;   // expression up to column 68
 constexpr int AusdruckLaenge = 38;
-constexpr int TextLaenge = 56;       // a text row's columns 13–68
-constexpr int SpalteAdresse = 69;    // 6 characters
-constexpr int HoechstensZeilen = 3;  // per expression, before it is written as its result
+constexpr int TextLaenge = 56;      // a text row's columns 13–68
+constexpr int SpalteAdresse = 69;   // 6 characters
+constexpr int HoechstensZeilen = 3; // per expression, before it is written as its result
 
 // Characters beyond Windows-1252 become "?", as the row format holds no more.
 QString imZeichensatz(const QString& text) {
@@ -53,8 +53,11 @@ void setzen(QString& zeile, int spalte, QStringView text) {
 // comma, the four operations and round brackets.
 std::optional<QString> rechenbar(const QString& ausdruck) {
     QString a = ausdruck;
-    a.replace(u'.', u',').replace(u'[', u'(').replace(u'{', u'(').replace(u']', u')').replace(u'}',
-                                                                                           u')');
+    a.replace(u'.', u',')
+        .replace(u'[', u'(')
+        .replace(u'{', u'(')
+        .replace(u']', u')')
+        .replace(u'}', u')');
     if (a.isEmpty())
         return std::nullopt;
     for (const QChar c : a) {
@@ -106,8 +109,6 @@ bool istFormel(QString text, const QString& ausdruck) {
     text.remove(u' ');
     if (text.endsWith(u'='))
         text.chop(1);
-    if (text.startsWith(u'-'))
-        text.remove(0, 1);
     return rechenbar(text) == ausdruck;
 }
 
@@ -147,8 +148,11 @@ QStringList RebZeilen(const MengenZeile& z, RebAdresse& adresse) {
     const double wert = MengeGaeb(*z.Ergebnis);
 
     QStringList zeilen;
-    const bool kurz = imZeichensatz(z.Text).size() <= KurzLaenge;
-    std::optional<QString> ausdruck = z.Genau ? rechenbar(z.Ausdruck) : std::nullopt;
+    const std::optional<QString> formel = rechenbar(z.Ausdruck);
+    // A box line that is its formula needs no explanation beside it.
+    const bool formelText = formel && istFormel(z.Text, *formel);
+    const bool kurz = !formelText && imZeichensatz(z.Text).size() <= KurzLaenge;
+    std::optional<QString> ausdruck = z.Genau ? formel : std::nullopt;
     bool minus = false;
     if (ausdruck && ausdruck->startsWith(u'-')) {
         if (nurFaktoren(QStringView(*ausdruck).sliced(1))) {
@@ -166,14 +170,14 @@ QStringList RebZeilen(const MengenZeile& z, RebAdresse& adresse) {
     }
     if (!ausdruck) {
         // The result counts; what it comes from stands above it.
-        QString herkunft = z.Text;
-        if (!z.Ausdruck.isEmpty() && !z.Text.contains(z.Ausdruck))
+        QString herkunft = formelText ? z.Ausdruck : z.Text;
+        if (!formelText && !z.Ausdruck.isEmpty() && !z.Text.contains(z.Ausdruck))
             herkunft += u": "_s + z.Ausdruck;
         herkunft += u" = "_s + ZahlZuText(RundenDezimal(*z.Ergebnis, 3));
         zeilen << RebTextZeilen(herkunft, adresse);
         teile = {betragText(wert) + u'='};
         minus = wert < 0;
-    } else if (!kurz && !istFormel(z.Text, *ausdruck)) {
+    } else if (!kurz && !formelText) {
         zeilen << RebTextZeilen(z.Text, adresse);
     }
     for (qsizetype k = 0; k < teile.size(); ++k) {
@@ -217,9 +221,9 @@ void gliederungSchreiben(QXmlStreamWriter& w, const LvStufe& stufe) {
         for (const auto& [feld, wert] : stufe.Felder)
             w.writeTextElement(feld, wert);
     } else {
-        const QString typ = stufe.Typ == LvStufe::Art::Gruppe      ? u"BoQLevel"_s
-                            : stufe.Typ == LvStufe::Art::Index     ? u"Index"_s
-                                                                   : u"Item"_s;
+        const QString typ = stufe.Typ == LvStufe::Art::Gruppe  ? u"BoQLevel"_s
+                            : stufe.Typ == LvStufe::Art::Index ? u"Index"_s
+                                                               : u"Item"_s;
         w.writeTextElement(u"Type"_s, typ);
         if (!stufe.Bezeichnung.isEmpty())
             w.writeTextElement(u"LblBoQBkdn"_s, begrenzt(stufe.Bezeichnung, 40));
@@ -229,8 +233,7 @@ void gliederungSchreiben(QXmlStreamWriter& w, const LvStufe& stufe) {
     w.writeEndElement();
 }
 
-void positionSchreiben(QXmlStreamWriter& w, const PositionsMenge& p, int id,
-                       RebAdresse& adresse) {
+void positionSchreiben(QXmlStreamWriter& w, const PositionsMenge& p, int id, RebAdresse& adresse) {
     w.writeStartElement(u"Item"_s);
     w.writeAttribute(u"ID"_s, u"I"_s + QString::number(id));
     w.writeAttribute(u"RNoPart"_s, p.Position.Teile.back());
@@ -268,9 +271,9 @@ QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& meng
         for (const QString& teil : p.Position.Teile)
             gueltig = gueltig && teilGueltig(teil, 14);
         if (!gueltig)
-            throw LvFehler(u"Die Positionsnummer „%1“ lässt sich in GAEB nicht schreiben: nur "
-                           "Ziffern, Buchstaben und „_“, je Stufe höchstens 14 Zeichen."_s
-                               .arg(p.Position.Oz));
+            throw LvFehler(
+                u"Die Positionsnummer „%1“ lässt sich in GAEB nicht schreiben: nur "
+                "Ziffern, Buchstaben und „_“, je Stufe höchstens 14 Zeichen."_s.arg(p.Position.Oz));
     }
 
     QByteArray bytes;

@@ -62,8 +62,7 @@ void dazu(double& summe, const std::optional<double>& wert) {
 } // namespace
 
 std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int nachKomma,
-                                              Abrechnung abrechnung,
-                                              const Fortschritt& fortschritt,
+                                              Abrechnung abrechnung, const Fortschritt& fortschritt,
                                               const JeRaum& jeRaum) {
     const QFileInfo info(projektOrdner);
     if (!info.exists())
