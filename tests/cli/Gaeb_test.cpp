@@ -17,6 +17,7 @@
 #include "cli/AufmassLauf.h"
 #include "gaeb/Zuordnung.h"
 #include "quantities/Formel.h"
+#include "report/Poppler.h"
 #include "report/Projektsumme.h"
 
 namespace {
@@ -159,6 +160,19 @@ TEST(AufmassGaeb, X31DesProjektsStimmtMitTabelleUndSchema) {
     EXPECT_NEAR(mengen[QStringLiteral("1.30.A")], projekt->Umfang, 1e-9);
     EXPECT_NEAR(mengen[QStringLiteral("1.10")] + mengen[QStringLiteral("2.20")], projekt->Wand,
                 1e-9);
+
+    // The report's last page lists the same quantities.
+    const QString pdf = wurzel.filePath(QStringLiteral("Maler.pdf"));
+    ASSERT_EQ(aufmass({"bericht", ordner, "-o", pdf}).code, 0);
+    const QString seite = pdfText(pdf, pdfSeiten(pdf)).simplified();
+    EXPECT_TRUE(seite.contains(QStringLiteral("Mengenzusammenstellung"))) << seite.toStdString();
+    for (const Position& p : positionen) {
+        const LvPosition* lvPosition = PositionSuchen(lv, p.oz);
+        ASSERT_TRUE(lvPosition);
+        EXPECT_TRUE(seite.contains(QString::number(p.qty, 'f', 3).replace(u'.', u',') + u' ' +
+                                   lvPosition->Einheit))
+            << p.oz.toStdString() << seite.toStdString();
+    }
 }
 
 TEST(AufmassGaeb, Rueckgaben) {
