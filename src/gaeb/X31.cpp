@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <string_view>
 
 #include "quantities/Zahlentext.h"
 #include "report/Bericht.h"
 #include "report/Berichtablage.h"
 #include "sketch/Dateizugriff.h"
-#include "sketch/Windows1252.h"
 
 namespace {
 
@@ -28,17 +28,24 @@ constexpr int TextLaenge = 56;      // a text row's columns 13–68
 constexpr int SpalteAdresse = 69;   // 6 characters
 constexpr int HoechstensZeilen = 3; // per expression, before it is written as its result
 
+// The characters Windows-1252 has at 0x80–0x9F.
+constexpr char16_t Zusatzzeichen[] = u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ";
+
+bool imZeichensatz(char16_t c) {
+    if (c >= 0x20 && c < 0x7F)
+        return true;
+    if (c >= 0xA0 && c <= 0xFF)
+        return true;
+    return c >= 0x100 && std::u16string_view(Zusatzzeichen).find(c) != std::u16string_view::npos;
+}
+
 // Characters beyond Windows-1252 become "?", as the row format holds no more.
-QString imZeichensatz(const QString& text) {
-    QString aus;
-    aus.reserve(text.size());
-    for (const QChar c : text) {
-        const QString eins(c);
-        const bool haltbar = c.unicode() >= 0x20 && c.unicode() != 0x7F &&
-                             windows1252Dekodieren(windows1252Kodieren(eins)) == eins;
-        aus += haltbar ? c : u'?';
+QString imZeichensatz(QString text) {
+    for (QChar& c : text) {
+        if (!imZeichensatz(c.unicode()))
+            c = u'?';
     }
-    return aus;
+    return text;
 }
 
 QString leereZeile() {
@@ -276,11 +283,12 @@ QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& meng
                 "Ziffern, Buchstaben und „_“, je Stufe höchstens 14 Zeichen."_s.arg(p.Position.Oz));
     }
 
-    QByteArray bytes;
-    QXmlStreamWriter w(&bytes);
+    // Into text, encoded once: the writer's many small writes to a byte
+    // device cost more than the rows themselves.
+    QString text;
+    QXmlStreamWriter w(&text);
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(1);
-    w.writeStartDocument();
     w.writeDefaultNamespace(u"http://www.gaeb.de/GAEB_DA_XML/DA31/3.3"_s);
     w.writeStartElement(u"GAEB"_s);
     w.writeStartElement(u"GAEBInfo"_s);
@@ -345,7 +353,8 @@ QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& meng
         positionSchreiben(w, p, ++ids, adresse);
     }
     w.writeEndDocument(); // closes every open element
-    return bytes;
+    // A text target gets no encoding in its declaration: written here.
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + text.toUtf8();
 }
 
 std::optional<GaebAblage> ProjektGaebAblegen(const QString& projektOrdner,

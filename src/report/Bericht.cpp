@@ -217,10 +217,12 @@ private:
                    Grau);
         else if (!s.BodenPruefung.isEmpty())
             absatz(S::Klein, s.BodenPruefung, Grau);
-        // The rectangles the floor adds up from.
-        if (s.BodenRechtecke.size() > 1 || (s.BodenRechtecke.size() == 1 && !s.BodenUngefaehr)) {
+        // The rectangles the floor adds up from, in one line.
+        if (!s.BodenRechtecke.empty()) {
+            QStringList flaechen;
             for (const MengenZeile& z : MengenZeilen(s, MengenArt::Bodenflaeche, m_nachKomma))
-                absatz(S::Klein, zeilenText(z, QStringLiteral(" m²")), Grau, m_s.mm(6));
+                flaechen << zeilenText(z, QStringLiteral(" m²"));
+            absatz(S::Klein, flaechen.join(QStringLiteral("; ")), Grau, m_s.mm(6));
         }
         wertZeile(QStringLiteral("Umfang"), mitEinheit(s.Umfang, QStringLiteral(" m")), S::Text, 0);
         if (s.Umfang && ZahlGueltig(*s.Umfang)) {
@@ -232,12 +234,6 @@ private:
                        FestText(*s.Umfang, m_nachKomma) + QStringLiteral(" m"),
                    Grau, m_s.mm(6));
         }
-        if (s.Flaechen && (s.Flaechen->FensterAnzahl > 0 || s.Flaechen->TuerAnzahl > 0))
-            wertZeile(QStringLiteral("Fenster / Türen"),
-                      QStringLiteral("%1 Stk / %2 Stk")
-                          .arg(s.Flaechen->FensterAnzahl)
-                          .arg(s.Flaechen->TuerAnzahl),
-                      S::Text, 0);
         if (!s.Umfang || (!s.Boden && s.BodenHinweis.isEmpty()))
             absatz(S::Klein, QStringLiteral("Nicht alle Wände des Umrisses sind gemessen."), Grau);
 
