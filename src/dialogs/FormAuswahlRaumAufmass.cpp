@@ -79,12 +79,14 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     rechts->addSpacing(AuswahlKnopfHoehe / 2);
     rechts->addWidget(btdelete);
     rechts->addSpacing(AuswahlKnopfHoehe / 2);
+    rechts->addWidget(btPositionen);
     auto* ausgabe = new QHBoxLayout;
     ausgabe->addWidget(btBericht);
     ausgabe->addWidget(btGaeb);
     rechts->addLayout(ausgabe);
-    rechts->addWidget(btPositionen);
     rechts->addStretch(1);
+    // Kept apart from "Ende" also when the window is at its smallest.
+    rechts->addSpacing(AuswahlKnopfHoehe / 2);
     rechts->addWidget(Button2);
     auto* haupt = new QHBoxLayout(this);
     haupt->addWidget(StringGrid, 1);
@@ -94,10 +96,10 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     setTabOrder(edBez, btRaumBez);
     setTabOrder(btRaumBez, btErstellen);
     setTabOrder(btErstellen, btdelete);
-    setTabOrder(btdelete, btBericht);
+    setTabOrder(btdelete, btPositionen);
+    setTabOrder(btPositionen, btBericht);
     setTabOrder(btBericht, btGaeb);
-    setTabOrder(btGaeb, btPositionen);
-    setTabOrder(btPositionen, Button2);
+    setTabOrder(btGaeb, Button2);
     // The list first, so that the keyboard does not open on its own.
     StringGrid->setFocus();
 
@@ -324,13 +326,9 @@ void TAuswahlRaumAufmass::gaebMelden(const GaebAblage& ablage) {
     QString text = QStringLiteral("Die Mengen wurden als GAEB-Datei geschrieben:\n%1")
                        .arg(QDir::toNativeSeparators(ablage.Pfad));
     const Mengenermittlung& m = ablage.Mengen;
-    if (!m.NichtZugeordnet.empty()) {
-        QStringList namen;
-        for (const MengenArt art : m.NichtZugeordnet)
-            namen << MengenArtName(art);
+    if (!m.NichtZugeordnet.empty())
         text += QStringLiteral("\n\nKeiner Position zugeordnet: %1")
-                    .arg(namen.join(QStringLiteral(", ")));
-    }
+                    .arg(MengenArtenText(m.NichtZugeordnet));
     if (!m.Fehler.isEmpty())
         text += QStringLiteral("\n\nNicht gelesen:\n%1").arg(m.Fehler.join(u'\n'));
     QMessageBox box(m.Fehler.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,

@@ -13,9 +13,11 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/Einstellungen.h"
@@ -52,11 +54,31 @@ QString standardOrdner() {
     return QDir(downloads).exists() ? downloads : QDir::homePath();
 }
 
+// As large as wanted, but within the screen the window stands on.
+QSize aufDemSchirm(const QWidget* fenster, QSize gewuenscht) {
+    const QScreen* schirm =
+        fenster->screen() ? fenster->screen() : QGuiApplication::primaryScreen();
+    if (!schirm)
+        return gewuenscht;
+    const QRect frei = schirm->availableGeometry();
+    // The window manager's frame and title bar come on top.
+    return gewuenscht.boundedTo(QSize(frei.width() - 20, frei.height() - 50));
+}
+
 void entfernenWo(std::map<MengenArt, QString>& arten, const QString& oz) {
     std::erase_if(arten, [&oz](const auto& e) { return OzGleich(e.second, oz); });
 }
 
 } // namespace
+
+QString MengenArtenText(const std::vector<MengenArt>& arten) {
+    QStringList namen;
+    for (const MengenArt art : AlleMengenArten) {
+        if (std::ranges::find(arten, art) != arten.end())
+            namen << MengenArtName(art);
+    }
+    return namen.join(QStringLiteral(", "));
+}
 
 TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& projektName)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -70,15 +92,23 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
     setFont(gross);
 
     DateiWaehlen = [](QWidget* eltern) {
-        return QFileDialog::getOpenFileName(
-            eltern, QStringLiteral("Leistungsverzeichnis importieren"), standardOrdner(),
-            QStringLiteral("GAEB-Leistungsverzeichnis (*.x81 *.x83 *.x84 *.x86 *.xml "
-                           "*.X81 *.X83 *.X84 *.X86 *.XML);;Alle Dateien (*)"));
+        QFileDialog wahl(eltern, QStringLiteral("Leistungsverzeichnis importieren"),
+                         standardOrdner(),
+                         QStringLiteral("GAEB-Leistungsverzeichnis (*.x81 *.x83 *.x84 *.x86 "
+                                        "*.xml *.X81 *.X83 *.X84 *.X86 *.XML);;Alle Dateien (*)"));
+        wahl.setFileMode(QFileDialog::ExistingFile);
+        // Qt's own file dialog, where it is used, in the dialog's type size and large.
+        wahl.setFont(eltern->font());
+        wahl.resize(aufDemSchirm(eltern, {1100, 700}));
+        return wahl.exec() == QDialog::Accepted && !wahl.selectedFiles().isEmpty()
+                   ? wahl.selectedFiles().constFirst()
+                   : QString();
     };
 
     lbDatei = new QLabel(this);
     lbDatei->setObjectName(QStringLiteral("lbDatei"));
     lbDatei->setTextFormat(Qt::PlainText);
+    lbDatei->setWordWrap(true);
     lbHinweis = new QLabel(this);
     lbHinweis->setObjectName(QStringLiteral("lbHinweis"));
     lbHinweis->setTextFormat(Qt::PlainText);
@@ -139,6 +169,12 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
         b->setAutoDefault(false);
         b->setMinimumHeight(AuswahlKnopfHoehe + 6);
         b->setMinimumWidth(150);
+        // Plainly on or off at a glance, also in a style that hardly shows a checked button.
+        b->setStyleSheet(QStringLiteral(
+            "QPushButton { border: 1px solid #8c8c8c; border-radius: 4px; background: #f2f2f2; }"
+            "QPushButton:pressed { background: #d0d0d0; }"
+            "QPushButton:checked { background: #2f7fc1; color: white; font-weight: bold; }"
+            "QPushButton:disabled { color: #a0a0a0; border-color: #c8c8c8; }"));
         connect(b, &QPushButton::clicked, this, [this, art](bool an) { ArtUmschalten(art, an); });
         arten->addWidget(b, int(i / 4), int(i % 4));
         btArten[i] = b;
@@ -165,6 +201,8 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
 
     sgPositionen->setFocus();
     Fuellen();
+    // Room for the short texts: the whole screen but a margin, even when small.
+    resize(aufDemSchirm(owner ? owner : this, {1400, 900}).expandedTo(minimumSizeHint()));
 }
 
 void TLeistungsverzeichnis::Fuellen() {
@@ -255,10 +293,8 @@ void TLeistungsverzeichnis::Fuellen() {
 
     if (m_mengen) {
         if (!m_mengen->NichtZugeordnet.empty()) {
-            QStringList namen;
-            for (const MengenArt art : m_mengen->NichtZugeordnet)
-                namen << MengenArtName(art);
-            hinweise << QStringLiteral("Ohne Position: %1").arg(namen.join(QStringLiteral(", ")));
+            hinweise << QStringLiteral("Ohne Position: %1")
+                            .arg(MengenArtenText(m_mengen->NichtZugeordnet));
         }
         if (!m_mengen->UnbekannteOz.isEmpty())
             hinweise << QStringLiteral("Zugeordnet, aber nicht im Leistungsverzeichnis: %1")
@@ -316,13 +352,15 @@ void TLeistungsverzeichnis::artenZeigen() {
             ziel = QStringLiteral("Projekt: %1").arg(Druckbar(p->second));
         }
         const QSignalBlocker sperre(b);
-        b->setText(MengenArtName(art) + u'\n' + ziel);
+        b->setText((hier ? QStringLiteral("✓ ") : QString()) + MengenArtName(art) + u'\n' + ziel);
         b->setChecked(hier);
         b->setEnabled(position != nullptr);
     }
 }
 
 void TLeistungsverzeichnis::ArtUmschalten(MengenArt art, bool an) {
+    // The button shows the stored state while the question is open and after "Nein".
+    artenZeigen();
     const LvPosition* position = gewaehltePosition();
     if (!position)
         return;

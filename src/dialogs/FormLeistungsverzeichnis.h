@@ -17,6 +17,9 @@
 #include "report/Mengen.h"
 #include "sketch/Ablage.h"
 
+// The kinds' names in the order of the dialog's buttons: "Wandfläche, Umfang".
+QString MengenArtenText(const std::vector<MengenArt>& arten);
+
 class QComboBox;
 class QLabel;
 class QPushButton;
