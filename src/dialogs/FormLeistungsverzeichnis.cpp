@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -144,11 +143,7 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
 
     cbGeltung = new QComboBox(this);
     cbGeltung->setObjectName(QStringLiteral("cbGeltung"));
-    cbGeltung->setMinimumSize(220, AuswahlKnopfHoehe);
-    // Rows a finger can hit in the opened list.
-    cbGeltung->setView(new QListView(cbGeltung));
-    cbGeltung->setStyleSheet(
-        QStringLiteral("QComboBox QAbstractItemView::item { min-height: 44px; }"));
+    AuswahlKlappliste(cbGeltung, 220);
     cbGeltung->addItem(QStringLiteral("ganzes Projekt"));
     if (!m_ordner.isEmpty()) {
         for (const ZazorenZeile& z : ZazorenListe(m_ordner)) {
@@ -192,9 +187,10 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
 
     auto* links = new QVBoxLayout;
     links->addWidget(lbDatei);
+    // Above the table: the kinds' buttons must not move when a hint comes or goes.
+    links->addWidget(lbHinweis);
     links->addWidget(sgPositionen, 1);
     links->addLayout(arten);
-    links->addWidget(lbHinweis);
     auto* haupt = new QHBoxLayout(this);
     haupt->addLayout(links, 1);
     haupt->addLayout(rechts);

@@ -2,11 +2,14 @@
 #include "dialogs/FormPositionAnlegen.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "dialogs/Auswahlliste.h"
 #include "dialogs/FormTastatur.h"
@@ -36,21 +39,32 @@ TPositionAnlegen::TPositionAnlegen(QWidget* owner)
     cbEinheit->setEditable(true);
     cbEinheit->addItems(
         {QStringLiteral("m²"), QStringLiteral("m"), QStringLiteral("Stk"), QStringLiteral("psch")});
-    cbEinheit->setMinimumSize(420, AuswahlKnopfHoehe);
+    AuswahlKlappliste(cbEinheit, 420);
     TastaturBeiBeruehrung(cbEinheit->lineEdit(), TastaturAnlass::Tippen);
 
     btAnlegen = AuswahlKnopf(this, "btAnlegen", QStringLiteral("Anlegen"), 180);
     btAbbrechen = AuswahlKnopf(this, "btAbbrechen", QStringLiteral("Abbrechen"), 180);
     connect(btAnlegen, &QPushButton::clicked, this, [this] {
-        if (!edOz->text().trimmed().isEmpty())
+        if (!edOz->text().trimmed().isEmpty()) {
             accept();
+            return;
+        }
+        QMessageBox::warning(this, QStringLiteral("Eingabe fehlt"),
+                             QStringLiteral("Bitte geben Sie die Nummer der Position ein!"),
+                             QMessageBox::Ok);
     });
     connect(btAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* felder = new QFormLayout;
-    felder->addRow(QStringLiteral("Nummer (OZ)"), edOz);
-    felder->addRow(QStringLiteral("Kurztext"), edKurztext);
-    felder->addRow(QStringLiteral("Einheit"), cbEinheit);
+    // Each caption level with the middle of its field.
+    auto* felder = new QGridLayout;
+    int zeile = 0;
+    for (const auto& [text, feld] :
+         {std::pair<QString, QWidget*>{QStringLiteral("Nummer (OZ)"), edOz},
+          {QStringLiteral("Kurztext"), edKurztext},
+          {QStringLiteral("Einheit"), cbEinheit}}) {
+        felder->addWidget(AuswahlBeschriftung(this, text, feld), zeile, 0, Qt::AlignVCenter);
+        felder->addWidget(feld, zeile++, 1);
+    }
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch(1);
     knoepfe->addWidget(btAnlegen);
