@@ -300,24 +300,24 @@ void TAuswahlRaumAufmass::berichtMelden(const BerichtDateien& dateien) {
     fuerFinger(box, font());
     box.exec();
 
-    // Without a viewer the desktop opens nothing and says nothing: say where the files are.
-    QString ohneProgramm;
-    if (box.clickedButton() == oeffnen) {
-        if (!Oeffnen(QUrl::fromLocalFile(dateien.Pdf)))
-            ohneProgramm = QStringLiteral("Kein Programm zum Öffnen von PDF-Dateien gefunden. "
-                                          "Der Bericht liegt in: %1")
-                               .arg(pdf);
-    } else if (box.clickedButton() == ordner) {
-        const QString pfad = QFileInfo(dateien.Pdf).absolutePath();
-        if (!Oeffnen(QUrl::fromLocalFile(pfad)))
-            ohneProgramm = QStringLiteral("Kein Programm zum Öffnen des Ordners gefunden. "
-                                          "Der Bericht liegt in: %1")
-                               .arg(pdf);
-    }
-    if (ohneProgramm.isEmpty())
+    if (box.clickedButton() == oeffnen)
+        anzeigen(dateien.Pdf, QStringLiteral("Bericht"),
+                 QStringLiteral("Kein Programm zum Öffnen von PDF-Dateien gefunden. "
+                                "Der Bericht liegt in: %1")
+                     .arg(pdf));
+    else if (box.clickedButton() == ordner)
+        anzeigen(QFileInfo(dateien.Pdf).absolutePath(), QStringLiteral("Bericht"),
+                 QStringLiteral("Kein Programm zum Öffnen des Ordners gefunden. "
+                                "Der Bericht liegt in: %1")
+                     .arg(pdf));
+}
+
+void TAuswahlRaumAufmass::anzeigen(const QString& pfad, const QString& titel,
+                                   const QString& ohneProgramm) {
+    if (Oeffnen(QUrl::fromLocalFile(pfad)))
         return;
-    QMessageBox hinweis(QMessageBox::Warning, QStringLiteral("Bericht"), ohneProgramm,
-                        QMessageBox::Ok, this);
+    // Without a viewer the desktop opens nothing and says nothing: say where the files are.
+    QMessageBox hinweis(QMessageBox::Warning, titel, ohneProgramm, QMessageBox::Ok, this);
     fuerFinger(hinweis, font());
     hinweis.exec();
 }
@@ -339,16 +339,11 @@ void TAuswahlRaumAufmass::gaebMelden(const GaebAblage& ablage) {
     box.setEscapeButton(schliessen);
     fuerFinger(box, font());
     box.exec();
-    if (box.clickedButton() == ordner &&
-        !Oeffnen(QUrl::fromLocalFile(QFileInfo(ablage.Pfad).absolutePath()))) {
-        QMessageBox hinweis(QMessageBox::Warning, QStringLiteral("GAEB"),
-                            QStringLiteral("Kein Programm zum Öffnen des Ordners gefunden. "
-                                           "Die Datei liegt in: %1")
-                                .arg(QDir::toNativeSeparators(ablage.Pfad)),
-                            QMessageBox::Ok, this);
-        fuerFinger(hinweis, font());
-        hinweis.exec();
-    }
+    if (box.clickedButton() == ordner)
+        anzeigen(QFileInfo(ablage.Pfad).absolutePath(), QStringLiteral("GAEB"),
+                 QStringLiteral("Kein Programm zum Öffnen des Ordners gefunden. "
+                                "Die Datei liegt in: %1")
+                     .arg(QDir::toNativeSeparators(ablage.Pfad)));
 }
 
 void TAuswahlRaumAufmass::done(int ergebnis) {

@@ -80,6 +80,8 @@ private:
     bool ordnerDa();
     void berichtMelden(const BerichtDateien& dateien);
     void gaebMelden(const GaebAblage& ablage);
+    // Hands the file or folder to the desktop; says where it lies when no program took it.
+    void anzeigen(const QString& pfad, const QString& titel, const QString& ohneProgramm);
     void waehlen(const QString& pfad, const QString& datei);
 
     QString m_ordner; // the project folder; empty when it would lead out of the data root
