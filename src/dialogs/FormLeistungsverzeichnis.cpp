@@ -23,6 +23,7 @@
 #include "dialogs/Auswahlliste.h"
 #include "dialogs/FormPositionAnlegen.h"
 #include "dialogs/Rueckfrage.h"
+#include "dialogs/Tippsperre.h"
 #include "quantities/Zahlentext.h"
 #include "sketch/Meldungstext.h"
 
@@ -360,6 +361,12 @@ void TLeistungsverzeichnis::ArtUmschalten(MengenArt art, bool an) {
     const LvPosition* position = gewaehltePosition();
     if (!position)
         return;
+    // A hasty second tap on the same button, while the quantities were being
+    // gathered, would take back what the first one did.
+    const QString wo = gewaehlterRaum() + u'/' + MengenArtSchluessel(art) + u'/' + position->Oz;
+    if (wo == m_letzteAenderung && m_seitAenderung.isValid() &&
+        m_seitAenderung.elapsed() < TTippsperre::SperrzeitMs)
+        return;
     if (an && !EinheitPasst(art, position->Einheit)) {
         QMessageBox frage(QMessageBox::Question, QStringLiteral("Einheit"),
                           EinheitFrage(art, *position), QMessageBox::Yes | QMessageBox::No, this);
@@ -380,6 +387,8 @@ void TLeistungsverzeichnis::ArtUmschalten(MengenArt art, bool an) {
     if (!raum.isEmpty() && arten.empty())
         neu.Raeume.erase(raum);
     zuordnungSpeichern(neu);
+    m_letzteAenderung = wo;
+    m_seitAenderung.start();
 }
 
 void TLeistungsverzeichnis::zuordnungSpeichern(const Zuordnung& neu) {

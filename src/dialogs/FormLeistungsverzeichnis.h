@@ -6,6 +6,7 @@
 // whole project or for one room.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <array>
 #include <functional>
 #include <optional>
@@ -68,4 +69,6 @@ private:
     Zuordnung m_zuordnung;
     std::vector<ZazorenZeile> m_raeume;
     std::optional<Mengenermittlung> m_mengen;
+    QString m_letzteAenderung; // scope, kind and position of the last tap that changed something
+    QElapsedTimer m_seitAenderung;
 };

@@ -11,6 +11,7 @@
 #include "Modalhelfer.h"
 #include "dialogs/FormLeistungsverzeichnis.h"
 #include "dialogs/FormPositionAnlegen.h"
+#include "dialogs/Tippsperre.h"
 #include "gaeb/Mengenermittlung.h"
 #include "gaeb/Zuordnung.h"
 #include "quantities/Zahlentext.h"
@@ -123,7 +124,12 @@ private Q_SLOTS:
         QCOMPARE(z.Projekt.at(MengenArt::Wandflaeche), QStringLiteral("02.0030"));
         QCOMPARE(aufmass(d, QStringLiteral("01.0010")), QString());
         QVERIFY(artKnopf(d, MengenArt::Wandflaeche)->isChecked());
-        // Tapped again, it goes nowhere for the project; the bathroom keeps its own.
+        // A double tap's second half takes nothing back.
+        QTest::mouseClick(artKnopf(d, MengenArt::Wandflaeche), Qt::LeftButton);
+        QCOMPARE(ZuordnungLesen(ordner()).Projekt.at(MengenArt::Wandflaeche),
+                 QStringLiteral("02.0030"));
+        // Tapped again later, it goes nowhere for the project; the bathroom keeps its own.
+        QTest::qWait(TTippsperre::SperrzeitMs + 50);
         QTest::mouseClick(artKnopf(d, MengenArt::Wandflaeche), Qt::LeftButton);
         z = ZuordnungLesen(ordner());
         QVERIFY(!z.Projekt.contains(MengenArt::Wandflaeche));
