@@ -109,6 +109,11 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
     lbDatei->setObjectName(QStringLiteral("lbDatei"));
     lbDatei->setTextFormat(Qt::PlainText);
     lbDatei->setWordWrap(true);
+    // The selected position in full, since the table cuts long short texts.
+    lbPosition = new QLabel(this);
+    lbPosition->setObjectName(QStringLiteral("lbPosition"));
+    lbPosition->setTextFormat(Qt::PlainText);
+    lbPosition->setWordWrap(true);
     lbHinweis = new QLabel(this);
     lbHinweis->setObjectName(QStringLiteral("lbHinweis"));
     lbHinweis->setTextFormat(Qt::PlainText);
@@ -191,6 +196,7 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
     // Above the table: the kinds' buttons must not move when a hint comes or goes.
     links->addWidget(lbHinweis);
     links->addWidget(sgPositionen, 1);
+    links->addWidget(lbPosition);
     links->addLayout(arten);
     auto* haupt = new QHBoxLayout(this);
     haupt->addLayout(links, 1);
@@ -335,6 +341,11 @@ void TLeistungsverzeichnis::artenZeigen() {
         const auto r = m_zuordnung.Raeume.find(raum);
         return r == m_zuordnung.Raeume.end() ? std::map<MengenArt, QString>{} : r->second;
     }();
+    lbPosition->setText(
+        position ? QStringLiteral("%1 %2 (%3)")
+                       .arg(Druckbar(position->Oz), Druckbar(position->Kurztext),
+                            Druckbar(position->Einheit))
+                 : QStringLiteral("Bitte eine Position wählen, dann die Mengen, die sie erhält."));
     for (std::size_t i = 0; i < AlleMengenArten.size(); ++i) {
         const MengenArt art = AlleMengenArten[i];
         QPushButton* b = btArten[i];

@@ -31,8 +31,9 @@ class TLeistungsverzeichnis : public QDialog {
 public:
     TLeistungsverzeichnis(QWidget* owner, const QString& projektName);
 
-    QLabel* lbDatei;   // the imported file's name, or that positions are entered by hand
-    QLabel* lbHinweis; // kinds without a position, numbers the bill lacks, unreadable rooms
+    QLabel* lbDatei;    // the imported file's name, or that positions are entered by hand
+    QLabel* lbPosition; // the selected position, above the kinds' buttons
+    QLabel* lbHinweis;  // kinds without a position, numbers the bill lacks, unreadable rooms
     QTableWidget* sgPositionen;
     QPushButton* btImportieren;
     QPushButton* btAnlegen;   // a position by hand, only without a tender
