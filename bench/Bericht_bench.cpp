@@ -11,6 +11,7 @@
 
 #include "Paar.h"
 #include "Vollausbau.h"
+#include "gaeb/X31.h"
 #include "render/Zeichnen.h"
 #include "report/Bericht.h"
 #include "report/Projektsumme.h"
@@ -53,6 +54,37 @@ BENCHMARK(Bericht_ProjektSumme)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->Repetitions(3);
+
+// Every kind of quantity of 1,000 rooms to its own position, written as X31,
+// next to the project summary of the same rooms.
+void Gaeb_X31(benchmark::State& state) {
+    const QString ordner = projekt(1000);
+    std::vector<LvPosition> positionen;
+    Zuordnung zuordnung;
+    int n = 0;
+    for (const MengenArt art : AlleMengenArten) {
+        LvPosition p;
+        p.Oz = QStringLiteral("01.%1").arg(++n * 10, 4, 10, QChar(u'0'));
+        p.Kurztext = MengenArtName(art);
+        p.Einheit = MengenEinheit(art);
+        positionen.push_back(p);
+        zuordnung.Projekt[art] = p.Oz;
+    }
+    const Leistungsverzeichnis lv = LvAusHandPositionen(positionen);
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    paarMessen(
+        state,
+        [&] {
+            const auto mengen =
+                MengenErmitteln(ordner, lv, zuordnung, BenchNachKomma, Abrechnung::Standard);
+            benchmark::DoNotOptimize(X31Bytes(lv, *mengen, jetzt));
+        },
+        [&] {
+            auto p = ProjektSummeLesen(ordner, BenchNachKomma);
+            benchmark::DoNotOptimize(p);
+        });
+}
+BENCHMARK(Gaeb_X31)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 
 void Bericht_Pdf(benchmark::State& state) {
     const auto p = ProjektSummeLesen(projekt(100), BenchNachKomma);

@@ -236,6 +236,8 @@ int main(int argc, char** argv) {
          "listing the names only", boden("Ablage_ZazorenListe"), Art::Zeit, 0, 50 * ms},
         {"Project summary, 1,000 full-capacity rooms", m("Bericht_ProjektSumme"),
          "loading the same 1,000 files", boden("Bericht_ProjektSumme"), Art::Zeit, 0, 1000 * ms},
+        {"GAEB X31, 1,000 full-capacity rooms, 8 positions", m("Gaeb_X31"),
+         "project summary of the same rooms", boden("Gaeb_X31"), Art::Zeit, 10},
         {"PDF report, 100 full-capacity rooms", m("Bericht_Pdf"),
          "drawing the 100 sketches into a PDF", boden("Bericht_Pdf"), Art::Zeit, 0, 5000 * ms},
     };

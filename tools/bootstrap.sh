@@ -14,7 +14,7 @@ ZR_PACKAGES=(
     libcurl4-openssl-dev libsodium-dev qtkeychain-qt6-dev libxcb1-dev
     python3-pyftpdlib python3-openssl
     file desktop-file-utils appstream shared-mime-info
-    poppler-utils lintian
+    poppler-utils lintian libxml2-utils
 )
 
 zr_install_missing() {

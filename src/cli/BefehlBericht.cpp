@@ -4,6 +4,8 @@
 
 #include "cli/Befehle.h"
 
+#include "gaeb/Mengenermittlung.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -55,14 +57,16 @@ int befehlBericht(const QStringList& argumente) {
                    stderr);
         return 1;
     };
-    const auto projekt =
-        projektLesen(ordner.first(), nachKomma, abrechnungFuer(ordner.first(), wahl), weiter);
+    ProjektMengen mengen(ordner.first(), nachKomma);
+    const auto projekt = projektLesen(
+        ordner.first(), nachKomma, abrechnungFuer(ordner.first(), wahl), weiter, mengen.jeRaum());
     if (!projekt)
         return angehalten ? abgebrochen() : 1;
     if (ziel.isEmpty())
         ziel = QDir::current().filePath(projekt->Name + QStringLiteral(".pdf"));
     try {
-        if (!BerichtSchreiben(*projekt, ziel, nachKomma, QDate::currentDate(), weiter))
+        if (!BerichtSchreiben(*projekt, ziel, nachKomma, QDate::currentDate(), weiter,
+                              mengen.ergebnis()))
             return abgebrochen();
     } catch (const BerichtFehler& fehler) {
         ausgeben(stderr, QString::fromUtf8(fehler.what()) + u'\n');

@@ -33,14 +33,13 @@ QString zuordnungLesen(const QString& angabe, Zuordnung& zuordnung) {
                               "von Wandfläche, Fensterfläche, Türfläche, Deckenfläche, "
                               "Bodenfläche, Umfang, Fenster, Türen.")
             .arg(angabe);
-    auto& arten = doppelpunkt < 0
-                      ? zuordnung.Projekt
-                      : zuordnung.Raeume[RaumSchluessel(angabe.left(doppelpunkt))];
+    auto& arten = doppelpunkt < 0 ? zuordnung.Projekt
+                                  : zuordnung.Raeume[RaumSchluessel(angabe.left(doppelpunkt))];
     if (!arten.emplace(*art, oz).second)
         return QStringLiteral("Die %1 ist %2 zweimal zugeordnet.")
-            .arg(MengenArtName(*art),
-                 doppelpunkt < 0 ? QStringLiteral("dem Projekt")
-                                 : QStringLiteral("in Raum ") + angabe.left(doppelpunkt));
+            .arg(MengenArtName(*art), doppelpunkt < 0
+                                          ? QStringLiteral("dem Projekt")
+                                          : QStringLiteral("in Raum ") + angabe.left(doppelpunkt));
     return {};
 }
 

@@ -24,8 +24,8 @@ int befehlGaeb(const QStringList& argumente);
 // not be read on standard error; nothing, with the message there, when the
 // folder cannot be read, and nothing when `fortschritt` stopped it.
 std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma,
-                                         Abrechnung abrechnung,
-                                         const Fortschritt& fortschritt = {});
+                                         Abrechnung abrechnung, const Fortschritt& fortschritt = {},
+                                         const JeRaum& jeRaum = {});
 
 // Prints the usage to standard error and returns 2.
 int nutzungZeigen();

@@ -128,10 +128,11 @@ bool ausgeben(std::FILE* ziel, const QString& text) {
 }
 
 std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma,
-                                         Abrechnung abrechnung, const Fortschritt& fortschritt) {
+                                         Abrechnung abrechnung, const Fortschritt& fortschritt,
+                                         const JeRaum& jeRaum) {
     std::optional<ProjektSumme> projekt;
     try {
-        projekt = ProjektSummeLesen(ordner, nachKomma, abrechnung, fortschritt);
+        projekt = ProjektSummeLesen(ordner, nachKomma, abrechnung, fortschritt, jeRaum);
     } catch (const ProjektFehler& fehler) {
         ausgeben(stderr, QString::fromUtf8(fehler.what()) + u'\n');
         return std::nullopt;

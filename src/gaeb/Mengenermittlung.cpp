@@ -71,14 +71,44 @@ std::optional<Mengenermittlung> MengenErmitteln(const QString& projektOrdner,
         if (!raum.Fehler.isEmpty())
             ergebnis.Fehler << raum.Fehler;
     }
+    PositionenOrdnen(ergebnis, lv);
+    return ergebnis;
+}
+
+void PositionenOrdnen(Mengenermittlung& mengen, const Leistungsverzeichnis& lv) {
     // In the bill's order, as the client's software lists them.
     const auto stelle = [&lv](const PositionsMenge& p) {
         return std::find_if(lv.Positionen.begin(), lv.Positionen.end(),
                             [&p](const LvPosition& q) { return OzGleich(q.Oz, p.Position.Oz); });
     };
-    std::stable_sort(ergebnis.Positionen.begin(), ergebnis.Positionen.end(),
-                     [&](const PositionsMenge& a, const PositionsMenge& b) {
-                         return stelle(a) < stelle(b);
-                     });
-    return ergebnis;
+    std::stable_sort(
+        mengen.Positionen.begin(), mengen.Positionen.end(),
+        [&](const PositionsMenge& a, const PositionsMenge& b) { return stelle(a) < stelle(b); });
+}
+
+ProjektMengen::ProjektMengen(const QString& projektOrdner, int nachKomma) : m_nachKomma(nachKomma) {
+    try {
+        m_lv = ProjektLvLesen(projektOrdner);
+        if (m_lv)
+            m_zuordnung = ZuordnungLesen(projektOrdner);
+    } catch (const LvFehler&) {
+        m_lv.reset();
+    }
+    if (m_zuordnung.leer())
+        m_lv.reset();
+}
+
+JeRaum ProjektMengen::jeRaum() {
+    if (!m_lv)
+        return {};
+    return [this](const ProjektRaum& raum, const GelesenerRaum& gelesen) {
+        RaumBeitraegeSammeln(m_mengen, *m_lv, m_zuordnung, raum.Zeile, gelesen.Summe, m_nachKomma);
+    };
+}
+
+const Mengenermittlung* ProjektMengen::ergebnis() {
+    if (!m_lv)
+        return nullptr;
+    PositionenOrdnen(m_mengen, *m_lv);
+    return &m_mengen;
 }

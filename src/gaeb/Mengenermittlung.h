@@ -50,6 +50,27 @@ void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis
                           const Zuordnung& zuordnung, const ZazorenZeile& raum,
                           const RaumSumme& summe, int nachKomma);
 
+// The project's stored bill and assignment, where it has both, gathering the
+// rooms' contributions while ProjektSummeLesen reads them (through jeRaum()),
+// so that a report reads each room once. A bill that cannot be read gives
+// no quantities; the report is written all the same.
+class ProjektMengen {
+public:
+    ProjektMengen(const QString& projektOrdner, int nachKomma);
+    JeRaum jeRaum();
+    // The quantities in the bill's order; null without bill or assignment.
+    const Mengenermittlung* ergebnis();
+
+private:
+    std::optional<Leistungsverzeichnis> m_lv;
+    Zuordnung m_zuordnung;
+    Mengenermittlung m_mengen;
+    int m_nachKomma;
+};
+
+// Puts the positions into the bill's order.
+void PositionenOrdnen(Mengenermittlung& mengen, const Leistungsverzeichnis& lv);
+
 // Reads the project's rooms one at a time and gathers their quantities by
 // the assignment. Throws ProjektFehler when the folder cannot be read;
 // nothing when `fortschritt` stopped it.

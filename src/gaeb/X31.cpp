@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <string_view>
 
 #include "quantities/Zahlentext.h"
 #include "report/Bericht.h"
 #include "report/Berichtablage.h"
 #include "sketch/Dateizugriff.h"
-#include "sketch/Windows1252.h"
 
 namespace {
 
@@ -17,28 +17,35 @@ using namespace Qt::StringLiterals;
 
 // The columns of a REB 23.003 row (0-based), kept in one place.
 constexpr int Breite = 80;
-constexpr int SpalteKennung = 12;   // blank counts, "*" text row
-constexpr int SpalteKurz = 13;      // short explanation, 9 characters
+constexpr int SpalteKennung = 12; // blank counts, "*" text row
+constexpr int SpalteKurz = 13;    // short explanation, 9 characters
 constexpr int KurzLaenge = 9;
 constexpr int SpalteVorzeichen = 22; // "-" subtracts
 constexpr int SpalteFormel = 29;     // formula number, 2 characters
 constexpr int SpalteAusdruck = 31;   // expression up to column 68
 constexpr int AusdruckLaenge = 38;
-constexpr int TextLaenge = 56;       // a text row's columns 13–68
-constexpr int SpalteAdresse = 69;    // 6 characters
-constexpr int HoechstensZeilen = 3;  // per expression, before it is written as its result
+constexpr int TextLaenge = 56;      // a text row's columns 13–68
+constexpr int SpalteAdresse = 69;   // 6 characters
+constexpr int HoechstensZeilen = 3; // per expression, before it is written as its result
+
+// The characters Windows-1252 has at 0x80–0x9F.
+constexpr char16_t Zusatzzeichen[] = u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ";
+
+bool imZeichensatz(char16_t c) {
+    if (c >= 0x20 && c < 0x7F)
+        return true;
+    if (c >= 0xA0 && c <= 0xFF)
+        return true;
+    return c >= 0x100 && std::u16string_view(Zusatzzeichen).find(c) != std::u16string_view::npos;
+}
 
 // Characters beyond Windows-1252 become "?", as the row format holds no more.
-QString imZeichensatz(const QString& text) {
-    QString aus;
-    aus.reserve(text.size());
-    for (const QChar c : text) {
-        const QString eins(c);
-        const bool haltbar = c.unicode() >= 0x20 && c.unicode() != 0x7F &&
-                             windows1252Dekodieren(windows1252Kodieren(eins)) == eins;
-        aus += haltbar ? c : u'?';
+QString imZeichensatz(QString text) {
+    for (QChar& c : text) {
+        if (!imZeichensatz(c.unicode()))
+            c = u'?';
     }
-    return aus;
+    return text;
 }
 
 QString leereZeile() {
@@ -53,8 +60,11 @@ void setzen(QString& zeile, int spalte, QStringView text) {
 // comma, the four operations and round brackets.
 std::optional<QString> rechenbar(const QString& ausdruck) {
     QString a = ausdruck;
-    a.replace(u'.', u',').replace(u'[', u'(').replace(u'{', u'(').replace(u']', u')').replace(u'}',
-                                                                                           u')');
+    a.replace(u'.', u',')
+        .replace(u'[', u'(')
+        .replace(u'{', u'(')
+        .replace(u']', u')')
+        .replace(u'}', u')');
     if (a.isEmpty())
         return std::nullopt;
     for (const QChar c : a) {
@@ -106,8 +116,6 @@ bool istFormel(QString text, const QString& ausdruck) {
     text.remove(u' ');
     if (text.endsWith(u'='))
         text.chop(1);
-    if (text.startsWith(u'-'))
-        text.remove(0, 1);
     return rechenbar(text) == ausdruck;
 }
 
@@ -147,8 +155,11 @@ QStringList RebZeilen(const MengenZeile& z, RebAdresse& adresse) {
     const double wert = MengeGaeb(*z.Ergebnis);
 
     QStringList zeilen;
-    const bool kurz = imZeichensatz(z.Text).size() <= KurzLaenge;
-    std::optional<QString> ausdruck = z.Genau ? rechenbar(z.Ausdruck) : std::nullopt;
+    const std::optional<QString> formel = rechenbar(z.Ausdruck);
+    // A box line that is its formula needs no explanation beside it.
+    const bool formelText = formel && istFormel(z.Text, *formel);
+    const bool kurz = !formelText && imZeichensatz(z.Text).size() <= KurzLaenge;
+    std::optional<QString> ausdruck = z.Genau ? formel : std::nullopt;
     bool minus = false;
     if (ausdruck && ausdruck->startsWith(u'-')) {
         if (nurFaktoren(QStringView(*ausdruck).sliced(1))) {
@@ -166,14 +177,14 @@ QStringList RebZeilen(const MengenZeile& z, RebAdresse& adresse) {
     }
     if (!ausdruck) {
         // The result counts; what it comes from stands above it.
-        QString herkunft = z.Text;
-        if (!z.Ausdruck.isEmpty() && !z.Text.contains(z.Ausdruck))
+        QString herkunft = formelText ? z.Ausdruck : z.Text;
+        if (!formelText && !z.Ausdruck.isEmpty() && !z.Text.contains(z.Ausdruck))
             herkunft += u": "_s + z.Ausdruck;
         herkunft += u" = "_s + ZahlZuText(RundenDezimal(*z.Ergebnis, 3));
         zeilen << RebTextZeilen(herkunft, adresse);
         teile = {betragText(wert) + u'='};
         minus = wert < 0;
-    } else if (!kurz && !istFormel(z.Text, *ausdruck)) {
+    } else if (!kurz && !formelText) {
         zeilen << RebTextZeilen(z.Text, adresse);
     }
     for (qsizetype k = 0; k < teile.size(); ++k) {
@@ -217,9 +228,9 @@ void gliederungSchreiben(QXmlStreamWriter& w, const LvStufe& stufe) {
         for (const auto& [feld, wert] : stufe.Felder)
             w.writeTextElement(feld, wert);
     } else {
-        const QString typ = stufe.Typ == LvStufe::Art::Gruppe      ? u"BoQLevel"_s
-                            : stufe.Typ == LvStufe::Art::Index     ? u"Index"_s
-                                                                   : u"Item"_s;
+        const QString typ = stufe.Typ == LvStufe::Art::Gruppe  ? u"BoQLevel"_s
+                            : stufe.Typ == LvStufe::Art::Index ? u"Index"_s
+                                                               : u"Item"_s;
         w.writeTextElement(u"Type"_s, typ);
         if (!stufe.Bezeichnung.isEmpty())
             w.writeTextElement(u"LblBoQBkdn"_s, begrenzt(stufe.Bezeichnung, 40));
@@ -229,8 +240,7 @@ void gliederungSchreiben(QXmlStreamWriter& w, const LvStufe& stufe) {
     w.writeEndElement();
 }
 
-void positionSchreiben(QXmlStreamWriter& w, const PositionsMenge& p, int id,
-                       RebAdresse& adresse) {
+void positionSchreiben(QXmlStreamWriter& w, const PositionsMenge& p, int id, RebAdresse& adresse) {
     w.writeStartElement(u"Item"_s);
     w.writeAttribute(u"ID"_s, u"I"_s + QString::number(id));
     w.writeAttribute(u"RNoPart"_s, p.Position.Teile.back());
@@ -268,16 +278,17 @@ QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& meng
         for (const QString& teil : p.Position.Teile)
             gueltig = gueltig && teilGueltig(teil, 14);
         if (!gueltig)
-            throw LvFehler(u"Die Positionsnummer „%1“ lässt sich in GAEB nicht schreiben: nur "
-                           "Ziffern, Buchstaben und „_“, je Stufe höchstens 14 Zeichen."_s
-                               .arg(p.Position.Oz));
+            throw LvFehler(
+                u"Die Positionsnummer „%1“ lässt sich in GAEB nicht schreiben: nur "
+                "Ziffern, Buchstaben und „_“, je Stufe höchstens 14 Zeichen."_s.arg(p.Position.Oz));
     }
 
-    QByteArray bytes;
-    QXmlStreamWriter w(&bytes);
+    // Into text, encoded once: the writer's many small writes to a byte
+    // device cost more than the rows themselves.
+    QString text;
+    QXmlStreamWriter w(&text);
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(1);
-    w.writeStartDocument();
     w.writeDefaultNamespace(u"http://www.gaeb.de/GAEB_DA_XML/DA31/3.3"_s);
     w.writeStartElement(u"GAEB"_s);
     w.writeStartElement(u"GAEBInfo"_s);
@@ -342,7 +353,8 @@ QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& meng
         positionSchreiben(w, p, ++ids, adresse);
     }
     w.writeEndDocument(); // closes every open element
-    return bytes;
+    // A text target gets no encoding in its declaration: written here.
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + text.toUtf8();
 }
 
 std::optional<GaebAblage> ProjektGaebAblegen(const QString& projektOrdner,

@@ -55,8 +55,8 @@ QString Zuordnung::PositionFuer(const QString& raum, MengenArt art) const {
 }
 
 bool Zuordnung::leer() const {
-    return Projekt.empty() &&
-           std::all_of(Raeume.begin(), Raeume.end(), [](const auto& r) { return r.second.empty(); });
+    return Projekt.empty() && std::all_of(Raeume.begin(), Raeume.end(),
+                                          [](const auto& r) { return r.second.empty(); });
 }
 
 QString RaumSchluessel(const QString& nummer) {
@@ -142,8 +142,8 @@ Leistungsverzeichnis LvImportieren(const QString& projektOrdner, const QString& 
     try {
         DateiErsetzen(kopiePfad(projektOrdner), *bytes);
     } catch (const DateiZugriffsFehler& f) {
-        throw LvFehler(u"Das Leistungsverzeichnis lässt sich nicht im Projekt ablegen: %1"_s.arg(
-            f.grund()));
+        throw LvFehler(
+            u"Das Leistungsverzeichnis lässt sich nicht im Projekt ablegen: %1"_s.arg(f.grund()));
     }
     const QString fehler = ProjektGruppeSchreiben(
         projektOrdner, GruppeLv, {{SchluesselDatei, name}}, u"Das Leistungsverzeichnis"_s);
@@ -223,10 +223,10 @@ bool EinheitPasst(MengenArt art, const QString& einheit) {
 }
 
 QString EinheitFrage(MengenArt art, const LvPosition& position) {
-    const QString gemessen = art == MengenArt::Fenster || art == MengenArt::Tueren
-                                 ? u"Die %1 werden in Stk gezählt"_s.arg(MengenArtName(art))
-                                 : u"Die %1 wird in %2 gemessen"_s.arg(MengenArtName(art),
-                                                                      MengenEinheit(art));
+    const QString gemessen =
+        art == MengenArt::Fenster || art == MengenArt::Tueren
+            ? u"Die %1 werden in Stk gezählt"_s.arg(MengenArtName(art))
+            : u"Die %1 wird in %2 gemessen"_s.arg(MengenArtName(art), MengenEinheit(art));
     return u"%1, die Position %2 rechnet in „%3“ ab. Trotzdem zuordnen?"_s.arg(
         gemessen, position.Oz, Druckbar(position.Einheit));
 }

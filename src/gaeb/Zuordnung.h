@@ -29,7 +29,7 @@
 inline const QString LvKopieName = QStringLiteral(".leistungsverzeichnis");
 
 struct Zuordnung {
-    std::map<MengenArt, QString> Projekt;                    // kind → OZ
+    std::map<MengenArt, QString> Projekt;                   // kind → OZ
     std::map<QString, std::map<MengenArt, QString>> Raeume; // room number → kind → OZ
 
     // Where room `raum`'s kind goes: the room's own choice, else the

@@ -12,9 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gaeb/Mengenermittlung.h"
 #include "quantities/Zahlentext.h"
 #include "render/Zeichnen.h"
 #include "report/Berichtsatz.h"
+#include "report/Mengen.h"
 #include "sketch/Dateizugriff.h"
 
 BerichtFehler::BerichtFehler(const QString& meldung) : std::runtime_error(meldung.toStdString()) {}
@@ -117,6 +119,41 @@ public:
         }
     }
 
+    // The quantities per position of the client's bill, each with the rooms
+    // it comes from.
+    void mengenZusammenstellung(const Mengenermittlung& mengen) {
+        m_s.neueSeite();
+        m_fortsetzung = QStringLiteral("Mengenzusammenstellung (Fortsetzung)");
+        m_s.y += m_s.text(S::Klein, QStringLiteral("Projekt: ") + m_projekt.Name, 0, m_s.breite(),
+                          false, Grau);
+        m_s.y += m_s.text(S::Titel, QStringLiteral("Mengenzusammenstellung"), 0, m_s.breite());
+        m_s.y += m_s.mm(2);
+        m_s.linie(0, m_s.breite(), Linie, 0.4);
+        m_s.y += m_s.mm(2);
+        for (const PositionsMenge& p : mengen.Positionen) {
+            m_s.y += m_s.mm(2);
+            wertZeile(p.Position.Oz + QStringLiteral("  ") + p.Position.Kurztext,
+                      FestText(p.Menge, 3) + u' ' + p.Position.Einheit, S::TextFett, 0);
+            QStringList raeume;
+            for (const RaumBeitrag& b : p.Beitraege)
+                raeume << QStringLiteral("%1 %2 (%3 %4)")
+                              .arg(b.Nummer, b.Bezeichnung, MengenArtName(b.Art),
+                                   FestText(b.Menge, 3))
+                              .trimmed();
+            absatz(S::Klein, raeume.join(QStringLiteral("; ")), Grau, m_s.mm(6));
+        }
+        if (!mengen.NichtZugeordnet.empty()) {
+            QStringList arten;
+            for (const MengenArt art : mengen.NichtZugeordnet)
+                arten << MengenArtName(art);
+            m_s.y += m_s.mm(4);
+            absatz(S::Klein,
+                   QStringLiteral("Keiner Position zugeordnet: ") +
+                       arten.join(QStringLiteral(", ")),
+                   Grau);
+        }
+    }
+
     void raum(std::size_t nummer, const ProjektRaum& raum, const GelesenerRaum& gelesen) {
         const RaumSumme& s = gelesen.Summe;
         const TZazore& z = gelesen.Zazore;
@@ -180,7 +217,23 @@ private:
                    Grau);
         else if (!s.BodenPruefung.isEmpty())
             absatz(S::Klein, s.BodenPruefung, Grau);
+        // The rectangles the floor adds up from, in one line.
+        if (!s.BodenRechtecke.empty()) {
+            QStringList flaechen;
+            for (const MengenZeile& z : MengenZeilen(s, MengenArt::Bodenflaeche, m_nachKomma))
+                flaechen << zeilenText(z, QStringLiteral(" m²"));
+            absatz(S::Klein, flaechen.join(QStringLiteral("; ")), Grau, m_s.mm(6));
+        }
         wertZeile(QStringLiteral("Umfang"), mitEinheit(s.Umfang, QStringLiteral(" m")), S::Text, 0);
+        if (s.Umfang && ZahlGueltig(*s.Umfang)) {
+            QStringList laengen;
+            for (const MengenZeile& z : s.UmfangZeilen)
+                laengen << z.Ausdruck;
+            absatz(S::Klein,
+                   laengen.join(QStringLiteral(" + ")) + QStringLiteral(" = ") +
+                       FestText(*s.Umfang, m_nachKomma) + QStringLiteral(" m"),
+                   Grau, m_s.mm(6));
+        }
         if (!s.Umfang || (!s.Boden && s.BodenHinweis.isEmpty()))
             absatz(S::Klein, QStringLiteral("Nicht alle Wände des Umrisses sind gemessen."), Grau);
 
@@ -198,6 +251,14 @@ private:
             for (const QString& zeile : zeilen)
                 absatz(S::Text, zeile, Qt::black);
         }
+    }
+
+    // "Fläche 1: 3,00 × 4,00 = 12,00 m²".
+    QString zeilenText(const MengenZeile& z, const QString& einheit) const {
+        QString ausdruck = z.Ausdruck;
+        ausdruck.replace(u'*', QStringLiteral(" × "));
+        return z.Text + QStringLiteral(": ") + ausdruck + QStringLiteral(" = ") +
+               FestText(z.Ergebnis.value_or(0), m_nachKomma) + einheit;
     }
 
     // A figure with its unit; "–" when unknown, "Fehler" alone.
@@ -506,7 +567,8 @@ private:
 // Lays out every page, reading each room again for its own and dropping it
 // after; returns false when `fortschritt` stopped it. `vorher` steps are done.
 bool setzen(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const QDate& datum,
-            Skizzen& skizzen, const Fortschritt& fortschritt, int vorher) {
+            Skizzen& skizzen, const Fortschritt& fortschritt, int vorher,
+            const Mengenermittlung* mengen) {
     Seiten seiten(satz, projekt, nachKomma, datum, skizzen);
     seiten.uebersicht();
     const int anzahl = projekt.lesbareRaeume();
@@ -527,6 +589,8 @@ bool setzen(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const
         if (fortschritt && !fortschritt(vorher + fertig, 2 * anzahl))
             return false;
     }
+    if (mengen && !mengen->Positionen.empty())
+        seiten.mengenZusammenstellung(*mengen);
     satz.abschliessen();
     return true;
 }
@@ -534,7 +598,8 @@ bool setzen(Berichtsatz& satz, const ProjektSumme& projekt, int nachKomma, const
 } // namespace
 
 std::optional<QByteArray> BerichtPdf(const ProjektSumme& projekt, int nachKomma, const QDate& datum,
-                                     const Fortschritt& fortschritt) {
+                                     const Fortschritt& fortschritt,
+                                     const Mengenermittlung* mengen) {
     // Into memory, so that the file is written only whole.
     QByteArray pdf;
     QBuffer puffer(&pdf);
@@ -557,7 +622,7 @@ std::optional<QByteArray> BerichtPdf(const ProjektSumme& projekt, int nachKomma,
     // First without painting, to count the pages for the footers.
     Berichtsatz zaehlen(writer, nullptr, fuss, 0);
     Skizzen skizzen;
-    if (!setzen(zaehlen, projekt, nachKomma, datum, skizzen, fortschritt, 0))
+    if (!setzen(zaehlen, projekt, nachKomma, datum, skizzen, fortschritt, 0, mengen))
         return std::nullopt;
 
     QPainter painter;
@@ -566,7 +631,8 @@ std::optional<QByteArray> BerichtPdf(const ProjektSumme& projekt, int nachKomma,
     painter.setRenderHint(QPainter::Antialiasing);
     Berichtsatz satz(writer, &painter, fuss, zaehlen.seiten());
     satz.masseUebernehmen(zaehlen);
-    if (!setzen(satz, projekt, nachKomma, datum, skizzen, fortschritt, projekt.lesbareRaeume())) {
+    if (!setzen(satz, projekt, nachKomma, datum, skizzen, fortschritt, projekt.lesbareRaeume(),
+                mengen)) {
         painter.end();
         return std::nullopt;
     }
@@ -587,7 +653,8 @@ void BerichtZielPruefen(const QString& pfad) {
 }
 
 bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nachKomma,
-                      const QDate& datum, const Fortschritt& fortschritt) {
+                      const QDate& datum, const Fortschritt& fortschritt,
+                      const Mengenermittlung* mengen) {
     const auto fehler = [&pfad](const QString& grund) {
         return BerichtFehler(QStringLiteral("Der Bericht „%1“ kann nicht geschrieben werden: %2 "
                                             "Ein bisheriger Bericht bleibt unverändert.")
@@ -601,7 +668,7 @@ bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nach
     }
     std::optional<QByteArray> pdf;
     try {
-        pdf = BerichtPdf(projekt, nachKomma, datum, fortschritt);
+        pdf = BerichtPdf(projekt, nachKomma, datum, fortschritt, mengen);
     } catch (const BerichtFehler& f) {
         throw fehler(f.meldung());
     }

@@ -13,6 +13,8 @@
 
 #include "report/Projektsumme.h"
 
+struct Mengenermittlung;
+
 // A report that cannot be written. what() is the German message in UTF-8.
 class BerichtFehler : public std::runtime_error {
 public:
@@ -24,8 +26,11 @@ public:
 // read again for its pages, twice (counting, then painting), and dropped
 // after. `fortschritt` hears (rooms laid out, twice the rooms with a page)
 // and may stop; then the result is empty. Throws BerichtFehler.
+// With `mengen`, a last page "Mengenzusammenstellung" lists the quantities
+// per position of the client's bill.
 std::optional<QByteArray> BerichtPdf(const ProjektSumme& projekt, int nachKomma, const QDate& datum,
-                                     const Fortschritt& fortschritt = {});
+                                     const Fortschritt& fortschritt = {},
+                                     const Mengenermittlung* mengen = nullptr);
 
 // Throws DateiZugriffsFehler when `pfad` is a link or there is something
 // but a regular file: a report never goes through one.
@@ -35,4 +40,5 @@ void BerichtZielPruefen(const QString& pfad);
 // failure leaves an old report byte for byte. False, with nothing written,
 // when `fortschritt` stopped it. Throws BerichtFehler.
 bool BerichtSchreiben(const ProjektSumme& projekt, const QString& pfad, int nachKomma,
-                      const QDate& datum, const Fortschritt& fortschritt = {});
+                      const QDate& datum, const Fortschritt& fortschritt = {},
+                      const Mengenermittlung* mengen = nullptr);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "gaeb/Mengenermittlung.h"
 #include "report/Bericht.h"
 #include "sketch/Dateizugriff.h"
 
@@ -33,10 +34,11 @@ std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner
                                                     const Fortschritt& fortschritt) {
     // Reading a room and laying it out twice take about as long: a third
     // of the steps each.
-    auto projekt =
-        ProjektSummeLesen(projektOrdner, nachKomma, abrechnung, [&](int fertig, int gesamt) {
-            return !fortschritt || fortschritt(fertig, 3 * gesamt);
-        });
+    ProjektMengen mengen(projektOrdner, nachKomma);
+    auto projekt = ProjektSummeLesen(
+        projektOrdner, nachKomma, abrechnung,
+        [&](int fertig, int gesamt) { return !fortschritt || fortschritt(fertig, 3 * gesamt); },
+        mengen.jeRaum());
     if (!projekt)
         return std::nullopt;
     projekt->Name = projektName;
@@ -61,10 +63,13 @@ std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner
 
     const int gelesen = int(projekt->Raeume.size());
     const int ohneSeite = gelesen - projekt->lesbareRaeume();
-    const auto pdf = BerichtPdf(*projekt, nachKomma, datum, [&](int gesetzt, int) {
-        // Rooms that could not be read have no page: their steps count as done.
-        return !fortschritt || fortschritt(gelesen + 2 * ohneSeite + gesetzt, 3 * gelesen);
-    });
+    const auto pdf = BerichtPdf(
+        *projekt, nachKomma, datum,
+        [&](int gesetzt, int) {
+            // Rooms that could not be read have no page: their steps count as done.
+            return !fortschritt || fortschritt(gelesen + 2 * ohneSeite + gesetzt, 3 * gelesen);
+        },
+        mengen.ergebnis());
     if (!pdf)
         return std::nullopt;
     const QByteArray csv = ProjektCsv(*projekt, nachKomma);

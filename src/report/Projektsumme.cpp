@@ -30,7 +30,7 @@ namespace {
 
 // The room's file read and summarized; its error when it cannot be.
 std::unique_ptr<GelesenerRaum> raumLesen(const QString& ordner, ProjektRaum& raum, int nachKomma,
-                                         Abrechnung abrechnung) {
+                                         Abrechnung abrechnung, bool mitZeilen = false) {
     const QString pfad = ordner + raum.Zeile.Datei;
     const QString name = raum.Zeile.Datei;
     auto gelesen = std::make_unique<GelesenerRaum>();
@@ -50,7 +50,7 @@ std::unique_ptr<GelesenerRaum> raumLesen(const QString& ordner, ProjektRaum& rau
         raum.Fehler = fehler.meldung();
         return nullptr;
     }
-    gelesen->Summe = RaumSummeBerechnen(gelesen->Zazore, nachKomma, abrechnung);
+    gelesen->Summe = RaumSummeBerechnen(gelesen->Zazore, nachKomma, abrechnung, mitZeilen);
     return gelesen;
 }
 
@@ -62,8 +62,7 @@ void dazu(double& summe, const std::optional<double>& wert) {
 } // namespace
 
 std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int nachKomma,
-                                              Abrechnung abrechnung,
-                                              const Fortschritt& fortschritt,
+                                              Abrechnung abrechnung, const Fortschritt& fortschritt,
                                               const JeRaum& jeRaum) {
     const QFileInfo info(projektOrdner);
     if (!info.exists())
@@ -86,7 +85,7 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
         raum.Zeile = zeilen[i];
         // Only the figures stay: a project of many large rooms is read one
         // room at a time.
-        if (const auto gelesen = raumLesen(p.Ordner, raum, nachKomma, abrechnung)) {
+        if (const auto gelesen = raumLesen(p.Ordner, raum, nachKomma, abrechnung, bool(jeRaum))) {
             const RaumZahlen& s = raum.Summe.emplace(gelesen->Summe);
             if (s.Flaechen) {
                 dazu(p.Wand, s.Flaechen->Wand);

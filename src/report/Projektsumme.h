@@ -62,7 +62,8 @@ struct GelesenerRaum {
     RaumSumme Summe;
 };
 
-// Called with each room that was read, before its sketch is let go.
+// Called with each room that was read, before its sketch is let go; its
+// summary then has the rows behind the totals (RaumSumme::Zeilen).
 using JeRaum = std::function<void(const ProjektRaum&, const GelesenerRaum&)>;
 
 // Reads every listed file of the folder. A file that cannot be read is a row

@@ -213,11 +213,12 @@ void UmrissBerechnen(const TZazore& z, RaumSumme& s, int nachKomma) {
     s.BodenUngefaehr = true;
 }
 
-RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechnung) {
+RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechnung,
+                             bool mitZeilen) {
     RaumSumme s;
     AufmassSummen flaechen;
     flaechen.Wand = std::nan("");
-    s.Baum = AufmassBerechnen(z, nachKomma, abrechnung, &flaechen, &s.Zeilen);
+    s.Baum = AufmassBerechnen(z, nachKomma, abrechnung, &flaechen, mitZeilen ? &s.Zeilen : nullptr);
     if (!std::isnan(flaechen.Wand))
         s.Flaechen = flaechen;
     UmrissBerechnen(z, s, nachKomma);

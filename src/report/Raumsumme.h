@@ -70,5 +70,7 @@ bool GehoertZumUmriss(const TZazore& zazore, int wand);
 // rectangles of a right-angled one.
 void UmrissBerechnen(const TZazore& zazore, RaumSumme& summe, int nachKomma = 2);
 
+// `mitZeilen`: with the rows behind the tree's totals (Zeilen), which only
+// quantities per position need.
 RaumSumme RaumSummeBerechnen(const TZazore& zazore, int nachKomma,
-                             Abrechnung abrechnung = Abrechnung::Standard);
+                             Abrechnung abrechnung = Abrechnung::Standard, bool mitZeilen = true);

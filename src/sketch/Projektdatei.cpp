@@ -124,9 +124,9 @@ QString dateiAendern(const QString& projektOrdner, const QString& was,
 } // namespace
 
 QString ProjektAbrechnungSchreiben(const QString& projektOrdner, Abrechnung abrechnung) {
-    return dateiAendern(projektOrdner, QStringLiteral("Die Abrechnung"), [abrechnung](QSettings& s) {
-        s.setValue(Schluessel, AbrechnungWort(abrechnung));
-    });
+    return dateiAendern(
+        projektOrdner, QStringLiteral("Die Abrechnung"),
+        [abrechnung](QSettings& s) { s.setValue(Schluessel, AbrechnungWort(abrechnung)); });
 }
 
 ProjektGruppe ProjektGruppeLesen(const QString& projektOrdner, const QString& gruppe) {
