@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Auswahlliste.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -42,4 +44,11 @@ QLabel* AuswahlBeschriftung(QWidget* owner, const QString& text, QWidget* feld) 
     auto* l = new QLabel(text, owner);
     l->setBuddy(feld);
     return l;
+}
+
+void AuswahlKlappliste(QComboBox* liste, int breite) {
+    liste->setMinimumSize(breite, AuswahlKnopfHoehe);
+    // The style's own popup ignores row heights; a plain list view takes them.
+    liste->setView(new QListView(liste));
+    liste->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView::item { min-height: 44px; }"));
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,3 +22,5 @@ QLineEdit* AuswahlNamensfeld(QWidget* owner, std::function<void()> nachTastatur)
 // The caption above a field, which says what goes into it.
 QLabel* AuswahlBeschriftung(QWidget* owner, const QString& text, QWidget* feld);
 QPushButton* AuswahlKnopf(QWidget* owner, const char* name, const QString& text, int breite);
+// A drop-down list as tall as a button, whose opened rows a finger can hit.
+void AuswahlKlappliste(QComboBox* liste, int breite);

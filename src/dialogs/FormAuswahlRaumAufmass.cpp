@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "app/Einstellungen.h"
+#include "dialogs/FormLeistungsverzeichnis.h"
 #include "dialogs/FormTastatur.h"
 #include "dialogs/FormTextBaustein.h"
 #include "dialogs/Modalergebnis.h"
@@ -57,11 +58,17 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     btErstellen = knopf("btErstellen", QStringLiteral("Zazore erstellen"));
     btdelete = knopf("btdelete", QStringLiteral("Zazore löschen"));
     btBericht = knopf("btBericht", QStringLiteral("Bericht"));
+    // Beside "Bericht", half as wide: the column must fit a 692-pixel screen.
+    btBericht->setMinimumWidth(97);
+    btGaeb = AuswahlKnopf(this, "btGaeb", QStringLiteral("GAEB"), 97);
+    btPositionen = knopf("btPositionen", QStringLiteral("Positionen"));
     Button2 = knopf("Button2", QStringLiteral("Ende"));
     connect(btRaumBez, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btRaumBezClick);
     connect(btErstellen, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btErstellenClick);
     connect(btdelete, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btdeleteClick);
     connect(btBericht, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btBerichtClick);
+    connect(btGaeb, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btGaebClick);
+    connect(btPositionen, &QPushButton::clicked, this, &TAuswahlRaumAufmass::btPositionenClick);
     connect(Button2, &QPushButton::clicked, this, [this] { done(Modal::Abort); });
 
     auto* rechts = new QVBoxLayout;
@@ -72,8 +79,14 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     rechts->addSpacing(AuswahlKnopfHoehe / 2);
     rechts->addWidget(btdelete);
     rechts->addSpacing(AuswahlKnopfHoehe / 2);
-    rechts->addWidget(btBericht);
+    rechts->addWidget(btPositionen);
+    auto* ausgabe = new QHBoxLayout;
+    ausgabe->addWidget(btBericht);
+    ausgabe->addWidget(btGaeb);
+    rechts->addLayout(ausgabe);
     rechts->addStretch(1);
+    // Kept apart from "Ende" also when the window is at its smallest.
+    rechts->addSpacing(AuswahlKnopfHoehe / 2);
     rechts->addWidget(Button2);
     auto* haupt = new QHBoxLayout(this);
     haupt->addWidget(StringGrid, 1);
@@ -83,8 +96,10 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     setTabOrder(edBez, btRaumBez);
     setTabOrder(btRaumBez, btErstellen);
     setTabOrder(btErstellen, btdelete);
-    setTabOrder(btdelete, btBericht);
-    setTabOrder(btBericht, Button2);
+    setTabOrder(btdelete, btPositionen);
+    setTabOrder(btPositionen, btBericht);
+    setTabOrder(btBericht, btGaeb);
+    setTabOrder(btGaeb, Button2);
     // The list first, so that the keyboard does not open on its own.
     StringGrid->setFocus();
 
@@ -186,18 +201,16 @@ void TAuswahlRaumAufmass::btRaumBezClick() {
     bausteine.exec();
 }
 
-void TAuswahlRaumAufmass::btBerichtClick() {
-    if (m_ordner.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Eingabefehler"),
-                             NameZulaessig(windowTitle()) ? ProjektVerweisAbgelehnt()
-                                                          : ProjektNameAbgelehnt(),
-                             QMessageBox::Ok);
-        return;
-    }
-    // Shows itself only when a big project takes a while.
-    QProgressDialog fortschritt(QStringLiteral("Der Bericht wird erstellt …"),
-                                QStringLiteral("Abbrechen"), 0, 1, this);
-    fortschritt.setWindowTitle(windowTitle());
+namespace {
+
+// Runs arbitrarily long work over a project's rooms with a progress window
+// that shows itself only when a big project takes a while; an error is
+// shown. Nothing when stopped or failed.
+template <class Arbeit>
+auto mitFortschritt(QWidget* owner, const QString& text, Arbeit arbeit)
+    -> decltype(arbeit(Fortschritt{})) {
+    QProgressDialog fortschritt(text, QStringLiteral("Abbrechen"), 0, 1, owner);
+    fortschritt.setWindowTitle(owner->windowTitle());
     fortschritt.setWindowModality(Qt::WindowModal);
     fortschritt.setMinimumDuration(500);
     const auto melden = [&fortschritt](int fertig, int gesamt) {
@@ -205,20 +218,60 @@ void TAuswahlRaumAufmass::btBerichtClick() {
         fortschritt.setValue(fertig);
         return !fortschritt.wasCanceled();
     };
-    std::optional<BerichtDateien> dateien;
     try {
-        dateien = ProjektBerichtAblegen(
-            m_ordner, windowTitle(), BerichtOrdner(), Einstellungen::nachKommaStellen(),
-            QDate::currentDate(), Einstellungen::abrechnungDesProjekts(windowTitle()), melden);
+        auto ergebnis = arbeit(melden);
+        fortschritt.reset();
+        return ergebnis;
     } catch (const std::runtime_error& fehler) {
         fortschritt.reset();
-        QMessageBox::critical(this, QStringLiteral("Fehler"), QString::fromUtf8(fehler.what()));
-        return;
+        QMessageBox::critical(owner, QStringLiteral("Fehler"), QString::fromUtf8(fehler.what()));
+        return std::nullopt;
     }
-    fortschritt.reset();
-    if (!dateien)
+}
+
+} // namespace
+
+bool TAuswahlRaumAufmass::ordnerDa() {
+    if (!m_ordner.isEmpty())
+        return true;
+    QMessageBox::warning(this, QStringLiteral("Eingabefehler"),
+                         NameZulaessig(windowTitle()) ? ProjektVerweisAbgelehnt()
+                                                      : ProjektNameAbgelehnt(),
+                         QMessageBox::Ok);
+    return false;
+}
+
+void TAuswahlRaumAufmass::btBerichtClick() {
+    if (!ordnerDa())
         return;
-    berichtMelden(*dateien);
+    const auto dateien = mitFortschritt(
+        this, QStringLiteral("Der Bericht wird erstellt …"), [this](const Fortschritt& melden) {
+            return ProjektBerichtAblegen(
+                m_ordner, windowTitle(), BerichtOrdner(), Einstellungen::nachKommaStellen(),
+                QDate::currentDate(), Einstellungen::abrechnungDesProjekts(windowTitle()), melden);
+        });
+    if (dateien)
+        berichtMelden(*dateien);
+}
+
+void TAuswahlRaumAufmass::btGaebClick() {
+    if (!ordnerDa())
+        return;
+    const auto ablage = mitFortschritt(
+        this, QStringLiteral("Die GAEB-Datei wird erstellt …"), [this](const Fortschritt& melden) {
+            return ProjektGaebAblegen(m_ordner, windowTitle(), BerichtOrdner(),
+                                      Einstellungen::nachKommaStellen(),
+                                      Einstellungen::abrechnungDesProjekts(windowTitle()), melden);
+        });
+    if (ablage)
+        gaebMelden(*ablage);
+}
+
+void TAuswahlRaumAufmass::btPositionenClick() {
+    if (!ordnerDa())
+        return;
+    TLeistungsverzeichnis lv(this, windowTitle());
+    lv.exec();
 }
 
 namespace {
@@ -247,26 +300,50 @@ void TAuswahlRaumAufmass::berichtMelden(const BerichtDateien& dateien) {
     fuerFinger(box, font());
     box.exec();
 
-    // Without a viewer the desktop opens nothing and says nothing: say where the files are.
-    QString ohneProgramm;
-    if (box.clickedButton() == oeffnen) {
-        if (!Oeffnen(QUrl::fromLocalFile(dateien.Pdf)))
-            ohneProgramm = QStringLiteral("Kein Programm zum Öffnen von PDF-Dateien gefunden. "
-                                          "Der Bericht liegt in: %1")
-                               .arg(pdf);
-    } else if (box.clickedButton() == ordner) {
-        const QString pfad = QFileInfo(dateien.Pdf).absolutePath();
-        if (!Oeffnen(QUrl::fromLocalFile(pfad)))
-            ohneProgramm = QStringLiteral("Kein Programm zum Öffnen des Ordners gefunden. "
-                                          "Der Bericht liegt in: %1")
-                               .arg(pdf);
-    }
-    if (ohneProgramm.isEmpty())
+    if (box.clickedButton() == oeffnen)
+        anzeigen(dateien.Pdf, QStringLiteral("Bericht"),
+                 QStringLiteral("Kein Programm zum Öffnen von PDF-Dateien gefunden. "
+                                "Der Bericht liegt in: %1")
+                     .arg(pdf));
+    else if (box.clickedButton() == ordner)
+        anzeigen(QFileInfo(dateien.Pdf).absolutePath(), QStringLiteral("Bericht"),
+                 QStringLiteral("Kein Programm zum Öffnen des Ordners gefunden. "
+                                "Der Bericht liegt in: %1")
+                     .arg(pdf));
+}
+
+void TAuswahlRaumAufmass::anzeigen(const QString& pfad, const QString& titel,
+                                   const QString& ohneProgramm) {
+    if (Oeffnen(QUrl::fromLocalFile(pfad)))
         return;
-    QMessageBox hinweis(QMessageBox::Warning, QStringLiteral("Bericht"), ohneProgramm,
-                        QMessageBox::Ok, this);
+    // Without a viewer the desktop opens nothing and says nothing: say where the files are.
+    QMessageBox hinweis(QMessageBox::Warning, titel, ohneProgramm, QMessageBox::Ok, this);
     fuerFinger(hinweis, font());
     hinweis.exec();
+}
+
+void TAuswahlRaumAufmass::gaebMelden(const GaebAblage& ablage) {
+    QString text = QStringLiteral("Die Mengen wurden als GAEB-Datei geschrieben:\n%1")
+                       .arg(QDir::toNativeSeparators(ablage.Pfad));
+    const Mengenermittlung& m = ablage.Mengen;
+    if (!m.NichtZugeordnet.empty())
+        text += QStringLiteral("\n\nKeiner Position zugeordnet: %1")
+                    .arg(MengenArtenText(m.NichtZugeordnet));
+    if (!m.Fehler.isEmpty())
+        text += QStringLiteral("\n\nNicht gelesen:\n%1").arg(m.Fehler.join(u'\n'));
+    QMessageBox box(m.Fehler.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+                    QStringLiteral("GAEB"), text, QMessageBox::NoButton, this);
+    QPushButton* ordner = box.addButton(QStringLiteral("Ordner öffnen"), QMessageBox::ActionRole);
+    QPushButton* schliessen = box.addButton(QStringLiteral("Schließen"), QMessageBox::RejectRole);
+    box.setDefaultButton(schliessen);
+    box.setEscapeButton(schliessen);
+    fuerFinger(box, font());
+    box.exec();
+    if (box.clickedButton() == ordner)
+        anzeigen(QFileInfo(ablage.Pfad).absolutePath(), QStringLiteral("GAEB"),
+                 QStringLiteral("Kein Programm zum Öffnen des Ordners gefunden. "
+                                "Die Datei liegt in: %1")
+                     .arg(QDir::toNativeSeparators(ablage.Pfad)));
 }
 
 void TAuswahlRaumAufmass::done(int ergebnis) {

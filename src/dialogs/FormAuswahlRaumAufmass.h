@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "gaeb/X31.h"
 #include "report/Berichtablage.h"
 #include "sketch/Ablage.h"
 
@@ -38,6 +39,8 @@ public:
     QPushButton* btErstellen;
     QPushButton* btdelete;
     QPushButton* btBericht;
+    QPushButton* btGaeb;
+    QPushButton* btPositionen;
     QPushButton* Button2;
 
     // Hands a file or folder to the desktop; false when no program took it.
@@ -56,6 +59,11 @@ public:
     // Writes the project's report and table into the reports' folder, names
     // both and offers to open the report or its folder.
     void btBerichtClick();
+    // Writes the project's quantities per position of its bill as GAEB X31
+    // into the reports' folder and says what is left without a position.
+    void btGaebClick();
+    // The bill of quantities and which kinds go to which position.
+    void btPositionenClick();
 
 Q_SIGNALS:
     // A sketch was chosen; sent just before the dialog closes.
@@ -69,7 +77,11 @@ protected:
 
 private:
     int gewaehlteZeile() const;
+    bool ordnerDa();
     void berichtMelden(const BerichtDateien& dateien);
+    void gaebMelden(const GaebAblage& ablage);
+    // Hands the file or folder to the desktop; says where it lies when no program took it.
+    void anzeigen(const QString& pfad, const QString& titel, const QString& ohneProgramm);
     void waehlen(const QString& pfad, const QString& datei);
 
     QString m_ordner; // the project folder; empty when it would lead out of the data root

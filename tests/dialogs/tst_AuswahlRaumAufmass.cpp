@@ -18,6 +18,7 @@
 #include "dialogs/FormTastatur.h"
 #include "dialogs/FormTextBaustein.h"
 #include "dialogs/Modalergebnis.h"
+#include "gaeb/Zuordnung.h"
 #include "report/Poppler.h"
 #include "report/Projektsumme.h"
 #include "report/Raeume.h"
@@ -249,6 +250,49 @@ private Q_SLOTS:
         QVERIFY(m.gesehen);
         QCOMPARE(m.titel, QStringLiteral("Fehler"));
         QVERIFY2(m.text.contains(QStringLiteral("Berichte")), qPrintable(m.text));
+    }
+
+    void gaebNebenDemBericht() {
+        dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
+        LvImportieren(ordner(), QStringLiteral(ZR_TESTDATA "/gaeb/malerarbeiten_33.x83"));
+        Zuordnung z;
+        z.Projekt[MengenArt::Wandflaeche] = QStringLiteral("01.0010");
+        QCOMPARE(ZuordnungSchreiben(ordner(), z), QString());
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        const auto m = MeldungBeantworten(QStringLiteral("Schließen"));
+        QTest::mouseClick(d.btGaeb, Qt::LeftButton);
+        QVERIFY(m->gesehen);
+        QCOMPARE(m->titel, QStringLiteral("GAEB"));
+        const QString x31 = m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.x31"));
+        // The file in full, what is left without a position, and the unreadable room.
+        QVERIFY2(m->text.contains(QDir::toNativeSeparators(x31)), qPrintable(m->text));
+        QVERIFY2(m->text.contains(QStringLiteral("Keiner Position zugeordnet: Fensterfläche")),
+                 qPrintable(m->text));
+        QVERIFY2(m->text.contains(QStringLiteral("Nicht gelesen:\nDie Zazore „0030#Kaputt.skz“")),
+                 qPrintable(m->text));
+        QFile datei(x31);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QVERIFY(datei.readAll().contains(R"(RNoPart="0010")"));
+    }
+
+    void gaebOhneLeistungsverzeichnis() {
+        dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        const Meldung m = gemeldet(d.btGaeb);
+        QVERIFY(m.gesehen);
+        QCOMPARE(m.titel, QStringLiteral("Fehler"));
+        QVERIFY(!m.text.isEmpty());
+        QVERIFY(!QFileInfo::exists(m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.x31"))));
+    }
+
+    void knoepfePassenAufKleineSchirme() {
+        dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        // 1310 × 692 less the window's frame and title bar.
+        QVERIFY2(d.minimumSizeHint().height() <= 640,
+                 qPrintable(QString::number(d.minimumSizeHint().height())));
     }
 
     void listeMitNummernAufgefuellt() {

@@ -1,0 +1,224 @@
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Modalhelfer.h"
+#include "dialogs/FormLeistungsverzeichnis.h"
+#include "dialogs/FormPositionAnlegen.h"
+#include "dialogs/Tippsperre.h"
+#include "gaeb/Mengenermittlung.h"
+#include "gaeb/Zuordnung.h"
+#include "quantities/Zahlentext.h"
+#include "report/Raeume.h"
+#include "sketch/Ablage.h"
+#include "sketch/Projektdatei.h"
+
+class TestLeistungsverzeichnis : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_ordner;
+    const QString m_projekt = QStringLiteral("Haus Meier");
+
+    QString ordner() const { return ProjektOrdner(m_projekt); }
+
+    static QString fixture(const char* name) {
+        return QStringLiteral(ZR_TESTDATA "/gaeb/") + QLatin1String(name);
+    }
+
+    static QPushButton* artKnopf(TLeistungsverzeichnis& d, MengenArt art) {
+        return d.btArten[std::size_t(std::ranges::find(AlleMengenArten, art) -
+                                     AlleMengenArten.begin())];
+    }
+
+    static int zeileVon(const TLeistungsverzeichnis& d, const QString& oz) {
+        for (int i = 0; i < d.sgPositionen->rowCount(); ++i) {
+            if (d.sgPositionen->item(i, 0)->text() == oz)
+                return i;
+        }
+        return -1;
+    }
+
+    static QString aufmass(const TLeistungsverzeichnis& d, const QString& oz) {
+        const int zeile = zeileVon(d, oz);
+        return zeile < 0 ? QStringLiteral("fehlt") : d.sgPositionen->item(zeile, 4)->text();
+    }
+
+    // Selects the position and taps the kind's button.
+    static void zuordnen(TLeistungsverzeichnis& d, const QString& oz, MengenArt art) {
+        d.sgPositionen->selectRow(zeileVon(d, oz));
+        QTest::mouseClick(artKnopf(d, art), Qt::LeftButton);
+    }
+
+    static void importieren(TLeistungsverzeichnis& d, const QString& datei) {
+        d.DateiWaehlen = [datei](QWidget*) { return datei; };
+        QTest::mouseClick(d.btImportieren, Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_ordner.isValid());
+        QVERIFY(QDir::setCurrent(m_ordner.path()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_ordner.path());
+    }
+
+    void init() {
+        QDir(m_ordner.filePath(QStringLiteral("Quandrix"))).removeRecursively();
+        dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
+    }
+
+    void importierenUndZuordnen() {
+        // The project's rule, not the standard one, gives the quantities.
+        QCOMPARE(ProjektAbrechnungSchreiben(ordner(), Abrechnung::VobC), QString());
+        TLeistungsverzeichnis d(nullptr, m_projekt);
+        QCOMPARE(d.sgPositionen->rowCount(), 0);
+        QVERIFY(!artKnopf(d, MengenArt::Wandflaeche)->isEnabled());
+
+        importieren(d, fixture("malerarbeiten_33.x83"));
+        QVERIFY2(d.lbDatei->text().contains(QStringLiteral("malerarbeiten_33.x83")),
+                 qPrintable(d.lbDatei->text()));
+        QCOMPARE(d.sgPositionen->rowCount(), 6);
+        const int decken = zeileVon(d, QStringLiteral("01.0020"));
+        QCOMPARE(d.sgPositionen->item(decken, 3)->text(), QStringLiteral("210,500"));
+        QVERIFY(d.sgPositionen->item(decken, 1)->text().startsWith(QStringLiteral("[Eventual]")));
+        QVERIFY(!d.btAnlegen->isEnabled()); // a tender's positions are not typed in
+
+        zuordnen(d, QStringLiteral("01.0010"), MengenArt::Wandflaeche);
+        zuordnen(d, QStringLiteral("01.0030.A"), MengenArt::Umfang);
+        Zuordnung z = ZuordnungLesen(ordner());
+        QCOMPARE(z.Projekt.at(MengenArt::Wandflaeche), QStringLiteral("01.0010"));
+        QCOMPARE(z.Projekt.at(MengenArt::Umfang), QStringLiteral("01.0030.A"));
+        const auto vob =
+            MengenErmitteln(ordner(), *ProjektLvLesen(ordner()), z, 2, Abrechnung::VobC);
+        const auto standard =
+            MengenErmitteln(ordner(), *ProjektLvLesen(ordner()), z, 2, Abrechnung::Standard);
+        QVERIFY(vob->Positionen[0].Menge != standard->Positionen[0].Menge);
+        const QString alle = aufmass(d, QStringLiteral("01.0010"));
+        QCOMPARE(alle, FestText(vob->Positionen[0].Menge, 3));
+        QVERIFY2(d.lbHinweis->text().contains(QStringLiteral("1 Zazore ist nicht lesbar")),
+                 qPrintable(d.lbHinweis->text()));
+
+        // The bathroom sends its walls elsewhere; the project's total is split, not changed.
+        d.cbGeltung->setCurrentIndex(d.cbGeltung->findText(QStringLiteral("0020 Bad")));
+        zuordnen(d, QStringLiteral("02.0020"), MengenArt::Wandflaeche);
+        z = ZuordnungLesen(ordner());
+        QCOMPARE(z.Raeume.at(QStringLiteral("0020")).at(MengenArt::Wandflaeche),
+                 QStringLiteral("02.0020"));
+        QCOMPARE(z.Projekt.at(MengenArt::Wandflaeche), QStringLiteral("01.0010"));
+        const Extended rest = TextZuZahl(aufmass(d, QStringLiteral("01.0010")));
+        const Extended bad = TextZuZahl(aufmass(d, QStringLiteral("02.0020")));
+        QVERIFY(bad > 0);
+        QCOMPARE(FestText(rest + bad, 3), alle);
+        QVERIFY(d.sgPositionen->item(zeileVon(d, QStringLiteral("02.0020")), 5)
+                    ->text()
+                    .contains(QStringLiteral("Wandfläche (0020)")));
+
+        // Assigned to another position for the project, the kind moves there.
+        d.cbGeltung->setCurrentIndex(0);
+        zuordnen(d, QStringLiteral("02.0030"), MengenArt::Wandflaeche);
+        z = ZuordnungLesen(ordner());
+        QCOMPARE(z.Projekt.at(MengenArt::Wandflaeche), QStringLiteral("02.0030"));
+        QCOMPARE(aufmass(d, QStringLiteral("01.0010")), QString());
+        QVERIFY(artKnopf(d, MengenArt::Wandflaeche)->isChecked());
+        // A double tap's second half takes nothing back.
+        QTest::mouseClick(artKnopf(d, MengenArt::Wandflaeche), Qt::LeftButton);
+        QCOMPARE(ZuordnungLesen(ordner()).Projekt.at(MengenArt::Wandflaeche),
+                 QStringLiteral("02.0030"));
+        // Tapped again later, it goes nowhere for the project; the bathroom keeps its own.
+        QTest::qWait(TTippsperre::SperrzeitMs + 50);
+        QTest::mouseClick(artKnopf(d, MengenArt::Wandflaeche), Qt::LeftButton);
+        z = ZuordnungLesen(ordner());
+        QVERIFY(!z.Projekt.contains(MengenArt::Wandflaeche));
+        QVERIFY(z.Raeume.contains(QStringLiteral("0020")));
+    }
+
+    void einheitPasstNicht_data() {
+        QTest::addColumn<QMessageBox::StandardButton>("antwort");
+        QTest::addColumn<bool>("zugeordnet");
+        QTest::newRow("Nein") << QMessageBox::No << false;
+        QTest::newRow("Ja") << QMessageBox::Yes << true;
+    }
+
+    void einheitPasstNicht() {
+        QFETCH(QMessageBox::StandardButton, antwort);
+        QFETCH(bool, zugeordnet);
+        TLeistungsverzeichnis d(nullptr, m_projekt);
+        importieren(d, fixture("malerarbeiten_33.x83"));
+        const auto frage = MeldungBeantworten(antwort);
+        zuordnen(d, QStringLiteral("01.0030.A"), MengenArt::Wandflaeche); // m² to "m"
+        QVERIFY(frage->gesehen);
+        const LvPosition sockel =
+            *PositionSuchen(*ProjektLvLesen(ordner()), QStringLiteral("01.0030.A"));
+        QCOMPARE(frage->text, EinheitFrage(MengenArt::Wandflaeche, sockel));
+        QCOMPARE(frage->vorgabe, QMessageBox::No);
+        QCOMPARE(ZuordnungLesen(ordner()).Projekt.contains(MengenArt::Wandflaeche), zugeordnet);
+        QCOMPARE(artKnopf(d, MengenArt::Wandflaeche)->isChecked(), zugeordnet);
+    }
+
+    void keinLeistungsverzeichnis() {
+        TLeistungsverzeichnis d(nullptr, m_projekt);
+        const auto m = MeldungBeantworten(QMessageBox::Ok);
+        importieren(d, fixture("kein_lv.xml"));
+        QVERIFY(m->gesehen);
+        QCOMPARE(m->text, QStringLiteral("„kein_lv.xml“ ist kein GAEB-Leistungsverzeichnis."));
+        QCOMPARE(ProjektLvDateiName(ordner()), QString());
+        QCOMPARE(d.sgPositionen->rowCount(), 0);
+    }
+
+    void positionenVonHand() {
+        TLeistungsverzeichnis d(nullptr, m_projekt);
+        QVERIFY(d.btAnlegen->isEnabled());
+        const auto anlegen = [&d](const QString& oz, const QString& text, const QString& einheit) {
+            BeiModal<TPositionAnlegen>([=](TPositionAnlegen* e) {
+                e->edOz->setText(oz);
+                e->edKurztext->setText(text);
+                e->cbEinheit->setCurrentText(einheit);
+                QTest::mouseClick(e->btAnlegen, Qt::LeftButton);
+            });
+            QTest::mouseClick(d.btAnlegen, Qt::LeftButton);
+        };
+        anlegen(QStringLiteral("01.0010"), QStringLiteral("Wände streichen"), QStringLiteral("m²"));
+        anlegen(QStringLiteral("01.0020"), QStringLiteral("Sockelleisten"), QStringLiteral("m"));
+        // The same number again, with other zeros, is refused.
+        const auto doppelt = MeldungBeantworten(QMessageBox::Ok);
+        anlegen(QStringLiteral("1.20"), QStringLiteral("nochmal"), QStringLiteral("m"));
+        QVERIFY(doppelt->gesehen);
+        QCOMPARE(doppelt->text, QStringLiteral("Die Position 01.0020 gibt es schon."));
+
+        const std::vector<LvPosition> hand = HandPositionenLesen(ordner());
+        QCOMPARE(hand.size(), std::size_t(2));
+        QCOMPARE(hand[1].Oz, QStringLiteral("01.0020"));
+        QCOMPARE(hand[1].Kurztext, QStringLiteral("Sockelleisten"));
+        QCOMPARE(hand[1].Einheit, QStringLiteral("m"));
+        QCOMPARE(d.sgPositionen->rowCount(), 2);
+
+        zuordnen(d, QStringLiteral("01.0020"), MengenArt::Umfang);
+        QCOMPARE(ZuordnungLesen(ordner()).Projekt.at(MengenArt::Umfang), QStringLiteral("01.0020"));
+        QVERIFY(!aufmass(d, QStringLiteral("01.0020")).isEmpty());
+
+        // Deleting a position takes its kinds back with it.
+        const auto loeschen = MeldungBeantworten(QMessageBox::Yes);
+        QTest::mouseClick(d.btEntfernen, Qt::LeftButton);
+        QVERIFY(loeschen->gesehen);
+        QCOMPARE(HandPositionenLesen(ordner()).size(), std::size_t(1));
+        QVERIFY(ZuordnungLesen(ordner()).leer());
+        QCOMPARE(d.sgPositionen->rowCount(), 1);
+    }
+
+    void passtAufKleineSchirme() {
+        TLeistungsverzeichnis d(nullptr, m_projekt);
+        importieren(d, fixture("malerarbeiten_33.x83"));
+        // 1280 × 800 and 1310 × 692 less the window's frame and title bar.
+        QVERIFY2(d.minimumSizeHint().width() <= 1260 && d.minimumSizeHint().height() <= 640,
+                 qPrintable(QStringLiteral("%1 × %2")
+                                .arg(d.minimumSizeHint().width())
+                                .arg(d.minimumSizeHint().height())));
+    }
+};
+
+QTEST_MAIN(TestLeistungsverzeichnis)
+#include "tst_Leistungsverzeichnis.moc"
