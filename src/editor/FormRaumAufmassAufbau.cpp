@@ -203,6 +203,7 @@ void TRaumAufmass::ControlsAnlegen() {
         b->setEnabled(false);
     Panelnb->hide();
     Disto = DistoUmgebungFuer(this, DistoDateiFilter::Anwendung);
+    Disto.messgeraetZeigen = [this] { MessgeraetZeigen(); };
     connect(btDisto, &QPushButton::clicked, this, [this] {
         // The transfer program types into the focused field: that stays the
         // field the user was in, also after a message box or file dialog.

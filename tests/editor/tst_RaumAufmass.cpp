@@ -10,15 +10,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "app/Einstellungen.h"
 #include "dialogs/FormAbfrageHoehe.h"
+#include "dialogs/FormMessgeraet.h"
+#include "dialogs/Modalhelfer.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
+#include "geraet/Wiedergabe.h"
 
 namespace {
 
@@ -233,18 +238,30 @@ private Q_SLOTS:
         QCOMPARE(datei.readAll(), kaputt);
     }
 
-    void distoKnopfStartetGemerktesProgramm() {
+    // Without DISTO-transfer the button opens the meter dialog, here with the
+    // recorded meter; once the program is known the button starts it.
+    void distoKnopfOhneProgrammZeigtMessgeraet() {
+        qputenv(WiedergabeVariable, ZR_TESTDATA "/messgeraet/rechteck.txt");
         TRaumAufmass f;
         QStringList gestartet;
         f.Disto.programmStarten = [&gestartet](const QString& p) { gestartet << p; };
-        f.Disto.hinweisZeigen = [] {};
-        f.Disto.programmWaehlen = [] { return QStringLiteral(ZR_TESTDATA "/beispiel.skz"); };
-        f.btDisto->click(); // nothing stored: asks, stores and starts
+        QStringList gelistet;
+        const auto gesehen = BeiModal<TMessgeraet>([&gelistet](TMessgeraet* d) {
+            for (int i = 0; i < d->lvGeraete->rowCount(); ++i)
+                gelistet << d->lvGeraete->item(i, 0)->text();
+            d->btSchliessen->click();
+        });
+        f.btDisto->click();
+        qunsetenv(WiedergabeVariable);
+        QVERIFY(*gesehen);
+        QCOMPARE(gelistet, QStringList{QStringLiteral("Wiedergabe")});
+        QVERIFY(gestartet.isEmpty());
+
+        Einstellungen::schreiben(Einstellungen::Disto, QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
+        f.btDisto->click();
         QCOMPARE(gestartet, QStringList{QStringLiteral(ZR_TESTDATA "/beispiel.skz")});
-        f.Disto.programmWaehlen = [] { return QString(); };
-        f.btDisto->click(); // now stored: starts without asking
-        QCOMPARE(gestartet.size(), 2);
         QCOMPARE(f.DistoPfad, QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
+        Einstellungen::schreiben(Einstellungen::Disto, QString());
     }
 
     void dateiArgumentSpeichertBeimEnde() {
