@@ -176,6 +176,10 @@ void TMessgeraet::zustandZeigen() {
 void TMessgeraet::knoepfeSetzen() {
     btSuchen->setEnabled(m_geraet && !m_sucht);
     btAbbrechen->setEnabled(m_sucht);
-    btVerbinden->setEnabled(m_geraet && lvGeraete->currentRow() >= 0);
+    // The meter connected already needs no second tap.
+    const int zeile = lvGeraete->currentRow();
+    btVerbinden->setEnabled(m_geraet && zeile >= 0 && zeile < m_gefunden.size() &&
+                            (m_geraet->verbindung() == Messverbindung::Keine ||
+                             m_gefunden[zeile].Kennung != m_geraet->geraet().Kennung));
     btTrennen->setEnabled(m_geraet && m_geraet->verbindung() != Messverbindung::Keine);
 }

@@ -10,6 +10,7 @@
 
 #include "app/Einstellungen.h"
 #include "device/WiedergabeGeraet.h"
+#include "dialogs/FormAbfrageHoehe.h"
 #include "dialogs/FormMessgeraet.h"
 #include "editor/FormRaumAufmass.h"
 #include "quantities/Zahlentext.h"
@@ -122,9 +123,13 @@ void TRaumAufmass::MessrahmenEmpfangen(Messprofil profil, const QByteArray& byte
 
 void TRaumAufmass::MesswertEintragen(double meter) {
     auto* feld = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    const bool laengenfeld = feld && feld->isVisible() &&
-                             (feld == edLaenge || feld == edBreite || feld == edHoehe ||
-                              feld == edLeibung || feld == edHoeheRaumInZazore);
+    // The room height query opens over a new room, just when the painter
+    // measures the height.
+    const auto* abfrage = feld ? qobject_cast<TAbfrageHoehe*>(feld->window()) : nullptr;
+    const bool laengenfeld =
+        feld && feld->isVisible() &&
+        (feld == edLaenge || feld == edBreite || feld == edHoehe || feld == edLeibung ||
+         feld == edHoeheRaumInZazore || (abfrage && feld == abfrage->edHoehe));
     const QString text = FestText(meter, NachKomma);
     if (!laengenfeld) {
         MessgeraetHinweis(QStringLiteral("Messung %1 m: bitte erst auf die Wand oder das Maßfeld "
@@ -137,7 +142,8 @@ void TRaumAufmass::MesswertEintragen(double meter) {
     for (const QChar c : text)
         tasteSenden(feld, c == u',' ? int(Qt::Key_Comma) : int(Qt::Key_0) + c.digitValue(),
                     QString(c));
-    // With all its decimals the field takes the value itself.
-    if (QApplication::focusWidget() == feld && feld->text() == text)
+    // With all its decimals an editor field takes the value itself; the
+    // query has moved on to "OK" by then, and Enter there confirms it.
+    if ((QApplication::focusWidget() == feld || abfrage) && feld->text() == text)
         tasteSenden(feld, Qt::Key_Return, QStringLiteral("\r"));
 }

@@ -170,6 +170,26 @@ private Q_SLOTS:
                  QColor(0, 0, 255)); // wall 0 is current
     }
 
+    // The query for the room height opens as the painter measures it: the
+    // meter's value goes into its field and is taken as if typed with Enter.
+    void messungInDieHoehenabfrage() {
+        TRaumAufmass f;
+        f.show();
+        f.ZazorenPfad = sketch("0033#Messen");
+        QVERIFY(f.ZazoreOeffnen());
+        QString fokus;
+        naechsterDialog<TAbfrageHoehe>([&f, &fokus](TAbfrageHoehe* d) {
+            if (QTest::qWaitForWindowActive(d) && QApplication::focusWidget())
+                fokus = QApplication::focusWidget()->objectName();
+            f.MesswertEintragen(2.5);
+            if (d->isVisible())
+                d->reject();
+        });
+        f.btRechteck->click();
+        QCOMPARE(fokus, QStringLiteral("edHoehe"));
+        QCOMPARE(f.edRaumHoehe->text(), QStringLiteral("2,50"));
+    }
+
     void leereRaumhoeheFragtErstUndAbbrechenLegtTrotzdemAn() {
         TRaumAufmass f;
         f.show();
