@@ -63,8 +63,9 @@ Messgeraet* TRaumAufmass::MessgeraetHolen(QString* fehlt) {
             connect(m_messgeraet, &Messgeraet::rahmenEmpfangen, this,
                     &TRaumAufmass::MessrahmenEmpfangen);
             connect(m_messgeraet, &Messgeraet::fehler, this,
+                    // In passing: without Bluetooth the editor works on as before.
                     [this](MessgeraetFehler, const QString& text) {
-                        MessgeraetZustand(QStringLiteral("Messgerät: ") + text);
+                        MessgeraetHinweis(QStringLiteral("Messgerät: ") + text);
                     });
         } else {
             qWarning("Messgerät: %s", qUtf8Printable(m_messgeraetFehlt));
