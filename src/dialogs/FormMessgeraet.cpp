@@ -156,6 +156,12 @@ void TMessgeraet::btTrennenClick() {
         {{Einstellungen::Messgeraet, QString()}, {Einstellungen::MessgeraetName, QString()}});
 }
 
+void TMessgeraet::done(int ergebnis) {
+    if (m_sucht && m_geraet)
+        m_geraet->suchenAbbrechen();
+    QDialog::done(ergebnis);
+}
+
 void TMessgeraet::zustandZeigen() {
     QString text;
     if (!m_fehler.isEmpty())

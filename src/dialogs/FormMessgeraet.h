@@ -32,6 +32,8 @@ public:
     void btSuchenClick();
     void btVerbindenClick();
     void btTrennenClick();
+    // A search still running ends with the dialog.
+    void done(int ergebnis) override;
 
 private:
     void gefunden(const GefundenesMessgeraet& geraet);

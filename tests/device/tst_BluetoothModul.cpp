@@ -1,10 +1,10 @@
 // The Bluetooth plugin as the program loads it: found where the build puts
 // it, its meter reached through the interface, and without an adapter a
-// message instead of a search. The program itself does not load Qt Bluetooth.
+// message instead of a search. That the program itself does not load Qt
+// Bluetooth is checked with the update plugin's libraries (tst_UpdateModul).
 
 #include <QBluetoothLocalDevice>
 #include <QPluginLoader>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -49,16 +49,6 @@ private Q_SLOTS:
         geraet->verbinden({u"x"_s, u"kein Gerät"_s, 0});
         QCOMPARE(fehler.size(), 3);
         QCOMPARE(fehler[2][0].value<MessgeraetFehler>(), MessgeraetFehler::Sonstiger);
-    }
-
-    void programmOhneBluetooth() {
-        QProcess ldd;
-        ldd.start(u"ldd"_s, {QStringLiteral(ZR_ZIMMERRISS_EXE)});
-        if (!ldd.waitForFinished(10000) || ldd.exitCode() != 0)
-            QSKIP("ldd not available");
-        const QString liste = QString::fromLocal8Bit(ldd.readAllStandardOutput());
-        QVERIFY(liste.contains(u"libQt6Widgets"_s));
-        QVERIFY(!liste.contains(u"Bluetooth"_s));
     }
 };
 

@@ -85,6 +85,12 @@ private Q_SLOTS:
         QVERIFY(!d.btAbbrechen->isEnabled());
         QVERIFY(d.btSuchen->isEnabled());
         QCOMPARE(d.lvGeraete->rowCount(), 2); // what was found stays to choose from
+        // Searching again starts afresh; closing the dialog ends the search.
+        d.btSuchen->click();
+        QCOMPARE(g.suchen_, 2);
+        QCOMPARE(d.lvGeraete->rowCount(), 0);
+        d.btSchliessen->click();
+        QCOMPARE(g.abgebrochen, 2);
     }
 
     // "Verbinden" connects the chosen meter and remembers it for the next
