@@ -74,14 +74,3 @@ public:
 
 #define ZR_MESSGERAET_FABRIK_IID "de.zimmerriss.MessgeraetFabrik/1"
 Q_DECLARE_INTERFACE(MessgeraetFabrik, ZR_MESSGERAET_FABRIK_IID)
-
-namespace MessgeraetModul {
-
-// The Bluetooth plugin's meter, the plugin loaded on first use; nullptr when
-// it does not load, with the reason in fehler.
-Messgeraet* bluetooth(QObject* parent, QString* fehler);
-
-} // namespace MessgeraetModul
-
-// The text the editor shows for a state, "Messgerät: GLM 50 verbunden".
-QString VerbindungsText(Messverbindung verbindung, const QString& name);

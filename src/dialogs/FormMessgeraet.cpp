@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/Einstellungen.h"
+#include "device/MessgeraetModul.h"
 #include "dialogs/Auswahlliste.h"
 
 QString SignalText(int dbm) {
@@ -169,7 +170,7 @@ void TMessgeraet::zustandZeigen() {
     else if (!m_geraet)
         text = QStringLiteral("Kein Messgerät verfügbar.");
     else if (m_geraet->verbindung() != Messverbindung::Keine)
-        text = VerbindungsText(m_geraet->verbindung(), m_geraet->geraet().Name)
+        text = MessverbindungText(m_geraet->verbindung(), m_geraet->geraet().Name)
                    .section(QStringLiteral(": "), 1);
     else if (m_sucht)
         text = QStringLiteral("Suche Messgeräte … Bitte das Messgerät einschalten.");

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/Einstellungen.h"
+#include "device/MessgeraetModul.h"
 #include "device/WiedergabeGeraet.h"
 #include "dialogs/FormAbfrageHoehe.h"
 #include "dialogs/FormMessgeraet.h"
@@ -58,7 +59,7 @@ Messgeraet* TRaumAufmass::MessgeraetHolen(QString* fehlt) {
             m_messgeraet = MessgeraetModul::bluetooth(this, &m_messgeraetFehlt);
         if (m_messgeraet) {
             connect(m_messgeraet, &Messgeraet::verbindungGeaendert, this, [this](Messverbindung v) {
-                MessgeraetZustand(VerbindungsText(v, m_messgeraet->geraet().Name));
+                MessgeraetZustand(MessverbindungText(v, m_messgeraet->geraet().Name));
             });
             connect(m_messgeraet, &Messgeraet::rahmenEmpfangen, this,
                     &TRaumAufmass::MessrahmenEmpfangen);
