@@ -83,8 +83,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so the library scan cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# Bluetooth goes through the BlueZ daemon; without it the program runs on
+# Laser meters go through the BlueZ daemon; without it the program runs on
 # and the meter dialog says no adapter was found.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bluez")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n, bluez")
 include(CPack)
