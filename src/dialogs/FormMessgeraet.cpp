@@ -36,6 +36,7 @@ TMessgeraet::TMessgeraet(QWidget* owner, Messgeraet* geraet, const QString& fehl
     lbZustand = new QLabel(this);
     lbZustand->setObjectName(QStringLiteral("lbZustand"));
     lbZustand->setWordWrap(true);
+    lbZustand->setTextFormat(Qt::PlainText); // a meter's name is its own text
     lbZustand->setMinimumHeight(AuswahlKnopfHoehe);
     pbSuche = new QProgressBar(this);
     pbSuche->setObjectName(QStringLiteral("pbSuche"));

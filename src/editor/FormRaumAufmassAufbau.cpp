@@ -288,6 +288,8 @@ void TRaumAufmass::ControlsAnlegen() {
     // Beside the check box, out of the way of every finger.
     lbMessgeraet =
         beschriftung(QString(), QRect(600, Leiste + TouchHoehe + 2, 620, KastenHoehe), true);
+    // It names the meter as the meter names itself: never read as markup.
+    lbMessgeraet->setTextFormat(Qt::PlainText);
     lbMessgeraet->hide();
     Button3 = knopf(QStringLiteral("+"), QRect(x, Leiste, TouchHoehe, TouchHoehe), true);
     Button4 = knopf(QStringLiteral("-"), QRect(x, Leiste, TouchHoehe, TouchHoehe), true);
