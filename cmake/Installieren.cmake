@@ -5,7 +5,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS zimmerriss aufmass RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS zimmerriss-update LIBRARY DESTINATION ${ZR_UPDATE_MODUL_ZIEL})
+install(TARGETS zimmerriss-update zimmerriss-bluetooth LIBRARY DESTINATION ${ZR_MODUL_ZIEL})
 
 set(ZR_SHARE ${CMAKE_CURRENT_SOURCE_DIR}/share)
 install(FILES ${ZR_SHARE}/zimmerriss.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -83,5 +83,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so the library scan cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n")
+# Laser meters go through the BlueZ daemon; without it the program runs on
+# and the meter dialog says no adapter was found.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n, bluez")
 include(CPack)

@@ -8,7 +8,7 @@ ZR_BUILD="${ZR_BUILD:-$ZR_ROOT/build}"
 
 ZR_PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-connectivity-dev
     libgtest-dev googletest
     fonts-dejavu-core qt6-translations-l10n
     libcurl4-openssl-dev libsodium-dev qtkeychain-qt6-dev libxcb1-dev

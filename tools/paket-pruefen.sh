@@ -29,7 +29,7 @@ for feld in "Package: zimmerriss" "Version: $version" "Section: misc" "Maintaine
     grep -q "^ $feld" <<<"$info" || fehler "Feld fehlt: $feld"
 done
 depends="$(dpkg-deb --field "$deb" Depends)"
-for paket in libqt6widgets6 libsodium23 libcurl4 qt6-qpa-plugins; do
+for paket in libqt6widgets6 libsodium23 libcurl4 libqt6bluetooth6 qt6-qpa-plugins; do
     grep -q "$paket" <<<"$depends" || fehler "Abhängigkeit fehlt: $paket ($depends)"
 done
 
@@ -64,9 +64,11 @@ if [ "$status" -ne 0 ] || grep -q '^E: ' <<<"$befund"; then
     fehler "lintian meldet Fehler (Status $status)"
 fi
 
-# The update plugin in a folder of the program's own, where it looks for it.
-grep -qE '^\./usr/lib/(.+/)?zimmerriss/zimmerriss-update\.so$' <<<"$inhalt" ||
-    fehler "nicht im Paket: zimmerriss-update.so"
+# The plugins in a folder of the program's own, where it looks for them.
+for modul in zimmerriss-update zimmerriss-bluetooth; do
+    grep -qE "^\./usr/lib/(.+/)?zimmerriss/$modul\.so\$" <<<"$inhalt" ||
+        fehler "nicht im Paket: $modul.so"
+done
 # The signing tool is for releases only, and no key of any kind travels along.
 if grep -E 'signieren|schluessel|\.key$|tests?/' <<<"$inhalt"; then
     fehler "gehört nicht ins Paket"
@@ -86,12 +88,14 @@ update-mime-database "$share/mime" 2>/dev/null
     fehler "aufmass --version"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$wurzel/usr/bin/zimmerriss" --version |
     grep -qx "Zimmerriss $version" || fehler "zimmerriss --version"
-# The update code's libraries are the plugin's, not loaded at every start.
+# The plugins' libraries are theirs, not loaded at every start.
 bibliotheken="$(ldd "$wurzel/usr/bin/zimmerriss")"
-if grep -E 'libcurl|libsodium|keychain' <<<"$bibliotheken"; then
-    fehler "zimmerriss lädt die Bibliotheken des Update-Moduls"
+if grep -E 'libcurl|libsodium|keychain|Bluetooth' <<<"$bibliotheken"; then
+    fehler "zimmerriss lädt die Bibliotheken eines Moduls"
 fi
-ordner="$(sed -n 's/^ZR_UPDATE_MODUL_ORDNER:INTERNAL=//p' CMakeCache.txt)"
-[ -f "$wurzel/usr/bin/$ordner/zimmerriss-update.so" ] ||
-    fehler "zimmerriss findet das Update-Modul nicht in /usr/bin/$ordner"
+ordner="$(sed -n 's/^ZR_MODUL_ORDNER:INTERNAL=//p' CMakeCache.txt)"
+for modul in zimmerriss-update zimmerriss-bluetooth; do
+    [ -f "$wurzel/usr/bin/$ordner/$modul.so" ] ||
+        fehler "zimmerriss findet $modul.so nicht in /usr/bin/$ordner"
+done
 echo "Paket geprüft: $ZR_BUILD/$deb"

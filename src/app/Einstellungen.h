@@ -16,6 +16,10 @@ inline const QString NachKomma = QStringLiteral("NachKomma");
 inline const QString AutoDisto = QStringLiteral("AutoDisto");
 inline const QString OpenDisto = QStringLiteral("OpenDisto");
 inline const QString Disto = QStringLiteral("Disto");
+// The laser meter last connected (its Bluetooth address) and its name;
+// empty once the user let it go.
+inline const QString Messgeraet = QStringLiteral("Messgeraet");
+inline const QString MessgeraetName = QStringLiteral("MessgeraetName");
 
 // The update server. Its password lives in the user's keyring, never here.
 inline const QString UpdateHost = QStringLiteral("UpdateHost");         // name or address[:port]

@@ -1,50 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/UpdateModul.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QPluginLoader>
+
+#include "app/Modul.h"
 
 namespace UpdateModul {
 
 namespace {
-
-#ifdef Q_OS_WIN
-const QString DateiName = QStringLiteral("zimmerriss-update.dll");
-#else
-const QString DateiName = QStringLiteral("zimmerriss-update.so");
-#endif
-
+const QString Name = QStringLiteral("zimmerriss-update");
 } // namespace
 
 QStringList Orte(const QString& programmOrdner) {
-    const QDir ordner(programmOrdner);
-    return {
-        ordner.filePath(DateiName),
-        QDir::cleanPath(ordner.filePath(QStringLiteral(ZR_UPDATE_MODUL_ORDNER "/") + DateiName))};
+    return Modul::Orte(programmOrdner, Name);
 }
 
 UpdateSchnittstelle* laden(QString* fehler) {
-    static UpdateSchnittstelle* geladen = nullptr;
-    static QString grund;
-    if (!geladen && grund.isEmpty()) {
-        for (const QString& ort : Orte(QCoreApplication::applicationDirPath())) {
-            if (!QFileInfo(ort).isFile())
-                continue;
-            QPluginLoader lader(ort);
-            geladen = qobject_cast<UpdateSchnittstelle*>(lader.instance());
-            if (!geladen)
-                grund = lader.errorString();
-            break;
-        }
-        if (!geladen && grund.isEmpty())
-            grund = QStringLiteral("%1 nicht gefunden").arg(DateiName);
-    }
-    if (fehler)
-        *fehler = grund;
-    return geladen;
+    QObject* instanz = Modul::laden(Name, fehler);
+    auto* modul = qobject_cast<UpdateSchnittstelle*>(instanz);
+    if (instanz && !modul && fehler)
+        *fehler = QStringLiteral("%1 ist kein Update-Modul").arg(Modul::DateiName(Name));
+    return modul;
 }
 
 UpdateErgebnis CheckZeigen(QWidget* owner) {

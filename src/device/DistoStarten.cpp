@@ -74,16 +74,11 @@ DistoUmgebung DistoUmgebungFuer(QWidget* besitzer, DistoDateiFilter filter) {
 
 QString DistoStarten(const DistoUmgebung& umgebung) {
     const QString gespeichert = Einstellungen::lesen(Einstellungen::Disto);
-    if (DistoProgrammVorhanden(gespeichert)) {
+    if (DistoProgrammVorhanden(gespeichert))
         starten(umgebung, gespeichert);
-        return gespeichert;
-    }
-    const QString gewaehlt = programmErfragen(umgebung);
-    if (gewaehlt.isEmpty())
-        return gespeichert;
-    Einstellungen::schreiben(Einstellungen::Disto, gewaehlt);
-    starten(umgebung, gewaehlt);
-    return gewaehlt;
+    else if (umgebung.messgeraetZeigen)
+        umgebung.messgeraetZeigen();
+    return gespeichert;
 }
 
 void DistoVerbindungSchalten(bool angehakt, const QString& gemerkterZustand,

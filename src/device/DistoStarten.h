@@ -21,6 +21,8 @@ struct DistoUmgebung {
     // The file dialog: the chosen program file, empty when cancelled.
     std::function<QString()> programmWaehlen;
     std::function<void(const QString&)> programmStarten = DistoProgrammStarten;
+    // Without DISTO-transfer the button opens the "Messgerät" dialog instead.
+    std::function<void()> messgeraetZeigen;
 };
 
 enum class DistoDateiFilter {
@@ -39,9 +41,10 @@ void DistoDateiDialogEinrichten(QFileDialog& dialog, DistoDateiFilter filter);
 bool DistoProgrammVorhanden(const QString& pfad);
 
 // Starts DISTO-transfer from the stored path "Disto"; without a program file
-// there, asks the user for one, stores it and starts it (a cancelled choice
-// stores and starts nothing). Returns the path last read or chosen, for the
-// caller to keep. The caller then puts the focus where the values belong.
+// there (always where the program does not exist, as on Linux) the meter
+// dialog opens instead. The program file is chosen with the project
+// selection's "Verbindung mit Disto". Returns the stored path, for the caller
+// to keep. The caller then puts the focus where the values belong.
 QString DistoStarten(const DistoUmgebung& umgebung);
 
 // The box "Verbindung mit Disto" of the project selection was ticked or cleared.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks for the room height when a floor-plan template is laid out and the
-// height is still empty. Touch-first: a keypad of its own, and a key that
-// starts DISTO-transfer so the distance meter can type the value in.
+// height is still empty. Touch-first: a keypad of its own, and a key for the
+// distance meter (DISTO-transfer or the meter dialog); a measurement arriving
+// goes into the field.
 
 #include <QDialog>
 
@@ -31,7 +32,8 @@ public:
 
     TZiffernblock* Panelnb; // its arithmetic keys are disabled here
 
-    // How btDisto finds and starts DISTO-transfer; the file dialog has no filter.
+    // How btDisto starts DISTO-transfer, or without it opens the meter dialog
+    // (the editor sets that).
     DistoUmgebung Disto;
 
 protected:

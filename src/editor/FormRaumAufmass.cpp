@@ -305,6 +305,7 @@ void TRaumAufmass::RaumhoeheAbfragen() {
     if (!edRaumHoehe->text().isEmpty() || HoeheNichtErinnern)
         return;
     TAbfrageHoehe abfrage(this, NachKomma);
+    abfrage.Disto.messgeraetZeigen = Disto.messgeraetZeigen;
     if (abfrage.exec() != QDialog::Accepted)
         return;
     RaumHoeheZeigen(abfrage.edHoehe->text());

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "device/DistoStarten.h"
+#include "device/Messgeraet.h"
 #include "geometry/Geometrie.h"
-#include "geraet/Wiedergabe.h"
 #include "quantities/Aufmass.h"
 #include "quantities/Wertebereich.h"
 #include "sketch/Dateistand.h"
@@ -197,7 +197,13 @@ public:
     // One frame as the meter sent it; a bad one is dropped and counted.
     void MessrahmenEmpfangen(Messprofil profil, const QByteArray& bytes);
     QLabel* lbMessgeraet = nullptr; // the meter's state, shown while one is in use
-    Verlauf ZazorenVerlauf;         // the steps of the open sketch
+    // The meter of this run, made at its first use: the recorded one when
+    // ZR_MESSGERAET_WIEDERGABE is set, else the Bluetooth plugin's; nullptr
+    // (the reason in fehlt) when that does not load.
+    Messgeraet* MessgeraetHolen(QString* fehlt = nullptr);
+    // The "Messgerät" dialog, opened by btDisto where DISTO-transfer is not installed.
+    void MessgeraetZeigen();
+    Verlauf ZazorenVerlauf; // the steps of the open sketch
 
     // Controls, named as the user knows them.
     TZeichenflaeche* PaintBox1 = nullptr; // the drawing area showing ZazorenBitmap
@@ -335,15 +341,13 @@ private:
     std::optional<QString> NeueZazoreDaneben();
 
     void MessgeraetVerbinden();
-    void WiedergabeWeiter();
     void MessgeraetZustand(const QString& text);
     void MessgeraetHinweis(const QString& text);
 
     std::vector<Anker> m_anker;
-    // The recorded meter's frames and how far it has played them.
-    std::vector<WiedergabeRahmen> m_wiedergabe;
-    std::size_t m_wiedergabeStelle = 0;
-    bool m_messgeraetVerbunden = false;
+    Messgeraet* m_messgeraet = nullptr;
+    QString m_messgeraetFehlt;          // why there is none
+    bool m_messgeraetVerbunden = false; // connected once when the first sketch opened
     Messleser m_distoLeser{Messprofil::Disto};
     Messleser m_glmLeser{Messprofil::Glm};
     QString m_messgeraetZustand;

@@ -203,6 +203,7 @@ void TRaumAufmass::ControlsAnlegen() {
         b->setEnabled(false);
     Panelnb->hide();
     Disto = DistoUmgebungFuer(this, DistoDateiFilter::Anwendung);
+    Disto.messgeraetZeigen = [this] { MessgeraetZeigen(); };
     connect(btDisto, &QPushButton::clicked, this, [this] {
         // The transfer program types into the focused field: that stays the
         // field the user was in, also after a message box or file dialog.
@@ -287,6 +288,8 @@ void TRaumAufmass::ControlsAnlegen() {
     // Beside the check box, out of the way of every finger.
     lbMessgeraet =
         beschriftung(QString(), QRect(600, Leiste + TouchHoehe + 2, 620, KastenHoehe), true);
+    // It names the meter as the meter names itself: never read as markup.
+    lbMessgeraet->setTextFormat(Qt::PlainText);
     lbMessgeraet->hide();
     Button3 = knopf(QStringLiteral("+"), QRect(x, Leiste, TouchHoehe, TouchHoehe), true);
     Button4 = knopf(QStringLiteral("-"), QRect(x, Leiste, TouchHoehe, TouchHoehe), true);

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The laser meter in the editor: where a measurement goes, the meter's state,
-// and the recorded meter that stands in for one in tests and demonstrations.
+// The laser meter in the editor: which meter, its state, where a measurement goes.
 
 #include <QApplication>
 #include <QFile>
@@ -9,9 +8,13 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "app/Einstellungen.h"
+#include "device/MessgeraetModul.h"
+#include "device/WiedergabeGeraet.h"
+#include "dialogs/FormAbfrageHoehe.h"
+#include "dialogs/FormMessgeraet.h"
 #include "editor/FormRaumAufmass.h"
 #include "quantities/Zahlentext.h"
-#include "sketch/Dateizugriff.h"
 
 namespace {
 
@@ -47,40 +50,63 @@ void TRaumAufmass::MessgeraetHinweis(const QString& text) {
     });
 }
 
-void TRaumAufmass::MessgeraetVerbinden() {
-    const QByteArray datei = qgetenv(WiedergabeVariable);
-    if (datei.isEmpty() || m_messgeraetVerbunden)
-        return;
-    m_messgeraetVerbunden = true;
-    QString fehler;
-    try {
-        if (const auto bytes = DateiLesen(QFile::decodeName(datei))) {
-            if (auto rahmen = WiedergabeLesen(*bytes, fehler))
-                m_wiedergabe = std::move(*rahmen);
+Messgeraet* TRaumAufmass::MessgeraetHolen(QString* fehlt) {
+    if (!m_messgeraet && m_messgeraetFehlt.isEmpty()) {
+        const QByteArray datei = qgetenv(WiedergabeVariable);
+        if (!datei.isEmpty())
+            m_messgeraet = new TWiedergabeGeraet(QFile::decodeName(datei), this);
+        else
+            m_messgeraet = MessgeraetModul::bluetooth(this, &m_messgeraetFehlt);
+        if (m_messgeraet) {
+            connect(m_messgeraet, &Messgeraet::verbindungGeaendert, this, [this](Messverbindung v) {
+                MessgeraetZustand(MessverbindungText(v, m_messgeraet->geraet().Name));
+            });
+            connect(m_messgeraet, &Messgeraet::rahmenEmpfangen, this,
+                    &TRaumAufmass::MessrahmenEmpfangen);
+            connect(m_messgeraet, &Messgeraet::fehler, this,
+                    // In passing: without Bluetooth the editor works on as before.
+                    [this](MessgeraetFehler, const QString& text) {
+                        MessgeraetHinweis(QStringLiteral("Messgerät: ") + text);
+                    });
         } else {
-            fehler = QStringLiteral("Die Datei fehlt.");
+            qWarning("Messgerät: %s", qUtf8Printable(m_messgeraetFehlt));
         }
-    } catch (const DateiZugriffsFehler& e) {
-        fehler = e.grund();
     }
-    if (!fehler.isEmpty()) {
-        MessgeraetZustand(QStringLiteral("Messgerät: Wiedergabe nicht lesbar. ") + fehler);
-        return;
-    }
-    MessgeraetZustand(QStringLiteral("Messgerät: Wiedergabe verbunden"));
-    WiedergabeWeiter();
+    if (fehlt)
+        *fehlt = m_messgeraetFehlt;
+    return m_messgeraet;
 }
 
-void TRaumAufmass::WiedergabeWeiter() {
-    if (m_wiedergabeStelle >= m_wiedergabe.size()) {
-        MessgeraetZustand(QStringLiteral("Messgerät: Wiedergabe beendet"));
+void TRaumAufmass::MessgeraetZeigen() {
+    QString fehlt;
+    Messgeraet* geraet = MessgeraetHolen(&fehlt);
+    // Over the room height query when its button asked for it.
+    QWidget* owner = QApplication::activeModalWidget();
+    TMessgeraet dialog(
+        owner ? owner : this, geraet,
+        QStringLiteral("Die Bluetooth-Anbindung ist nicht installiert (%1).").arg(fehlt));
+    dialog.exec();
+}
+
+// The recorded meter at once; a real one only when one was connected before,
+// so that without a meter no Bluetooth code is loaded.
+void TRaumAufmass::MessgeraetVerbinden() {
+    if (m_messgeraetVerbunden)
         return;
+    m_messgeraetVerbunden = true;
+    GefundenesMessgeraet geraet;
+    if (!qgetenv(WiedergabeVariable).isEmpty()) {
+        geraet = TWiedergabeGeraet::Eintrag();
+    } else {
+        geraet.Kennung = Einstellungen::lesen(Einstellungen::Messgeraet);
+        geraet.Name = Einstellungen::lesen(Einstellungen::MessgeraetName);
+        if (geraet.Kennung.isEmpty())
+            return;
+        if (geraet.Name.isEmpty())
+            geraet.Name = geraet.Kennung;
     }
-    QTimer::singleShot(m_wiedergabe[m_wiedergabeStelle].VerzoegerungMs, this, [this] {
-        const WiedergabeRahmen rahmen = m_wiedergabe[m_wiedergabeStelle++];
-        MessrahmenEmpfangen(rahmen.Profil, rahmen.Bytes);
-        WiedergabeWeiter();
-    });
+    if (Messgeraet* m = MessgeraetHolen())
+        m->verbinden(geraet);
 }
 
 void TRaumAufmass::MessrahmenEmpfangen(Messprofil profil, const QByteArray& bytes) {
@@ -99,9 +125,13 @@ void TRaumAufmass::MessrahmenEmpfangen(Messprofil profil, const QByteArray& byte
 
 void TRaumAufmass::MesswertEintragen(double meter) {
     auto* feld = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    const bool laengenfeld = feld && feld->isVisible() &&
-                             (feld == edLaenge || feld == edBreite || feld == edHoehe ||
-                              feld == edLeibung || feld == edHoeheRaumInZazore);
+    // The room height query opens over a new room, just when the painter
+    // measures the height.
+    const auto* abfrage = feld ? qobject_cast<TAbfrageHoehe*>(feld->window()) : nullptr;
+    const bool laengenfeld =
+        feld && feld->isVisible() &&
+        (feld == edLaenge || feld == edBreite || feld == edHoehe || feld == edLeibung ||
+         feld == edHoeheRaumInZazore || (abfrage && feld == abfrage->edHoehe));
     const QString text = FestText(meter, NachKomma);
     if (!laengenfeld) {
         MessgeraetHinweis(QStringLiteral("Messung %1 m: bitte erst auf die Wand oder das Maßfeld "
@@ -114,7 +144,8 @@ void TRaumAufmass::MesswertEintragen(double meter) {
     for (const QChar c : text)
         tasteSenden(feld, c == u',' ? int(Qt::Key_Comma) : int(Qt::Key_0) + c.digitValue(),
                     QString(c));
-    // With all its decimals the field takes the value itself.
-    if (QApplication::focusWidget() == feld && feld->text() == text)
+    // With all its decimals an editor field takes the value itself; the
+    // query has moved on to "OK" by then, and Enter there confirms it.
+    if ((QApplication::focusWidget() == feld || abfrage) && feld->text() == text)
         tasteSenden(feld, Qt::Key_Return, QStringLiteral("\r"));
 }

@@ -19,7 +19,9 @@ std::optional<std::vector<WiedergabeRahmen>> WiedergabeLesen(const QByteArray& t
         WiedergabeRahmen r;
         r.VerzoegerungMs = teile.size() >= 2 ? teile[0].toInt(&zahl) : 0;
         const QByteArray profil = teile.size() >= 2 ? teile[1].toLower() : QByteArray();
-        if (profil == "disto" || profil == "glm")
+        if (profil == "getrennt" && teile.size() == 2)
+            r.Getrennt = true;
+        else if (profil == "disto" || profil == "glm")
             r.Profil = profil == "glm" ? Messprofil::Glm : Messprofil::Disto;
         else
             zahl = false;
@@ -33,7 +35,8 @@ std::optional<std::vector<WiedergabeRahmen>> WiedergabeLesen(const QByteArray& t
         }
         if (!zahl || r.VerzoegerungMs < 0) {
             fehler = QStringLiteral("Zeile %1 der Wiedergabe ist nicht „Millisekunden Profil "
-                                    "Bytes“ (Profil disto oder glm, Bytes hexadezimal).")
+                                    "Bytes“ (Profil disto oder glm, Bytes hexadezimal) oder "
+                                    "„Millisekunden getrennt“.")
                          .arg(nummer);
             return std::nullopt;
         }

@@ -2,8 +2,10 @@
 #pragma once
 // A recorded meter for tests and demonstrations: a text file of frames, one
 // a line, "1500 glm C0 55 10 06 …": the delay in milliseconds after the frame
-// before, the profile ("disto" or "glm") and the frame's bytes in hex. Empty
-// lines and lines beginning with "#" are skipped.
+// before, the profile ("disto" or "glm") and the frame's bytes in hex. A line
+// "2000 getrennt" is the link dropping, as when the meter sleeps; the next
+// frame comes over the link made again. Empty lines and lines beginning with
+// "#" are skipped.
 
 #include <QByteArray>
 #include <QString>
@@ -20,6 +22,7 @@ struct WiedergabeRahmen {
     int VerzoegerungMs = 0;
     Messprofil Profil = Messprofil::Disto;
     QByteArray Bytes;
+    bool Getrennt = false; // the link drops here; no frame
 };
 
 // The frames of the file's text; nothing, with `fehler` naming the line,

@@ -47,7 +47,7 @@ private Q_SLOTS:
         QCOMPARE(gezeigt, u"UpdateCheck"_s);
     }
 
-    // The update code's libraries are not loaded at every start.
+    // The plugins' libraries (update code, Bluetooth) are not loaded at every start.
     void programmOhneUpdateBibliotheken() {
         QProcess ldd;
         ldd.start(u"ldd"_s, {QStringLiteral(ZR_ZIMMERRISS_EXE)});
@@ -55,7 +55,7 @@ private Q_SLOTS:
             QSKIP("ldd not available");
         const QString liste = QString::fromLocal8Bit(ldd.readAllStandardOutput());
         QVERIFY(liste.contains(u"libQt6Widgets"_s));
-        for (const QString& name : {u"libcurl"_s, u"libsodium"_s, u"keychain"_s})
+        for (const QString& name : {u"libcurl"_s, u"libsodium"_s, u"keychain"_s, u"Bluetooth"_s})
             QVERIFY2(!liste.contains(name), qPrintable(name));
     }
 };

@@ -90,17 +90,32 @@ private Q_SLOTS:
         QCOMPARE(m.hinweise + m.wahlen, 0);
     }
 
-    void ohneProgrammFragenSpeichernStarten_data() {
+    // Without the program the button opens the meter dialog; nothing is
+    // asked, started or written.
+    void ohneProgrammMessgeraet_data() {
         QTest::addColumn<QString>("gespeichert");
         QTest::newRow("nichts") << QString();
         QTest::newRow("verschwunden") << m_ordner.filePath(QStringLiteral("weg.exe"));
         QTest::newRow("Ordner") << m_ordner.path();
     }
-    void ohneProgrammFragenSpeichernStarten() {
+    void ohneProgrammMessgeraet() {
         QFETCH(QString, gespeichert);
         if (!gespeichert.isEmpty())
             Einstellungen::schreiben(Einstellungen::Disto, gespeichert);
-        // The real message box, the file dialog answered here.
+        Mitschrift m;
+        DistoUmgebung u = m.umgebung(m_programm);
+        int gezeigt = 0;
+        u.messgeraetZeigen = [&gezeigt] { ++gezeigt; };
+        QCOMPARE(DistoStarten(u), gespeichert);
+        QCOMPARE(gezeigt, 1);
+        QCOMPARE(m.hinweise + m.wahlen, 0);
+        QVERIFY(m.gestartet.isEmpty());
+        QCOMPARE(wert(Einstellungen::Disto), gespeichert);
+    }
+
+    // Ticking "Verbindung mit Disto" without a program: the real message box,
+    // the file dialog answered here; the next start of the button needs no question.
+    void ankreuzenFragtSpeichertStartet() {
         DistoUmgebung u = DistoUmgebungFuer(nullptr, DistoDateiFilter::Keiner);
         int wahlen = 0;
         u.programmWaehlen = [&] {
@@ -109,7 +124,7 @@ private Q_SLOTS:
         };
         MeldungBeantworten meldung;
         meldung.abwarten();
-        QCOMPARE(DistoStarten(u), m_programm);
+        DistoVerbindungSchalten(true, QStringLiteral("1"), u);
         QVERIFY(meldung.gesehen);
         QCOMPARE(meldung.titel, QStringLiteral("DISTO-transfer"));
         QCOMPARE(meldung.text, QStringLiteral("Bitte wählen Sie die DISTO-transfer Anwendung aus"));
@@ -118,25 +133,10 @@ private Q_SLOTS:
         QCOMPARE(wert(Einstellungen::Disto), m_programm);
         QTRY_VERIFY(QFile::exists(m_marke));
 
-        // The next start needs no question.
         Mitschrift m;
         QCOMPARE(DistoStarten(m.umgebung(QString())), m_programm);
         QCOMPARE(m.hinweise + m.wahlen, 0);
         QCOMPARE(m.gestartet, QStringList{m_programm});
-        // Nothing but the path was written.
-        QCOMPARE(wert(Einstellungen::AutoDisto), QString());
-        QCOMPARE(wert(Einstellungen::OpenDisto), QString());
-    }
-
-    void abgebrochenSpeichertUndStartetNichts() {
-        const QString alt = m_ordner.filePath(QStringLiteral("weg.exe"));
-        Einstellungen::schreiben(Einstellungen::Disto, alt);
-        Mitschrift m;
-        QCOMPARE(DistoStarten(m.umgebung(QString())), alt);
-        QCOMPARE(m.hinweise, 1);
-        QCOMPARE(m.wahlen, 1);
-        QVERIFY(m.gestartet.isEmpty());
-        QCOMPARE(wert(Einstellungen::Disto), alt);
     }
 
     void verbindungSchalten_data() {

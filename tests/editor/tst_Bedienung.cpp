@@ -16,10 +16,12 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "app/Einstellungen.h"
 #include "dialogs/Modalhelfer.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
 #include "editor/Tastenhelfer.h"
+#include "geraet/Wiedergabe.h"
 
 namespace {
 
@@ -153,9 +155,9 @@ private Q_SLOTS:
         neuesRechteck(f);
         QStringList gestartet;
         f.Disto.programmStarten = [&gestartet](const QString& p) { gestartet << p; };
-        f.Disto.hinweisZeigen = [] {};
-        f.Disto.programmWaehlen = [] { return QStringLiteral(ZR_TESTDATA "/beispiel.skz"); };
+        Einstellungen::schreiben(Einstellungen::Disto, QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
         f.btDisto->click();
+        Einstellungen::schreiben(Einstellungen::Disto, QString());
         QCOMPARE(gestartet.size(), 1);
         QCOMPARE(QApplication::focusWidget(), f.edLaenge);
         // What the transfer program types reaches the wall's field.
@@ -185,7 +187,26 @@ private Q_SLOTS:
         QTRY_VERIFY(f.lbMessgeraet->text().contains(QStringLiteral("bitte erst")));
         QCOMPARE(f.Zazore, vorher);
         QTRY_COMPARE_WITH_TIMEOUT(f.lbMessgeraet->text(),
-                                  QStringLiteral("Messgerät: Wiedergabe beendet"), 8000);
+                                  QStringLiteral("Messgerät: keines verbunden"), 8000);
+    }
+
+    // The link drops between two walls: the label says so, what was measured
+    // stays, and the measurement after the meter is back goes on where the
+    // painter was.
+    void messgeraetAbbruchVerliertNichts() {
+        qputenv(WiedergabeVariable, ZR_TESTDATA "/messgeraet/abbruch.txt");
+        TRaumAufmass f;
+        neuesRechteck(f);
+        qunsetenv(WiedergabeVariable);
+        const auto& w = f.Zazore.Waende;
+        QTRY_COMPARE(w[0].Laenge, 4.0);
+        QTRY_COMPARE(f.lbMessgeraet->text(),
+                     QStringLiteral("Messgerät: Wiedergabe getrennt, suche …"));
+        QCOMPARE(w[0].Laenge, 4.0);
+        QCOMPARE(w[1].Laenge, 0.0);
+        QCOMPARE(QApplication::focusWidget(), f.edLaenge);
+        QTRY_COMPARE(w[1].Laenge, 3.0);
+        QCOMPARE(w[2].Laenge, 4.0);
     }
 
     void unplausibleWerteWerdenAbgelehnt() {

@@ -10,15 +10,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "app/Einstellungen.h"
 #include "dialogs/FormAbfrageHoehe.h"
+#include "dialogs/FormMessgeraet.h"
+#include "dialogs/Modalhelfer.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
+#include "geraet/Wiedergabe.h"
 
 namespace {
 
@@ -165,6 +170,26 @@ private Q_SLOTS:
                  QColor(0, 0, 255)); // wall 0 is current
     }
 
+    // The query for the room height opens as the painter measures it: the
+    // meter's value goes into its field and is taken as if typed with Enter.
+    void messungInDieHoehenabfrage() {
+        TRaumAufmass f;
+        f.show();
+        f.ZazorenPfad = sketch("0033#Messen");
+        QVERIFY(f.ZazoreOeffnen());
+        QString fokus;
+        naechsterDialog<TAbfrageHoehe>([&f, &fokus](TAbfrageHoehe* d) {
+            if (QTest::qWaitForWindowActive(d) && QApplication::focusWidget())
+                fokus = QApplication::focusWidget()->objectName();
+            f.MesswertEintragen(2.5);
+            if (d->isVisible())
+                d->reject();
+        });
+        f.btRechteck->click();
+        QCOMPARE(fokus, QStringLiteral("edHoehe"));
+        QCOMPARE(f.edRaumHoehe->text(), QStringLiteral("2,50"));
+    }
+
     void leereRaumhoeheFragtErstUndAbbrechenLegtTrotzdemAn() {
         TRaumAufmass f;
         f.show();
@@ -233,18 +258,30 @@ private Q_SLOTS:
         QCOMPARE(datei.readAll(), kaputt);
     }
 
-    void distoKnopfStartetGemerktesProgramm() {
+    // Without DISTO-transfer the button opens the meter dialog, here with the
+    // recorded meter; once the program is known the button starts it.
+    void distoKnopfOhneProgrammZeigtMessgeraet() {
+        qputenv(WiedergabeVariable, ZR_TESTDATA "/messgeraet/rechteck.txt");
         TRaumAufmass f;
         QStringList gestartet;
         f.Disto.programmStarten = [&gestartet](const QString& p) { gestartet << p; };
-        f.Disto.hinweisZeigen = [] {};
-        f.Disto.programmWaehlen = [] { return QStringLiteral(ZR_TESTDATA "/beispiel.skz"); };
-        f.btDisto->click(); // nothing stored: asks, stores and starts
+        QStringList gelistet;
+        const auto gesehen = BeiModal<TMessgeraet>([&gelistet](TMessgeraet* d) {
+            for (int i = 0; i < d->lvGeraete->rowCount(); ++i)
+                gelistet << d->lvGeraete->item(i, 0)->text();
+            d->btSchliessen->click();
+        });
+        f.btDisto->click();
+        qunsetenv(WiedergabeVariable);
+        QVERIFY(*gesehen);
+        QCOMPARE(gelistet, QStringList{QStringLiteral("Wiedergabe")});
+        QVERIFY(gestartet.isEmpty());
+
+        Einstellungen::schreiben(Einstellungen::Disto, QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
+        f.btDisto->click();
         QCOMPARE(gestartet, QStringList{QStringLiteral(ZR_TESTDATA "/beispiel.skz")});
-        f.Disto.programmWaehlen = [] { return QString(); };
-        f.btDisto->click(); // now stored: starts without asking
-        QCOMPARE(gestartet.size(), 2);
         QCOMPARE(f.DistoPfad, QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
+        Einstellungen::schreiben(Einstellungen::Disto, QString());
     }
 
     void dateiArgumentSpeichertBeimEnde() {
