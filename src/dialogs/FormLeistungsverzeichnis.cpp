@@ -118,6 +118,10 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
     lbHinweis->setObjectName(QStringLiteral("lbHinweis"));
     lbHinweis->setTextFormat(Qt::PlainText);
     lbHinweis->setWordWrap(true);
+    lbHinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Always two lines high: a note that comes, goes or wraps must not move
+    // the rows under a finger about to tap one.
+    lbHinweis->setFixedHeight(2 * lbHinweis->fontMetrics().lineSpacing() + 2);
 
     sgPositionen = AuswahlListeAnlegen(
         this, {QStringLiteral("OZ"), QStringLiteral("Kurztext"), QStringLiteral("Einheit"),
@@ -308,8 +312,8 @@ void TLeistungsverzeichnis::Fuellen() {
                              : QStringLiteral("%1 Zazoren sind nicht lesbar.")
                                    .arg(m_mengen->Fehler.size()));
     }
-    lbHinweis->setText(hinweise.join(u'\n'));
-    lbHinweis->setVisible(!hinweise.isEmpty());
+    // Joined into one paragraph, so that it keeps to its two lines.
+    lbHinweis->setText(hinweise.join(QStringLiteral(" · ")));
 
     const bool ordner = !m_ordner.isEmpty();
     btImportieren->setEnabled(ordner);
