@@ -53,6 +53,10 @@ std::vector<MengenZeile> bodenZeilen(const RaumSumme& raum, int nachKomma) {
                           : u"Bodenfläche: " % raum.BodenHinweis));
         return zeilen;
     }
+    if (!ZahlGueltig(*raum.Boden)) {
+        zeilen.push_back(textZeile(QStringLiteral("Bodenfläche: Fehler")));
+        return zeilen;
+    }
     if (!raum.BodenRechtecke.empty()) {
         int n = 0;
         for (const BodenRechteck& r : raum.BodenRechtecke) {
