@@ -2,7 +2,6 @@
 #include "gaeb/X31.h"
 
 #include <QDir>
-#include <QXmlStreamWriter>
 #include <algorithm>
 #include <string_view>
 
@@ -222,37 +221,144 @@ QString mengeText(double menge) {
     return QString::number(MengeGaeb(menge), 'f', 3);
 }
 
-void gliederungSchreiben(QXmlStreamWriter& w, const LvStufe& stufe) {
-    w.writeStartElement(u"BoQBkdn"_s);
+// A small XML writer of its own: an X31 of a large project has a million
+// rows, and Qt's stream writer spends more on each than the rows cost.
+// Elements one a line, indented by depth, as the stream writer formats them.
+class XmlSchreiber {
+public:
+    explicit XmlSchreiber(QString& aus) : m_aus(aus) {}
+
+    void start(QStringView name) {
+        kopfSchliessen();
+        zeile();
+        m_aus += u'<';
+        m_aus += name;
+        m_offen.push_back(name.toString());
+        m_kopfOffen = true;
+    }
+    // An element without content; its attributes follow.
+    void leer(QStringView name) {
+        kopfSchliessen();
+        zeile();
+        m_aus += u'<';
+        m_aus += name;
+        m_kopfOffen = true;
+        m_leer = true;
+    }
+    // Right after start or leer.
+    void attribut(QStringView name, QStringView wert) {
+        m_aus += u' ';
+        m_aus += name;
+        m_aus += u"=\"";
+        maskiert(wert);
+        m_aus += u'"';
+    }
+    void text(QStringView name, QStringView wert) {
+        kopfSchliessen();
+        zeile();
+        m_aus += u'<';
+        m_aus += name;
+        m_aus += u'>';
+        maskiert(wert);
+        m_aus += u"</";
+        m_aus += name;
+        m_aus += u'>';
+    }
+    void ende() {
+        kopfSchliessen();
+        const QString name = std::move(m_offen.back());
+        m_offen.pop_back();
+        zeile();
+        m_aus += u"</";
+        m_aus += name;
+        m_aus += u'>';
+    }
+    void fertig() {
+        while (!m_offen.empty())
+            ende();
+        m_aus += u'\n';
+    }
+
+private:
+    void kopfSchliessen() {
+        if (!m_kopfOffen)
+            return;
+        m_aus += m_leer ? QStringView(u"/>") : QStringView(u">");
+        m_kopfOffen = m_leer = false;
+    }
+    void zeile() {
+        if (!m_aus.isEmpty())
+            m_aus += u'\n';
+        m_aus += QString(qsizetype(m_offen.size()), u' ');
+    }
+    void maskiert(QStringView text) {
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case u'&':
+                m_aus += u"&amp;";
+                break;
+            case u'<':
+                m_aus += u"&lt;";
+                break;
+            case u'>':
+                m_aus += u"&gt;";
+                break;
+            case u'"':
+                m_aus += u"&quot;";
+                break;
+            case u'\t':
+                m_aus += u"&#9;";
+                break;
+            case u'\n':
+                m_aus += u"&#10;";
+                break;
+            case u'\r':
+                m_aus += u"&#13;";
+                break;
+            default:
+                // Other control characters have no place in XML 1.0.
+                m_aus += c.unicode() < 0x20 ? QChar(u'?') : c;
+            }
+        }
+    }
+
+    QString& m_aus;
+    std::vector<QString> m_offen;
+    bool m_kopfOffen = false;
+    bool m_leer = false;
+};
+
+void gliederungSchreiben(XmlSchreiber& w, const LvStufe& stufe) {
+    w.start(u"BoQBkdn");
     if (!stufe.Felder.empty()) {
         for (const auto& [feld, wert] : stufe.Felder)
-            w.writeTextElement(feld, wert);
+            w.text(feld, wert);
     } else {
         const QString typ = stufe.Typ == LvStufe::Art::Gruppe  ? u"BoQLevel"_s
                             : stufe.Typ == LvStufe::Art::Index ? u"Index"_s
                                                                : u"Item"_s;
-        w.writeTextElement(u"Type"_s, typ);
+        w.text(u"Type", typ);
         if (!stufe.Bezeichnung.isEmpty())
-            w.writeTextElement(u"LblBoQBkdn"_s, begrenzt(stufe.Bezeichnung, 40));
-        w.writeTextElement(u"Length"_s, QString::number(std::max(stufe.Laenge, 1)));
-        w.writeTextElement(u"Num"_s, stufe.Numerisch ? u"Yes"_s : u"No"_s);
+            w.text(u"LblBoQBkdn", begrenzt(stufe.Bezeichnung, 40));
+        w.text(u"Length", QString::number(std::max(stufe.Laenge, 1)));
+        w.text(u"Num", stufe.Numerisch ? u"Yes"_s : u"No"_s);
     }
-    w.writeEndElement();
+    w.ende();
 }
 
-void positionSchreiben(QXmlStreamWriter& w, const PositionsMenge& p, int id, RebAdresse& adresse) {
-    w.writeStartElement(u"Item"_s);
-    w.writeAttribute(u"ID"_s, u"I"_s + QString::number(id));
-    w.writeAttribute(u"RNoPart"_s, p.Position.Teile.back());
+void positionSchreiben(XmlSchreiber& w, const PositionsMenge& p, int id, RebAdresse& adresse) {
+    w.start(u"Item");
+    w.attribut(u"ID", u"I"_s + QString::number(id));
+    w.attribut(u"RNoPart", p.Position.Teile.back());
     if (!p.Position.Index.isEmpty())
-        w.writeAttribute(u"RNoIndex"_s, p.Position.Index);
-    w.writeStartElement(u"QtyDeterm"_s);
-    w.writeTextElement(u"Qty"_s, mengeText(p.Menge));
+        w.attribut(u"RNoIndex", p.Position.Index);
+    w.start(u"QtyDeterm");
+    w.text(u"Qty", mengeText(p.Menge));
     const auto zeileSchreiben = [&w](const QString& zeile) {
-        w.writeStartElement(u"QDetermItem"_s);
-        w.writeEmptyElement(u"QTakeoff"_s);
-        w.writeAttribute(u"Row"_s, zeile);
-        w.writeEndElement();
+        w.start(u"QDetermItem");
+        w.leer(u"QTakeoff");
+        w.attribut(u"Row", zeile);
+        w.ende();
     };
     for (const RaumBeitrag& b : p.Beitraege) {
         QString kopf = b.Nummer.isEmpty() ? b.Bezeichnung : b.Nummer + u' ' + b.Bezeichnung;
@@ -264,8 +370,8 @@ void positionSchreiben(QXmlStreamWriter& w, const PositionsMenge& p, int id, Reb
                 zeileSchreiben(zeile);
         }
     }
-    w.writeEndElement(); // QtyDeterm
-    w.writeEndElement(); // Item
+    w.ende(); // QtyDeterm
+    w.ende(); // Item
 }
 
 } // namespace
@@ -283,45 +389,42 @@ QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& meng
                 "Ziffern, Buchstaben und „_“, je Stufe höchstens 14 Zeichen."_s.arg(p.Position.Oz));
     }
 
-    // Into text, encoded once: the writer's many small writes to a byte
-    // device cost more than the rows themselves.
+    // Into text, encoded once.
     QString text;
-    QXmlStreamWriter w(&text);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(1);
-    w.writeDefaultNamespace(u"http://www.gaeb.de/GAEB_DA_XML/DA31/3.3"_s);
-    w.writeStartElement(u"GAEB"_s);
-    w.writeStartElement(u"GAEBInfo"_s);
-    w.writeTextElement(u"Version"_s, u"3.3"_s);
-    w.writeTextElement(u"VersDate"_s, u"2023-01"_s);
-    w.writeTextElement(u"Date"_s, erstellt.date().toString(Qt::ISODate));
-    w.writeTextElement(u"Time"_s, erstellt.time().toString(u"HH:mm:ss"_s));
-    w.writeTextElement(u"ProgSystem"_s, u"Zimmerriss"_s);
-    w.writeTextElement(u"ProgName"_s, u"Zimmerriss"_s);
-    w.writeEndElement();
+    XmlSchreiber w(text);
+    w.start(u"GAEB");
+    w.attribut(u"xmlns", u"http://www.gaeb.de/GAEB_DA_XML/DA31/3.3");
+    w.start(u"GAEBInfo");
+    w.text(u"Version", u"3.3"_s);
+    w.text(u"VersDate", u"2023-01"_s);
+    w.text(u"Date", erstellt.date().toString(Qt::ISODate));
+    w.text(u"Time", erstellt.time().toString(u"HH:mm:ss"_s));
+    w.text(u"ProgSystem", u"Zimmerriss"_s);
+    w.text(u"ProgName", u"Zimmerriss"_s);
+    w.ende();
 
-    w.writeStartElement(u"QtyDeterm"_s);
+    w.start(u"QtyDeterm");
     if (!lv.ProjektName.trimmed().isEmpty()) {
-        w.writeStartElement(u"PrjInfo"_s);
-        w.writeTextElement(u"RefPrjName"_s, begrenzt(lv.ProjektName, 60));
-        w.writeEndElement();
+        w.start(u"PrjInfo");
+        w.text(u"RefPrjName", begrenzt(lv.ProjektName, 60));
+        w.ende();
     }
-    w.writeStartElement(u"QtyDetermInfo"_s);
-    w.writeTextElement(u"MethodDescription"_s, u"REB23003-2009"_s);
+    w.start(u"QtyDetermInfo");
+    w.text(u"MethodDescription", u"REB23003-2009"_s);
     if (!mengen.ProjektName.isEmpty())
-        w.writeTextElement(u"ProjDescr"_s, begrenzt(mengen.ProjektName, 80));
-    w.writeEndElement();
-    w.writeTextElement(u"DP"_s, u"31"_s);
+        w.text(u"ProjDescr", begrenzt(mengen.ProjektName, 80));
+    w.ende();
+    w.text(u"DP", u"31"_s);
 
-    w.writeStartElement(u"BoQ"_s);
-    w.writeAttribute(u"ID"_s, u"B1"_s);
+    w.start(u"BoQ");
+    w.attribut(u"ID", u"B1"_s);
     if (!lv.LvName.trimmed().isEmpty())
-        w.writeTextElement(u"RefBoQName"_s, begrenzt(lv.LvName, 20));
+        w.text(u"RefBoQName", begrenzt(lv.LvName, 20));
     for (const LvStufe& stufe : lv.Gliederung)
         gliederungSchreiben(w, stufe);
 
     // Categories opened as the positions' numbers need them, in order.
-    w.writeStartElement(u"BoQBody"_s);
+    w.start(u"BoQBody");
     QStringList offen;
     bool listeOffen = false;
     int ids = 0;
@@ -333,27 +436,26 @@ QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& meng
                offen[gemeinsam] == gruppen[gemeinsam])
             ++gemeinsam;
         if (listeOffen && (gemeinsam < offen.size() || gruppen.size() > gemeinsam)) {
-            w.writeEndElement(); // Itemlist
+            w.ende(); // Itemlist
             listeOffen = false;
         }
         for (; offen.size() > gemeinsam; offen.removeLast()) {
-            w.writeEndElement(); // BoQBody
-            w.writeEndElement(); // BoQCtgy
+            w.ende(); // BoQBody
+            w.ende(); // BoQCtgy
         }
         for (; offen.size() < gruppen.size(); offen << gruppen[offen.size()]) {
-            w.writeStartElement(u"BoQCtgy"_s);
-            w.writeAttribute(u"ID"_s, u"C"_s + QString::number(++ids));
-            w.writeAttribute(u"RNoPart"_s, gruppen[offen.size()]);
-            w.writeStartElement(u"BoQBody"_s);
+            w.start(u"BoQCtgy");
+            w.attribut(u"ID", u"C"_s + QString::number(++ids));
+            w.attribut(u"RNoPart", gruppen[offen.size()]);
+            w.start(u"BoQBody");
         }
         if (!listeOffen) {
-            w.writeStartElement(u"Itemlist"_s);
+            w.start(u"Itemlist");
             listeOffen = true;
         }
         positionSchreiben(w, p, ++ids, adresse);
     }
-    w.writeEndDocument(); // closes every open element
-    // A text target gets no encoding in its declaration: written here.
+    w.fertig();
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + text.toUtf8();
 }
 

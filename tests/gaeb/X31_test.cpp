@@ -3,6 +3,8 @@
 #include "QtDrucken.h"
 #include "gaeb/X31.h"
 
+#include <QXmlStreamReader>
+
 namespace {
 
 MengenZeile zeile(const char* text, const char* ausdruck, std::optional<double> ergebnis,
@@ -57,4 +59,37 @@ TEST(X31, RebZeilen) {
     for (int i = 0; i < 26; ++i)
         adresse.naechste();
     EXPECT_EQ(adresse.naechste(), QStringLiteral("0002A0"));
+}
+
+// Names from rooms and tenders come back as they were written, markup and all.
+TEST(X31, NamenMitZeichenDerAuszeichnung) {
+    LvPosition p;
+    p.Oz = QStringLiteral("01.0010");
+    p.Einheit = QStringLiteral("m²");
+    Leistungsverzeichnis lv = LvAusHandPositionen({p});
+    lv.ProjektName = QStringLiteral("Haus \"A\" & <B>");
+    Mengenermittlung m;
+    PositionsMenge pm{lv.Positionen.front(), {}, 1.5};
+    RaumBeitrag b;
+    b.Nummer = QStringLiteral("0010");
+    b.Bezeichnung = QStringLiteral("Bad & WC <EG> \"alt\"");
+    b.Zeilen = {zeile("Wand 1", "1,50", 1.5)};
+    b.Menge = 1.5;
+    pm.Beitraege = {b};
+    m.Positionen = {pm};
+
+    QXmlStreamReader r(X31Bytes(lv, m, QDateTime::currentDateTime()));
+    QStringList zeilen;
+    QString projekt;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("RefPrjName"))
+            projekt = r.readElementText();
+        else if (r.isStartElement() && r.name() == QLatin1String("QTakeoff"))
+            zeilen << r.attributes().value(QLatin1String("Row")).toString();
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString();
+    EXPECT_EQ(projekt, lv.ProjektName);
+    ASSERT_EQ(zeilen.size(), 2);
+    EXPECT_EQ(zeilen[0].mid(13, 36), QStringLiteral("0010 Bad & WC <EG> \"alt\", Wandfläche"));
 }
