@@ -76,6 +76,7 @@ std::optional<Mengenermittlung> MengenErmitteln(const QString& projektOrdner,
 }
 
 void PositionenOrdnen(Mengenermittlung& mengen, const Leistungsverzeichnis& lv) {
+    std::sort(mengen.NichtZugeordnet.begin(), mengen.NichtZugeordnet.end());
     // In the bill's order, as the client's software lists them.
     const auto stelle = [&lv](const PositionsMenge& p) {
         return std::find_if(lv.Positionen.begin(), lv.Positionen.end(),

@@ -68,7 +68,8 @@ private:
     int m_nachKomma;
 };
 
-// Puts the positions into the bill's order.
+// Puts the positions into the bill's order, the kinds without a position
+// into theirs.
 void PositionenOrdnen(Mengenermittlung& mengen, const Leistungsverzeichnis& lv);
 
 // Reads the project's rooms one at a time and gathers their quantities by
