@@ -133,6 +133,14 @@ MengenZeile wertZeile(QString text, QString ausdruck, double ergebnis, Extended 
     return z;
 }
 
+// A box line with a value as a derivation row: the formula it starts with,
+// and whether that gives the rounded value as it stands.
+MengenZeile boxZeile(const QString& zeile, double wert) {
+    QString formel = FormelAusdruck(zeile);
+    const Extended exakt = FormelAuswerten(formel, 9);
+    return wertZeile(zeile, std::move(formel), wert, exakt);
+}
+
 // "a*b" of two measures, as an expression in a derivation row.
 QString ausdruck(double a, double b, int nachKomma) {
     return produktText(a, u"*", b, nachKomma);
@@ -145,7 +153,7 @@ constexpr double VobUebermessenBis = 2.5;
 
 } // namespace
 
-FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma) {
+FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma, bool mitRechnung) {
     FormelFeldErgebnis ergebnis;
     ergebnis.zeilen.reserve(feld.Text.count(u'\n') + 1);
     QString gesammelt;
@@ -156,18 +164,16 @@ FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma) {
         if (!enthaeltNichtFormelZeichen(zeile))
             continue;
         if (const auto wert = formelWert(gesammelt, nachKomma)) {
-            if (*wert != 0) {
-                QString formel = FormelAusdruck(gesammelt);
-                const Extended exakt = FormelAuswerten(formel, 9);
-                ergebnis.rechnung.push_back(wertZeile(gesammelt, std::move(formel), *wert, exakt));
+            if (mitRechnung)
+                ergebnis.rechnung.push_back(*wert != 0 ? boxZeile(gesammelt, *wert)
+                                                       : textZeile(gesammelt));
+            if (*wert != 0)
                 flaecheAnhaengen(gesammelt, *wert, nachKomma);
-            } else {
-                ergebnis.rechnung.push_back(textZeile(gesammelt));
-            }
             summe += *wert;
         } else {
             gesammelt += FehlerText;
-            ergebnis.rechnung.push_back(textZeile(gesammelt));
+            if (mitRechnung)
+                ergebnis.rechnung.push_back(textZeile(gesammelt));
         }
         ergebnis.zeilen << std::move(gesammelt);
         gesammelt = QString();
@@ -374,7 +380,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             AufmassKnoten zusatz = blatt(u"Zusatz Wand " % QString::number(i + 1));
             zusatz.Aufgeklappt = true;
             FormelFeldErgebnis feld =
-                FormelFeldBerechnen(*z.FormelFelder[std::size_t(i)], nachKomma);
+                FormelFeldBerechnen(*z.FormelFelder[std::size_t(i)], nachKomma, zeilen != nullptr);
             if (zeilen)
                 std::move(feld.rechnung.begin(), feld.rechnung.end(),
                           std::back_inserter(zeilen->Wand));

@@ -103,7 +103,9 @@ struct FormelFeldErgebnis {
     // it starts with as Ausdruck, its rounded value (none when in error).
     std::vector<MengenZeile> rechnung;
 };
-FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma);
+// `mitRechnung`: with the derivation rows, which the tree on screen does not need.
+FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma,
+                                       bool mitRechnung = false);
 // The same as the tree shows it: the sum, or "Fehler", as the last entry.
 QStringList FormelFeldAuswerten(const TFormelFeld& feld, int nachKomma);
 

@@ -238,7 +238,7 @@ RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     runden(s.Umfang);
     runden(s.Boden);
     if (z.Decke) {
-        FormelFeldErgebnis decke = FormelFeldBerechnen(*z.Decke, nachKomma);
+        FormelFeldErgebnis decke = FormelFeldBerechnen(*z.Decke, nachKomma, true);
         s.Decke = std::move(decke.zeilen);
         s.DeckenZeilen = std::move(decke.rechnung);
         // A sum too large is "Fehler", as the box's last line says.
