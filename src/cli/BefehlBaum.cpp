@@ -11,13 +11,10 @@
 #include "sketch/ZazoreDatei.h"
 
 int befehlBaum(const QStringList& argumente) {
-    QStringList optionen = argumente;
-    std::optional<Abrechnung> wahl;
-    if (!abrechnungLesen(optionen, wahl))
-        return nutzungZeigen();
     int nachKomma = 2;
+    std::optional<Abrechnung> wahl;
     QStringList rest;
-    if (!nachKommaLesen(optionen, nachKomma, rest) || rest.size() != 1)
+    if (!optionenLesen(argumente, nachKomma, wahl, rest) || rest.size() != 1)
         return nutzungZeigen();
     const QString& pfad = rest.first();
     TZazore zazore;

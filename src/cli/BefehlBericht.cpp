@@ -26,11 +26,9 @@ void anhalten(int) {
 
 int befehlBericht(const QStringList& argumente) {
     int nachKomma = 2;
-    QStringList rest;
-    if (!nachKommaLesen(argumente, nachKomma, rest))
-        return nutzungZeigen();
     std::optional<Abrechnung> wahl;
-    if (!abrechnungLesen(rest, wahl))
+    QStringList rest;
+    if (!optionenLesen(argumente, nachKomma, wahl, rest))
         return nutzungZeigen();
     QString ziel;
     QStringList ordner;

@@ -47,11 +47,9 @@ QString zuordnungLesen(const QString& angabe, Zuordnung& zuordnung) {
 
 int befehlGaeb(const QStringList& argumente) {
     int nachKomma = 2;
-    QStringList rest;
-    if (!nachKommaLesen(argumente, nachKomma, rest))
-        return nutzungZeigen();
     std::optional<Abrechnung> wahl;
-    if (!abrechnungLesen(rest, wahl))
+    QStringList rest;
+    if (!optionenLesen(argumente, nachKomma, wahl, rest))
         return nutzungZeigen();
     QString ziel, lvDatei;
     QStringList ordner;

@@ -10,11 +10,9 @@
 
 int befehlSumme(const QStringList& argumente) {
     int nachKomma = 2;
-    QStringList rest;
-    if (!nachKommaLesen(argumente, nachKomma, rest))
-        return nutzungZeigen();
     std::optional<Abrechnung> wahl;
-    if (!abrechnungLesen(rest, wahl))
+    QStringList rest;
+    if (!optionenLesen(argumente, nachKomma, wahl, rest))
         return nutzungZeigen();
     const bool csv = rest.removeAll(QStringLiteral("--csv")) > 0;
     if (rest.size() != 1 || rest.first().startsWith(u'-'))

@@ -50,3 +50,8 @@ Abrechnung abrechnungFuer(const QString& projektOrdner, std::optional<Abrechnung
 // Reads "--nachkomma N" out of the arguments (N 0 … 20). Leaves the rest in
 // `rest`. Returns false on a usage error.
 bool nachKommaLesen(const QStringList& argumente, int& nachKomma, QStringList& rest);
+
+// Both of the above, as baum, summe, bericht and gaeb take them. False on a
+// usage error.
+bool optionenLesen(const QStringList& argumente, int& nachKomma, std::optional<Abrechnung>& wahl,
+                   QStringList& rest);

@@ -92,6 +92,11 @@ bool nachKommaLesen(const QStringList& argumente, int& nachKomma, QStringList& r
     return true;
 }
 
+bool optionenLesen(const QStringList& argumente, int& nachKomma, std::optional<Abrechnung>& wahl,
+                   QStringList& rest) {
+    return nachKommaLesen(argumente, nachKomma, rest) && abrechnungLesen(rest, wahl);
+}
+
 bool abrechnungLesen(QStringList& argumente, std::optional<Abrechnung>& wahl) {
     const bool vob = argumente.removeAll(QStringLiteral("--vob")) > 0;
     const bool standard = argumente.removeAll(QStringLiteral("--standard")) > 0;
