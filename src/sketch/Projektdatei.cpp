@@ -39,6 +39,18 @@ QString ortFehler(const QFileInfo& info) {
     return {};
 }
 
+// Whether the file is there to be read; `fehler` says why where it may not be.
+bool lesbar(const QFileInfo& info, QString& fehler) {
+    fehler = ortFehler(info);
+    if (!fehler.isEmpty() || !info.exists())
+        return false;
+    if (!info.isReadable()) {
+        fehler = QStringLiteral("„%1“ lässt sich nicht lesen.").arg(anzeigeName(info));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString AbrechnungWort(Abrechnung abrechnung) {
@@ -48,13 +60,8 @@ QString AbrechnungWort(Abrechnung abrechnung) {
 ProjektAbrechnung ProjektAbrechnungLesen(const QString& projektOrdner) {
     ProjektAbrechnung a;
     const QFileInfo info(dateiPfad(projektOrdner));
-    a.Fehler = ortFehler(info);
-    if (!a.Fehler.isEmpty() || !info.exists())
+    if (!lesbar(info, a.Fehler))
         return a;
-    if (!info.isReadable()) {
-        a.Fehler = QStringLiteral("„%1“ lässt sich nicht lesen.").arg(anzeigeName(info));
-        return a;
-    }
     // The status is not asked: a hand-written line without "=" is a format
     // error, and the keys around it still count.
     const QSettings s(info.filePath(), QSettings::IniFormat);
@@ -132,13 +139,8 @@ QString ProjektAbrechnungSchreiben(const QString& projektOrdner, Abrechnung abre
 ProjektGruppe ProjektGruppeLesen(const QString& projektOrdner, const QString& gruppe) {
     ProjektGruppe g;
     const QFileInfo info(dateiPfad(projektOrdner));
-    g.Fehler = ortFehler(info);
-    if (!g.Fehler.isEmpty() || !info.exists())
+    if (!lesbar(info, g.Fehler))
         return g;
-    if (!info.isReadable()) {
-        g.Fehler = QStringLiteral("„%1“ lässt sich nicht lesen.").arg(anzeigeName(info));
-        return g;
-    }
     QSettings s(info.filePath(), QSettings::IniFormat);
     s.beginGroup(gruppe);
     for (const QString& schluessel : s.allKeys())
