@@ -115,30 +115,12 @@ bool genau(Extended exakt, double ergebnis) {
            1E-12 * std::max(1.0, std::fabs(ergebnis));
 }
 
-MengenZeile textZeile(QString text) {
-    MengenZeile z;
-    z.Text = std::move(text);
-    return z;
-}
-
-// A row that is "Fehler" adds nothing, as in the tree: a text row.
-MengenZeile wertZeile(QString text, QString ausdruck, double ergebnis, Extended exakt) {
-    if (!flaecheGueltig(ergebnis))
-        return textZeile(text % u' ' % ausdruck % u" Fehler");
-    MengenZeile z;
-    z.Text = std::move(text);
-    z.Ausdruck = std::move(ausdruck);
-    z.Ergebnis = ergebnis;
-    z.Genau = genau(exakt, ergebnis);
-    return z;
-}
-
 // A box line with a value as a derivation row: the formula it starts with,
 // and whether that gives the rounded value as it stands.
 MengenZeile boxZeile(const QString& zeile, double wert) {
     QString formel = FormelAusdruck(zeile);
     const Extended exakt = FormelAuswerten(formel, 9);
-    return wertZeile(zeile, std::move(formel), wert, exakt);
+    return WertZeile(zeile, std::move(formel), wert, exakt);
 }
 
 // "a*b" of two measures, as an expression in a derivation row.
@@ -166,14 +148,14 @@ FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma, b
         if (const auto wert = formelWert(gesammelt, nachKomma)) {
             if (mitRechnung)
                 ergebnis.rechnung.push_back(*wert != 0 ? boxZeile(gesammelt, *wert)
-                                                       : textZeile(gesammelt));
+                                                       : TextZeile(gesammelt));
             if (*wert != 0)
                 flaecheAnhaengen(gesammelt, *wert, nachKomma);
             summe += *wert;
         } else {
             gesammelt += FehlerText;
             if (mitRechnung)
-                ergebnis.rechnung.push_back(textZeile(gesammelt));
+                ergebnis.rechnung.push_back(TextZeile(gesammelt));
         }
         ergebnis.zeilen << std::move(gesammelt);
         gesammelt = QString();
@@ -184,7 +166,7 @@ FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma, b
     } else {
         // A sum too large adds nothing, so neither does any of its rows.
         for (MengenZeile& z : ergebnis.rechnung)
-            z = textZeile(std::move(z.Text));
+            z = TextZeile(std::move(z.Text));
     }
     return ergebnis;
 }
@@ -202,6 +184,23 @@ bool WandGezaehlt(const TZazore& z, int i) {
 
 bool ZahlGueltig(double wert) {
     return flaecheGueltig(wert);
+}
+
+MengenZeile TextZeile(QString text) {
+    MengenZeile z;
+    z.Text = std::move(text);
+    return z;
+}
+
+MengenZeile WertZeile(QString text, QString ausdruck, double ergebnis, Extended exakt) {
+    if (!flaecheGueltig(ergebnis))
+        return TextZeile(text % u' ' % ausdruck % u" Fehler");
+    MengenZeile z;
+    z.Text = std::move(text);
+    z.Ausdruck = std::move(ausdruck);
+    z.Ergebnis = ergebnis;
+    z.Genau = genau(exakt, ergebnis);
+    return z;
 }
 
 std::optional<Leibung> LeibungsZeile(const TFenster& o, int nachKomma) {
@@ -241,20 +240,20 @@ void oeffnungZeilen(AufmassZeilen& zeilen, const QString& wandName, const TFenst
     const Extended exakt = Extended(o.Breite) * o.Hoehe;
     const double gezaehlt = zaehlend(offen);
     if (ueber) {
-        zeilen.Wand.push_back(textZeile(art % u' ' % mass % u" übermessen"));
+        zeilen.Wand.push_back(TextZeile(art % u' ' % mass % u" übermessen"));
     } else {
-        zeilen.Wand.push_back(wertZeile(art, u'-' % mass, -gezaehlt, -exakt));
+        zeilen.Wand.push_back(WertZeile(art, u'-' % mass, -gezaehlt, -exakt));
         if (auto leibung = LeibungsZeile(o, nachKomma)) {
             QString text = u'(' % MassText(o.Breite, nachKomma) % u"+2*" %
                            MassText(o.Hoehe, nachKomma) % u")*" % MassText(o.Leibung, nachKomma);
             zeilen.Wand.push_back(
-                wertZeile(QStringLiteral("Leibung"), std::move(text), leibung->Flaeche,
+                WertZeile(QStringLiteral("Leibung"), std::move(text), leibung->Flaeche,
                           (Extended(o.Breite) + 2 * Extended(o.Hoehe)) * o.Leibung));
         }
         (fenster ? zeilen.Fenster : zeilen.Tuer)
-            .push_back(wertZeile(wandName % u' ' % art, mass, gezaehlt, exakt));
+            .push_back(WertZeile(wandName % u' ' % art, mass, gezaehlt, exakt));
     }
-    MengenZeile stueck = wertZeile(wandName % u' ' % art % u' ' % MassText(o.Breite, nachKomma) %
+    MengenZeile stueck = WertZeile(wandName % u' ' % art % u' ' % MassText(o.Breite, nachKomma) %
                                        u" × " % MassText(o.Hoehe, nachKomma),
                                    QStringLiteral("1"), 1, 1);
     (fenster ? zeilen.FensterStueck : zeilen.TuerStueck).push_back(std::move(stueck));
@@ -297,7 +296,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         const QString wandName = u"Wand " % QString::number(i + 1);
         const std::size_t ersteZeile = zeilen ? zeilen->Wand.size() : 0;
         if (zeilen)
-            zeilen->Wand.push_back(wertZeile(wandName, ausdruck(wand.Laenge, h, nachKomma), flaeche,
+            zeilen->Wand.push_back(WertZeile(wandName, ausdruck(wand.Laenge, h, nachKomma), flaeche,
                                              Extended(wand.Laenge) * h));
         AufmassKnoten w = knoten(wandName, i, KnotenArt::Wand);
         w.Aufgeklappt = true;
@@ -400,7 +399,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             // The wall adds nothing, so none of its rows may.
             for (auto z = zeilen->Wand.begin() + std::ptrdiff_t(ersteZeile);
                  z != zeilen->Wand.end(); ++z)
-                *z = textZeile(z->Ergebnis ? z->Text % u' ' % z->Ausdruck : z->Text);
+                *z = TextZeile(z->Ergebnis ? z->Text % u' ' % z->Ausdruck : z->Text);
         }
         zusammenfassen(w, wandName, flaeche, nachKomma);
         gesamtWand += zaehlend(flaeche);
@@ -415,7 +414,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         const double hoehe = linie.Hoehe == -1 ? h : linie.Hoehe;
         const double flaeche = runden(linie.Laenge * hoehe);
         if (zeilen)
-            zeilen->Wand.push_back(wertZeile(u"Zwischenwand " % QString::number(k + 1),
+            zeilen->Wand.push_back(WertZeile(u"Zwischenwand " % QString::number(k + 1),
                                              ausdruck(linie.Laenge, hoehe, nachKomma), flaeche,
                                              Extended(linie.Laenge) * hoehe));
         AufmassKnoten l = knoten(QString(), k, KnotenArt::Zwischenlinie);

@@ -76,6 +76,13 @@ struct MengenZeile {
     bool Genau = true;
 };
 
+// A derivation row without a value.
+MengenZeile TextZeile(QString text);
+// A row adding `ergebnis`, rounded as shown, from `ausdruck`, whose exact
+// value is `exakt`; a text row ending in "Fehler" where the result is no
+// figure (ZahlGueltig), since such a row adds nothing.
+MengenZeile WertZeile(QString text, QString ausdruck, double ergebnis, long double exakt);
+
 // The rows behind the tree's three totals: walls (with openings, reveals,
 // box lines and intermediate walls), windows and doors. Each list adds up to
 // its total exactly; windows and doors also give their number.

@@ -24,21 +24,6 @@ const ArtText& texte(MengenArt art) {
     return ArtTexte[std::size_t(art)];
 }
 
-MengenZeile textZeile(QString text) {
-    MengenZeile z;
-    z.Text = std::move(text);
-    return z;
-}
-
-MengenZeile wertZeile(QString text, QString ausdruck, double ergebnis, bool genau) {
-    MengenZeile z;
-    z.Text = std::move(text);
-    z.Ausdruck = std::move(ausdruck);
-    z.Ergebnis = ergebnis;
-    z.Genau = genau;
-    return z;
-}
-
 // The ceiling box counts where its lines give a total.
 bool deckeAusBox(const RaumZahlen& raum) {
     return raum.DeckeSumme && ZahlGueltig(*raum.DeckeSumme) && *raum.DeckeSumme != 0;
@@ -48,40 +33,39 @@ std::vector<MengenZeile> bodenZeilen(const RaumSumme& raum, int nachKomma) {
     std::vector<MengenZeile> zeilen;
     if (!raum.Boden) {
         zeilen.push_back(
-            textZeile(raum.BodenHinweis.isEmpty()
+            TextZeile(raum.BodenHinweis.isEmpty()
                           ? QStringLiteral("Bodenfläche: Umriss nicht vollständig gemessen")
                           : u"Bodenfläche: " % raum.BodenHinweis));
         return zeilen;
     }
     if (!ZahlGueltig(*raum.Boden)) {
-        zeilen.push_back(textZeile(QStringLiteral("Bodenfläche: Fehler")));
+        zeilen.push_back(TextZeile(QStringLiteral("Bodenfläche: Fehler")));
         return zeilen;
     }
     if (!raum.BodenRechtecke.empty()) {
         int n = 0;
         for (const BodenRechteck& r : raum.BodenRechtecke) {
             const Extended exakt = Extended(r.Breite) * r.Tiefe;
-            const double flaeche = double(RundenDezimal(exakt, nachKomma));
             zeilen.push_back(
-                wertZeile(u"Fläche " % QString::number(++n),
+                WertZeile(u"Fläche " % QString::number(++n),
                           MassText(r.Breite, nachKomma) % u'*' % MassText(r.Tiefe, nachKomma),
-                          flaeche, double(RundenDezimal(exakt, 9)) == flaeche));
+                          double(RundenDezimal(exakt, nachKomma)), exakt));
         }
         return zeilen;
     }
     // Sloped walls: one row with the area, and where it comes from.
-    zeilen.push_back(wertZeile(raum.BodenUngefaehr ? QStringLiteral("Boden aus der Zeichnung")
+    zeilen.push_back(WertZeile(raum.BodenUngefaehr ? QStringLiteral("Boden aus der Zeichnung")
                                                    : QStringLiteral("Boden"),
-                               FestText(*raum.Boden, nachKomma), *raum.Boden, true));
+                               FestText(*raum.Boden, nachKomma), *raum.Boden, *raum.Boden));
     if (!raum.BodenPruefung.isEmpty())
-        zeilen.push_back(textZeile(raum.BodenPruefung));
+        zeilen.push_back(TextZeile(raum.BodenPruefung));
     return zeilen;
 }
 
 std::vector<MengenZeile> umfangZeilen(const RaumSumme& raum) {
     std::vector<MengenZeile> zeilen;
     if (!raum.Umfang) {
-        zeilen.push_back(textZeile(QStringLiteral("Umfang: nicht alle Wände gemessen")));
+        zeilen.push_back(TextZeile(QStringLiteral("Umfang: nicht alle Wände gemessen")));
         return zeilen;
     }
     return raum.UmfangZeilen;
@@ -89,7 +73,7 @@ std::vector<MengenZeile> umfangZeilen(const RaumSumme& raum) {
 
 // Without a room height the tree's one line says why.
 std::vector<MengenZeile> ohneFlaechen(const RaumSumme& raum) {
-    return {textZeile(raum.Baum.empty() ? KeineRaumhoehe : raum.Baum.front().Text)};
+    return {TextZeile(raum.Baum.empty() ? KeineRaumhoehe : raum.Baum.front().Text)};
 }
 
 } // namespace

@@ -133,12 +133,9 @@ void UmrissBerechnen(const TZazore& z, RaumSumme& s, int nachKomma) {
         }
         const double laenge = double(RundenDezimal(w->Laenge, nachKomma));
         umfang += laenge;
-        MengenZeile zeile;
-        zeile.Text = QStringLiteral("Wand ") + QString::number(int(w - z.Waende.data()) + 1);
-        zeile.Ausdruck = MassText(w->Laenge, nachKomma);
-        zeile.Ergebnis = laenge;
-        zeile.Genau = laenge == w->Laenge;
-        s.UmfangZeilen.push_back(std::move(zeile));
+        s.UmfangZeilen.push_back(
+            WertZeile(QStringLiteral("Wand ") + QString::number(int(w - z.Waende.data()) + 1),
+                      MassText(w->Laenge, nachKomma), laenge, w->Laenge));
     }
     s.Umfang = umfang;
 
