@@ -57,34 +57,19 @@ std::optional<Mengenermittlung> MengenErmitteln(const QString& projektOrdner,
                                                 const Leistungsverzeichnis& lv,
                                                 const Zuordnung& zuordnung, int nachKomma,
                                                 Abrechnung regel, const Fortschritt& fortschritt) {
-    Mengenermittlung ergebnis;
-    ergebnis.Regel = regel;
-    const auto projekt = ProjektSummeLesen(
-        projektOrdner, nachKomma, regel, fortschritt,
-        [&](const ProjektRaum& raum, const GelesenerRaum& gelesen) {
-            RaumBeitraegeSammeln(ergebnis, lv, zuordnung, raum.Zeile, gelesen.Summe, nachKomma);
-        });
+    ProjektMengen sammler(lv, zuordnung, nachKomma);
+    const auto projekt =
+        ProjektSummeLesen(projektOrdner, nachKomma, regel, fortschritt, sammler.jeRaum());
     if (!projekt)
         return std::nullopt;
+    Mengenermittlung ergebnis = *sammler.ergebnis();
+    ergebnis.Regel = regel;
     ergebnis.ProjektName = projekt->Name;
     for (const ProjektRaum& raum : projekt->Raeume) {
         if (!raum.Fehler.isEmpty())
             ergebnis.Fehler << raum.Fehler;
     }
-    PositionenOrdnen(ergebnis, lv);
     return ergebnis;
-}
-
-void PositionenOrdnen(Mengenermittlung& mengen, const Leistungsverzeichnis& lv) {
-    std::sort(mengen.NichtZugeordnet.begin(), mengen.NichtZugeordnet.end());
-    // In the bill's order, as the client's software lists them.
-    const auto stelle = [&lv](const PositionsMenge& p) {
-        return std::find_if(lv.Positionen.begin(), lv.Positionen.end(),
-                            [&p](const LvPosition& q) { return OzGleich(q.Oz, p.Position.Oz); });
-    };
-    std::stable_sort(
-        mengen.Positionen.begin(), mengen.Positionen.end(),
-        [&](const PositionsMenge& a, const PositionsMenge& b) { return stelle(a) < stelle(b); });
 }
 
 ProjektMengen::ProjektMengen(const QString& projektOrdner, int nachKomma) : m_nachKomma(nachKomma) {
@@ -99,6 +84,9 @@ ProjektMengen::ProjektMengen(const QString& projektOrdner, int nachKomma) : m_na
         m_lv.reset();
 }
 
+ProjektMengen::ProjektMengen(Leistungsverzeichnis lv, Zuordnung zuordnung, int nachKomma)
+    : m_lv(std::move(lv)), m_zuordnung(std::move(zuordnung)), m_nachKomma(nachKomma) {}
+
 JeRaum ProjektMengen::jeRaum() {
     if (!m_lv)
         return {};
@@ -110,6 +98,14 @@ JeRaum ProjektMengen::jeRaum() {
 const Mengenermittlung* ProjektMengen::ergebnis() {
     if (!m_lv)
         return nullptr;
-    PositionenOrdnen(m_mengen, *m_lv);
+    std::sort(m_mengen.NichtZugeordnet.begin(), m_mengen.NichtZugeordnet.end());
+    // In the bill's order, as the client's software lists them.
+    const auto stelle = [this](const PositionsMenge& p) {
+        return std::find_if(m_lv->Positionen.begin(), m_lv->Positionen.end(),
+                            [&p](const LvPosition& q) { return OzGleich(q.Oz, p.Position.Oz); });
+    };
+    std::stable_sort(
+        m_mengen.Positionen.begin(), m_mengen.Positionen.end(),
+        [&](const PositionsMenge& a, const PositionsMenge& b) { return stelle(a) < stelle(b); });
     return &m_mengen;
 }

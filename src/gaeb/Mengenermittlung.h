@@ -50,13 +50,14 @@ void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis
                           const Zuordnung& zuordnung, const ZazorenZeile& raum,
                           const RaumSumme& summe, int nachKomma);
 
-// The project's stored bill and assignment, where it has both, gathering the
-// rooms' contributions while ProjektSummeLesen reads them (through jeRaum()),
-// so that a report reads each room once. A bill that cannot be read gives
-// no quantities; the report is written all the same.
+// Gathers the rooms' contributions while ProjektSummeLesen reads them
+// (through jeRaum()), so that each room is read once.
 class ProjektMengen {
 public:
+    // By the project's stored bill and assignment, where it has both. A bill
+    // that cannot be read gives no quantities: a report is written all the same.
     ProjektMengen(const QString& projektOrdner, int nachKomma);
+    ProjektMengen(Leistungsverzeichnis lv, Zuordnung zuordnung, int nachKomma);
     JeRaum jeRaum();
     // The quantities in the bill's order; null without bill or assignment.
     const Mengenermittlung* ergebnis();
@@ -67,10 +68,6 @@ private:
     Mengenermittlung m_mengen;
     int m_nachKomma;
 };
-
-// Puts the positions into the bill's order, the kinds without a position
-// into theirs.
-void PositionenOrdnen(Mengenermittlung& mengen, const Leistungsverzeichnis& lv);
 
 // Reads the project's rooms one at a time and gathers their quantities by
 // the assignment. Throws ProjektFehler when the folder cannot be read;
