@@ -3,12 +3,12 @@
 
 #include <QDir>
 #include <algorithm>
-#include <string_view>
 
 #include "quantities/Zahlentext.h"
 #include "report/Bericht.h"
 #include "report/Berichtablage.h"
 #include "sketch/Dateizugriff.h"
+#include "sketch/Windows1252.h"
 
 namespace {
 
@@ -27,21 +27,16 @@ constexpr int TextLaenge = 56;      // a text row's columns 13–68
 constexpr int SpalteAdresse = 69;   // 6 characters
 constexpr int HoechstensZeilen = 3; // per expression, before it is written as its result
 
-// The characters Windows-1252 has at 0x80–0x9F.
-constexpr char16_t Zusatzzeichen[] = u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ";
-
-bool imZeichensatz(char16_t c) {
-    if (c >= 0x20 && c < 0x7F)
-        return true;
-    if (c >= 0xA0 && c <= 0xFF)
-        return true;
-    return c >= 0x100 && std::u16string_view(Zusatzzeichen).find(c) != std::u16string_view::npos;
+// A row holds printable Windows-1252 only.
+bool imZeichensatz(QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 0x20 && u != 0x7F && !(u >= 0x80 && u <= 0x9F) && windows1252Hat(c);
 }
 
 // Characters beyond Windows-1252 become "?", as the row format holds no more.
 QString imZeichensatz(QString text) {
     for (QChar& c : text) {
-        if (!imZeichensatz(c.unicode()))
+        if (!imZeichensatz(c))
             c = u'?';
     }
     return text;
@@ -52,7 +47,7 @@ QString leereZeile() {
 }
 
 void setzen(QString& zeile, int spalte, QStringView text) {
-    zeile.replace(spalte, text.size(), text.toString());
+    zeile.replace(spalte, text.size(), text.data(), text.size());
 }
 
 // An expression the receiving side works out as written: digits, decimal
@@ -157,7 +152,7 @@ QStringList RebZeilen(const MengenZeile& z, RebAdresse& adresse) {
     const std::optional<QString> formel = rechenbar(z.Ausdruck);
     // A box line that is its formula needs no explanation beside it.
     const bool formelText = formel && istFormel(z.Text, *formel);
-    const bool kurz = !formelText && imZeichensatz(z.Text).size() <= KurzLaenge;
+    const bool kurz = !formelText && z.Text.size() <= KurzLaenge;
     std::optional<QString> ausdruck = z.Genau ? formel : std::nullopt;
     bool minus = false;
     if (ausdruck && ausdruck->startsWith(u'-')) {

@@ -33,6 +33,10 @@ char zeichenZuByte(char16_t c) {
 
 } // namespace
 
+bool windows1252Hat(QChar c) {
+    return c == u'?' || (!c.isSurrogate() && zeichenZuByte(c.unicode()) != '?');
+}
+
 void windows1252Anhaengen(QByteArray& ziel, QStringView text) {
     // Every character takes one byte at most.
     const qsizetype anfang = ziel.size();

@@ -7,6 +7,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+// Whether the code page holds the character as itself (not as "?").
+bool windows1252Hat(QChar c);
+
 // A character the code page cannot hold becomes one "?".
 QByteArray windows1252Kodieren(const QString& text);
 void windows1252Anhaengen(QByteArray& ziel, QStringView text);
