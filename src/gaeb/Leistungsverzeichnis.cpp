@@ -381,7 +381,7 @@ Leistungsverzeichnis LvAusBytes(const QByteArray& bytes, const QString& name) {
     return Leser(entitaetenErsetzen(bytes), name).lesen();
 }
 
-Leistungsverzeichnis LvLesen(const QString& pfad) {
+QByteArray LvDateiLesen(const QString& pfad) {
     const QString name = QFileInfo(pfad).fileName();
     const QFileInfo info(pfad);
     // Told apart from other read failures, since it is the user's file that
@@ -396,7 +396,11 @@ Leistungsverzeichnis LvLesen(const QString& pfad) {
     }
     if (!bytes)
         ablehnen(name, u"gibt es nicht."_s);
-    return LvAusBytes(*bytes, name);
+    return *bytes;
+}
+
+Leistungsverzeichnis LvLesen(const QString& pfad) {
+    return LvAusBytes(LvDateiLesen(pfad), QFileInfo(pfad).fileName());
 }
 
 QString OzVergleichsform(QStringView oz) {

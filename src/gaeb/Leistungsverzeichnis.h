@@ -68,6 +68,10 @@ constexpr qint64 LvHoechstens = 16 * 1024 * 1024;
 // most LvHoechstens. Throws LvFehler.
 Leistungsverzeichnis LvLesen(const QString& pfad);
 
+// The bytes of the tender at pfad, read as LvLesen reads them, unparsed.
+// Throws LvFehler.
+QByteArray LvDateiLesen(const QString& pfad);
+
 // The same from bytes; name is the file's name for messages.
 Leistungsverzeichnis LvAusBytes(const QByteArray& bytes, const QString& name);
 

@@ -130,17 +130,10 @@ QString HandPositionenSchreiben(const QString& projektOrdner,
 
 Leistungsverzeichnis LvImportieren(const QString& projektOrdner, const QString& datei) {
     const QString name = QFileInfo(datei).fileName();
-    std::optional<QByteArray> bytes;
+    const QByteArray bytes = LvDateiLesen(datei);
+    Leistungsverzeichnis lv = LvAusBytes(bytes, name);
     try {
-        bytes = DateiLesen(datei, LvHoechstens);
-    } catch (const DateiZugriffsFehler& f) {
-        throw LvFehler(u"„%1“ kann nicht gelesen werden: %2"_s.arg(NameGekuerzt(name), f.grund()));
-    }
-    if (!bytes)
-        throw LvFehler(u"„%1“ gibt es nicht."_s.arg(NameGekuerzt(name)));
-    Leistungsverzeichnis lv = LvAusBytes(*bytes, name);
-    try {
-        DateiErsetzen(kopiePfad(projektOrdner), *bytes);
+        DateiErsetzen(kopiePfad(projektOrdner), bytes);
     } catch (const DateiZugriffsFehler& f) {
         throw LvFehler(
             u"Das Leistungsverzeichnis lässt sich nicht im Projekt ablegen: %1"_s.arg(f.grund()));
