@@ -16,11 +16,7 @@ QStringList Orte(const QString& programmOrdner) {
 }
 
 UpdateSchnittstelle* laden(QString* fehler) {
-    QObject* instanz = Modul::laden(Name, fehler);
-    auto* modul = qobject_cast<UpdateSchnittstelle*>(instanz);
-    if (instanz && !modul && fehler)
-        *fehler = QStringLiteral("%1 ist kein Update-Modul").arg(Modul::DateiName(Name));
-    return modul;
+    return Modul::laden<UpdateSchnittstelle>(Name, QStringLiteral("Update-Modul"), fehler);
 }
 
 UpdateErgebnis CheckZeigen(QWidget* owner) {

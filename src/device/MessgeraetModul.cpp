@@ -6,15 +6,9 @@
 namespace MessgeraetModul {
 
 Messgeraet* bluetooth(QObject* parent, QString* fehler) {
-    const QString name = QStringLiteral("zimmerriss-bluetooth");
-    QObject* instanz = Modul::laden(name, fehler);
-    auto* fabrik = qobject_cast<MessgeraetFabrik*>(instanz);
-    if (!fabrik) {
-        if (instanz && fehler)
-            *fehler = QStringLiteral("%1 ist kein Bluetooth-Modul").arg(Modul::DateiName(name));
-        return nullptr;
-    }
-    return fabrik->erzeugen(parent);
+    auto* fabrik = Modul::laden<MessgeraetFabrik>(QStringLiteral("zimmerriss-bluetooth"),
+                                                  QStringLiteral("Bluetooth-Modul"), fehler);
+    return fabrik ? fabrik->erzeugen(parent) : nullptr;
 }
 
 } // namespace MessgeraetModul
