@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "device/DistoStarten.h"
+#include "messgeraet/DistoStarten.h"
 
 class QCheckBox;
 class QLabel;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "device/DistoStarten.h"
+#include "messgeraet/DistoStarten.h"
 
 class QCheckBox;
 class QLabel;

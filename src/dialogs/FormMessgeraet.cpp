@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/Einstellungen.h"
-#include "device/MessgeraetModul.h"
+#include "messgeraet/MessgeraetModul.h"
 #include "dialogs/Auswahlliste.h"
 
 QString SignalText(int dbm) {

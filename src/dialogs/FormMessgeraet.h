@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "device/Messgeraet.h"
+#include "messgeraet/Messgeraet.h"
 
 class QLabel;
 class QProgressBar;

@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
-#include "device/DistoStarten.h"
-#include "device/Messgeraet.h"
 #include "geometry/Geometrie.h"
+#include "messgeraet/DistoStarten.h"
+#include "messgeraet/Messgeraet.h"
 #include "quantities/Aufmass.h"
 #include "quantities/Wertebereich.h"
 #include "sketch/Dateistand.h"

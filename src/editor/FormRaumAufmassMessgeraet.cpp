@@ -9,11 +9,11 @@
 #include <QTimer>
 
 #include "app/Einstellungen.h"
-#include "device/MessgeraetModul.h"
-#include "device/WiedergabeGeraet.h"
 #include "dialogs/FormAbfrageHoehe.h"
 #include "dialogs/FormMessgeraet.h"
 #include "editor/FormRaumAufmass.h"
+#include "messgeraet/MessgeraetModul.h"
+#include "messgeraet/WiedergabeGeraet.h"
 #include "quantities/Zahlentext.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
 #include "editor/Tastenhelfer.h"
-#include "geraet/Wiedergabe.h"
+#include "messgeraet/protokoll/Wiedergabe.h"
 
 namespace {
 

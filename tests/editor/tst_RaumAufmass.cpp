@@ -23,7 +23,7 @@
 #include "dialogs/Modalhelfer.h"
 #include "dialogs/Ziffernblock.h"
 #include "editor/FormRaumAufmass.h"
-#include "geraet/Wiedergabe.h"
+#include "messgeraet/protokoll/Wiedergabe.h"
 
 namespace {
 

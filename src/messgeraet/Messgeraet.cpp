@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "device/Messgeraet.h"
+#include "messgeraet/Messgeraet.h"
 
 void Messgeraet::verbindungSetzen(Messverbindung verbindung) {
     if (verbindung == m_verbindung)

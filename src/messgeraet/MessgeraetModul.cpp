@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "device/MessgeraetModul.h"
+#include "messgeraet/MessgeraetModul.h"
 
 #include "app/Modul.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "device/WiedergabeGeraet.h"
+#include "messgeraet/WiedergabeGeraet.h"
 
 #include <QFile>
 

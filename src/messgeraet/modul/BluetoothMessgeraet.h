@@ -13,7 +13,7 @@
 #include <deque>
 #include <functional>
 
-#include "device/Messgeraet.h"
+#include "messgeraet/Messgeraet.h"
 
 class QBluetoothDeviceDiscoveryAgent;
 class QLowEnergyController;

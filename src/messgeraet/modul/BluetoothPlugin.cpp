@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-#include "bluetooth/BluetoothMessgeraet.h"
+#include "messgeraet/modul/BluetoothMessgeraet.h"
 
 class BluetoothPlugin : public QObject, public MessgeraetFabrik {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "app/Einstellungen.h"
-#include "device/DistoStarten.h"
+#include "messgeraet/DistoStarten.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The program's side of the meter: loading the Bluetooth plugin and the
 // words for a meter's state.
 
-#include "device/Messgeraet.h"
+#include "messgeraet/Messgeraet.h"
 
 namespace MessgeraetModul {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "geraet/Wiedergabe.h"
+#include "messgeraet/protokoll/Wiedergabe.h"
 
 // A recording's lines: frames, the link dropping, and lines that are neither,
 // which name their line and give nothing.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "device/DistoStarten.h"
+#include "messgeraet/DistoStarten.h"
 
 #include <QDir>
 #include <QFileDialog>

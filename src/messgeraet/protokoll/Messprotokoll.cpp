@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "geraet/Messprotokoll.h"
+#include "messgeraet/protokoll/Messprotokoll.h"
 
 #include <QtEndian>
 #include <bit>

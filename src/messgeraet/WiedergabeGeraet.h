@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The recorded meter of ZR_MESSGERAET_WIEDERGABE (geraet/Wiedergabe.h) as a
+// The recorded meter of ZR_MESSGERAET_WIEDERGABE (messgeraet/protokoll/Wiedergabe.h) as a
 // meter like any other: a search finds it as "Wiedergabe", connecting plays
 // its frames, a "getrennt" line drops the link for a while.
 
@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <vector>
 
-#include "device/Messgeraet.h"
-#include "geraet/Wiedergabe.h"
+#include "messgeraet/Messgeraet.h"
+#include "messgeraet/protokoll/Wiedergabe.h"
 
 class TWiedergabeGeraet : public Messgeraet {
     Q_OBJECT

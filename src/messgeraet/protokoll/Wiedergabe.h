@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "geraet/Messprotokoll.h"
+#include "messgeraet/protokoll/Messprotokoll.h"
 
 // The environment variable naming such a file; with it set, the editor
 // connects to the recorded meter instead of a real one.

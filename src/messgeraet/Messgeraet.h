@@ -2,13 +2,13 @@
 #pragma once
 // A laser meter as the program sees it, whatever carries its frames: the
 // Bluetooth plugin or the recorded meter. The program holds one at a time;
-// its frames go to the parsers in geraet/Messprotokoll.h.
+// its frames go to the parsers in messgeraet/protokoll/Messprotokoll.h.
 
 #include <QObject>
 #include <QString>
 #include <QtPlugin>
 
-#include "geraet/Messprotokoll.h"
+#include "messgeraet/protokoll/Messprotokoll.h"
 
 // A meter a search found.
 struct GefundenesMessgeraet {

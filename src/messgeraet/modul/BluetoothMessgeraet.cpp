@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bluetooth/BluetoothMessgeraet.h"
+#include "messgeraet/modul/BluetoothMessgeraet.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothLocalDevice>

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "app/Modul.h"
-#include "device/Messgeraet.h"
+#include "messgeraet/Messgeraet.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "geraet/Wiedergabe.h"
+#include "messgeraet/protokoll/Wiedergabe.h"
 
 #include <QList>
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "geraet/Messprotokoll.h"
+#include "messgeraet/protokoll/Messprotokoll.h"
 
 namespace {
 
