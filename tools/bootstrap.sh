@@ -12,7 +12,7 @@ ZR_PACKAGES=(
     libgtest-dev googletest
     fonts-dejavu-core qt6-translations-l10n
     libcurl4-openssl-dev libsodium-dev qtkeychain-qt6-dev libxcb1-dev
-    python3-pyftpdlib python3-openssl
+    python3-pyftpdlib python3-openssl python3-dbus python3-gi dbus-daemon
     file desktop-file-utils appstream shared-mime-info
     poppler-utils lintian libxml2-utils
 )

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "app/Einstellungen.h"
-#include "messgeraet/MessgeraetModul.h"
 #include "dialogs/Auswahlliste.h"
+#include "messgeraet/MessgeraetModul.h"
 
 QString SignalText(int dbm) {
     if (dbm == 0)
@@ -88,14 +88,22 @@ TMessgeraet::TMessgeraet(QWidget* owner, Messgeraet* geraet, const QString& fehl
     if (m_geraet) {
         connect(m_geraet, &Messgeraet::gefunden, this, &TMessgeraet::gefunden);
         connect(m_geraet, &Messgeraet::sucheBeendet, this, [this] { sucheZeigen(false); });
-        connect(m_geraet, &Messgeraet::verbindungGeaendert, this, [this] {
-            m_fehler.clear();
+        // A reason stands while the meter is tried again, so that it can be read.
+        connect(m_geraet, &Messgeraet::verbindungGeaendert, this, [this](Messverbindung v) {
+            if (v == Messverbindung::Verbunden || v == Messverbindung::Keine)
+                m_fehler.clear();
             zustandZeigen();
         });
-        connect(m_geraet, &Messgeraet::fehler, this, [this](MessgeraetFehler, const QString& text) {
-            m_fehler = text;
-            sucheZeigen(false);
-        });
+        // Without an adapter or with Bluetooth off there is nothing to search;
+        // another reason (a meter that refuses) leaves a search running.
+        connect(m_geraet, &Messgeraet::fehler, this,
+                [this](MessgeraetFehler art, const QString& text) {
+                    m_fehler = text;
+                    if (art == MessgeraetFehler::Sonstiger)
+                        zustandZeigen();
+                    else
+                        sucheZeigen(false);
+                });
     }
     sucheZeigen(false);
     if (m_geraet)

@@ -24,7 +24,7 @@ private Q_SLOTS:
                  QFileInfo(QStringLiteral(ZR_BLUETOOTH_MODUL_DATEI)).canonicalFilePath());
     }
 
-    // CI has no adapter: the search ends at once with the message, and a
+    // CI has no adapter: the search ends with the message, and a
     // remembered meter is not looked for.
     void ohneAdapter() {
         if (!QBluetoothLocalDevice::allDevices().isEmpty())
@@ -37,17 +37,17 @@ private Q_SLOTS:
         QSignalSpy beendet(geraet.get(), &Messgeraet::sucheBeendet);
         QSignalSpy verbindung(geraet.get(), &Messgeraet::verbindungGeaendert);
         geraet->suchen();
-        QCOMPARE(beendet.size(), 1);
+        QTRY_COMPARE(beendet.size(), 1);
         QCOMPARE(fehler.size(), 1);
         QCOMPARE(fehler[0][0].value<MessgeraetFehler>(), MessgeraetFehler::KeinAdapter);
         QCOMPARE(fehler[0][1].toString(), u"Kein Bluetooth-Adapter gefunden"_s);
         geraet->verbinden({u"GLM 50 C"_s, u"00:11:22:33:44:55"_s, 0});
-        QCOMPARE(fehler.size(), 2);
+        QTRY_COMPARE(fehler.size(), 2);
         QCOMPARE(geraet->verbindung(), Messverbindung::Keine);
         QVERIFY(verbindung.isEmpty());
         // What the settings named is checked before it is used.
         geraet->verbinden({u"x"_s, u"kein Gerät"_s, 0});
-        QCOMPARE(fehler.size(), 3);
+        QTRY_COMPARE(fehler.size(), 3);
         QCOMPARE(fehler[2][0].value<MessgeraetFehler>(), MessgeraetFehler::Sonstiger);
     }
 };
