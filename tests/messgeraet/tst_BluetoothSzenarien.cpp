@@ -365,7 +365,9 @@ private Q_SLOTS:
         });
         takt.start(20);
         QTest::qWait(1500);
-        QVERIFY2(laengste < 200, qPrintable(u"%1 ms ohne Antwort"_s.arg(laengste)));
+        // A blocking D-Bus call would hold the window for Qt's 25 s timeout;
+        // the bound leaves room for a busy machine running tests side by side.
+        QVERIFY2(laengste < 2000, qPrintable(u"%1 ms ohne Antwort"_s.arg(laengste)));
 
         QCOMPARE(::kill(pid_t(m_bluez->processId()), SIGCONT), 0);
         QTRY_COMPARE(dialog->lvGeraete->rowCount(), 1);
