@@ -27,6 +27,7 @@
 #include "sketch/Zazore.h"
 
 class QCheckBox;
+class QFileSystemWatcher;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -339,6 +340,14 @@ private:
     bool SperreErfragen(const QString& pfad, ZazorenSperre& sperre);
     std::optional<QString> SpeicherZiel();
     std::optional<QString> NeueZazoreDaneben();
+    // The open sketch's file deleted, renamed or its project removed on
+    // another tablet: said once when it happens (DateiwacheSetzen watches
+    // it), and saving asks where the changes go.
+    void DateiwacheSetzen();
+    void DateiVerschwundenPruefen();
+    std::optional<QString> VerschwundenFragen(const QString& text);
+    QFileSystemWatcher* m_dateiwache = nullptr;
+    bool m_verschwundenGemeldet = false;
 
     void MessgeraetVerbinden();
     void MessgeraetZustand(const QString& text);
@@ -373,6 +382,9 @@ private:
     QString m_verlaufPfad;         // the sketch file the steps and the recovery file belong to
     QString m_wiederherstellungsOrdner;
     TZazore m_gespeichert; // the sketch as its file holds it
+    // The boxes and room height into the model; true when a sketch read from
+    // its file has not been changed since (nothing to write).
+    bool UnveraendertSeitOeffnen();
     QTimer* m_sicherungsUhr = nullptr;
     QElapsedTimer m_letzteSicherung;
     bool m_sicherungGemeldet = false;
