@@ -23,6 +23,7 @@
 #include "dialogs/FormTastatur.h"
 #include "dialogs/Modalergebnis.h"
 #include "dialogs/Ordnerwache.h"
+#include "dialogs/Projektabgleich.h"
 #include "dialogs/Rueckfrage.h"
 #include "sketch/Ablage.h"
 #include "sketch/Konfliktloesung.h"
@@ -241,6 +242,9 @@ void TAuswahlProjekt::beenden(int ergebnis) {
 }
 
 void TAuswahlProjekt::ZazorenAuswahlOeffnen(const QString& projekt) {
+    // Two tablets changed the project's own files at once: settled first.
+    if (const QString ordner = ZazorenOrdner(DatenWurzel(), projekt); !ordner.isEmpty())
+        ProjektAbgleichFragen(this, ordner);
     TAuswahlRaumAufmass auswahl(this, projekt);
     if (auswahl.exec() == Modal::Abort) {
         // Projects may have come or gone meanwhile.

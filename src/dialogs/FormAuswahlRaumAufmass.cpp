@@ -274,14 +274,16 @@ void TAuswahlRaumAufmass::btdeleteClick() {
     const int zeile = gewaehlteZeile();
     if (zeile < 0)
         return;
-    const ZazorenZeile& z = Zeilen[std::size_t(zeile)];
+    const ZazorenZeile z = Zeilen[std::size_t(zeile)];
+    const bool nurKopien = !QFileInfo::exists(m_ordner + z.Datei) && konfliktDerZeile(zeile);
+    const std::vector<Konfliktkopie> konflikte = Konflikte;
     if (!LoeschenBestaetigt(this, QStringLiteral("Zazore löschen"),
                             ZazoreLoeschenFrage(z.Nummer, z.Bezeichnung)))
         return;
     const QString datei = z.Datei;
     // A room left only as conflict copies goes with them.
-    bool geloescht = !QFileInfo::exists(m_ordner + datei) && konfliktDerZeile(zeile);
-    for (const Konfliktkopie& k : Konflikte) {
+    bool geloescht = nurKopien;
+    for (const Konfliktkopie& k : konflikte) {
         if (geloescht && k.Original == datei)
             geloescht = ZazoreLoeschen(m_ordner, k.Datei);
     }

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Ordnerwache.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 TOrdnerwache::TOrdnerwache(QObject* owner, const QString& ordner, std::function<void()> geaendert)
     : QObject(owner), m_ordner(QDir::cleanPath(ordner)), m_geaendert(std::move(geaendert)) {
     m_ruhe.setSingleShot(true);
     m_ruhe.setInterval(RuheMs);
     connect(&m_ruhe, &QTimer::timeout, this, [this] {
+        // Not under an open question: its answer belongs to the rows as shown.
+        const QWidget* oben = QApplication::activeModalWidget();
+        if (oben && oben != parent()) {
+            m_ruhe.start();
+            return;
+        }
         // A folder removed and made again is a new one to the watcher.
         beobachten();
         m_geaendert();

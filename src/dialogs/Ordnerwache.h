@@ -14,8 +14,9 @@
 class TOrdnerwache : public QObject {
     Q_OBJECT
 public:
-    // Calls `geaendert` after a change of the folder. A folder not there yet
-    // is waited for through the folder above it.
+    // Calls `geaendert` after a change of the folder, once no question of
+    // another window is open above owner. A folder not there yet is waited
+    // for through the folder above it.
     TOrdnerwache(QObject* owner, const QString& ordner, std::function<void()> geaendert);
 
     // How long a burst of changes may last before the list is read again.

@@ -257,26 +257,18 @@ std::optional<QString> TRaumAufmass::SpeicherZiel() {
         return ZazorenPfad; // the save itself says what is wrong
     }
     if (m_dateistand.Vorhanden && !jetzt.Vorhanden) {
-        const Verbleib verbleib = VerbleibErmitteln(ZazorenPfad, m_dateistand);
+        const Verbleib verbleib = VerbleibErmitteln(ZazorenPfad, m_dateistand, m_raeumeBeimOeffnen);
         if (verbleib.art != Verbleib::Art::Da)
             return VerschwundenFragen(VerbleibText(ZazorenPfad, verbleib));
     }
     if (!DateiVeraendert(m_dateistand, jetzt))
         return ZazorenPfad;
     // Another tablet saved it through a sync service: never written over unasked.
-    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Warnung"),
-                      ZazoreGeaendertText(ZazorenPfad), QMessageBox::NoButton, this);
-    QPushButton* ueberschreiben =
-        frage.addButton(QStringLiteral("Überschreiben"), QMessageBox::DestructiveRole);
-    QPushButton* neu =
-        frage.addButton(QStringLiteral("Als neue Zazore speichern"), QMessageBox::AcceptRole);
-    QPushButton* abbrechen = frage.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    frage.setDefaultButton(neu);
-    frage.setEscapeButton(abbrechen);
-    frage.exec();
-    if (frage.clickedButton() == ueberschreiben)
+    const SpeicherWahl wahl = SpeicherFrage(ZazoreGeaendertText(ZazorenPfad),
+                                            QStringLiteral("Überschreiben"), SpeicherWahl::Neu);
+    if (wahl == SpeicherWahl::Erste)
         return ZazorenPfad;
-    if (frage.clickedButton() == neu)
+    if (wahl == SpeicherWahl::Neu)
         return NeueZazoreDaneben();
     return std::nullopt;
 }

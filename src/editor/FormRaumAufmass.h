@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -346,8 +347,13 @@ private:
     void DateiwacheSetzen();
     void DateiVerschwundenPruefen();
     std::optional<QString> VerschwundenFragen(const QString& text);
+    // The question before a save that would undo another tablet's step: the
+    // first answer (overwrite, write back), a new room, or back to the editor.
+    enum class SpeicherWahl { Erste, Neu, Abbrechen };
+    SpeicherWahl SpeicherFrage(const QString& text, const QString& erste, SpeicherWahl vorgabe);
     QFileSystemWatcher* m_dateiwache = nullptr;
     bool m_verschwundenGemeldet = false;
+    QStringList m_raeumeBeimOeffnen; // the folder's rooms then: none is the sketch renamed
 
     void MessgeraetVerbinden();
     void MessgeraetZustand(const QString& text);

@@ -29,8 +29,11 @@ void TRaumAufmass::DateiwacheSetzen() {
     if (!alt.isEmpty())
         m_dateiwache->removePaths(alt);
     m_verschwundenGemeldet = false;
+    m_raeumeBeimOeffnen.clear();
     if (ZazorenPfad.isEmpty() || !m_dateistand.Vorhanden)
         return;
+    for (const ZazorenZeile& z : ZazorenListe(QFileInfo(ZazorenPfad).absolutePath() + u'/'))
+        m_raeumeBeimOeffnen << z.Datei;
     // The folder tells of a delete or rename, the one above of the project's removal.
     const QString ordner = QFileInfo(ZazorenPfad).absolutePath();
     for (const QString& pfad : {ZazorenPfad, ordner, QFileInfo(ordner).absolutePath()}) {
@@ -42,7 +45,7 @@ void TRaumAufmass::DateiwacheSetzen() {
 void TRaumAufmass::DateiVerschwundenPruefen() {
     if (ZazorenPfad.isEmpty() || m_verschwundenGemeldet || m_nurAnsehen)
         return;
-    const Verbleib verbleib = VerbleibErmitteln(ZazorenPfad, m_dateistand);
+    const Verbleib verbleib = VerbleibErmitteln(ZazorenPfad, m_dateistand, m_raeumeBeimOeffnen);
     if (verbleib.art == Verbleib::Art::Da) {
         // A save replaces the file, and the watcher loses it with the old one.
         if (!m_dateiwache->files().contains(ZazorenPfad) && QFileInfo::exists(ZazorenPfad))
@@ -63,24 +66,32 @@ void TRaumAufmass::DateiVerschwundenPruefen() {
     meldung->show();
 }
 
-std::optional<QString> TRaumAufmass::VerschwundenFragen(const QString& text) {
-    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Warnung"),
-                      text + QStringLiteral("\n\nWohin sollen Ihre Änderungen?"),
-                      QMessageBox::NoButton, this);
-    QPushButton* wieder =
-        frage.addButton(QStringLiteral("Wiederherstellen"), QMessageBox::AcceptRole);
+TRaumAufmass::SpeicherWahl TRaumAufmass::SpeicherFrage(const QString& text, const QString& erste,
+                                                       SpeicherWahl vorgabe) {
+    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Warnung"), text, QMessageBox::NoButton,
+                      this);
+    QPushButton* a = frage.addButton(erste, QMessageBox::DestructiveRole);
     QPushButton* neu =
-        frage.addButton(QStringLiteral("Als neue Zazore speichern"), QMessageBox::ActionRole);
+        frage.addButton(QStringLiteral("Als neue Zazore speichern"), QMessageBox::AcceptRole);
     QPushButton* abbrechen = frage.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    frage.setDefaultButton(abbrechen);
+    frage.setDefaultButton(vorgabe == SpeicherWahl::Neu ? neu : abbrechen);
     frage.setEscapeButton(abbrechen);
     frage.exec();
-    if (frage.clickedButton() == wieder) {
+    if (frage.clickedButton() == a)
+        return SpeicherWahl::Erste;
+    return frage.clickedButton() == neu ? SpeicherWahl::Neu : SpeicherWahl::Abbrechen;
+}
+
+std::optional<QString> TRaumAufmass::VerschwundenFragen(const QString& text) {
+    const SpeicherWahl wahl =
+        SpeicherFrage(text + QStringLiteral("\n\nWohin sollen Ihre Änderungen?"),
+                      QStringLiteral("Wiederherstellen"), SpeicherWahl::Abbrechen);
+    if (wahl == SpeicherWahl::Erste) {
         // Written back where it was, its project folder made again if need be.
         QDir().mkpath(QFileInfo(ZazorenPfad).absolutePath());
         return ZazorenPfad;
     }
-    if (frage.clickedButton() != neu)
+    if (wahl != SpeicherWahl::Neu)
         return std::nullopt;
 
     QStringList projekte = ProjektListe(DatenWurzel());

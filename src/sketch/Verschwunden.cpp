@@ -8,7 +8,8 @@
 #include "sketch/Dateizugriff.h"
 #include "sketch/Wiederherstellung.h"
 
-Verbleib VerbleibErmitteln(const QString& pfad, const Dateistand& stand) {
+Verbleib VerbleibErmitteln(const QString& pfad, const Dateistand& stand,
+                           const QStringList& bekannt) {
     const QFileInfo info(pfad);
     if (!stand.Vorhanden || info.exists() || info.isSymLink())
         return {};
@@ -19,7 +20,7 @@ Verbleib VerbleibErmitteln(const QString& pfad, const Dateistand& stand) {
     // to compare, no other.
     for (const ZazorenZeile& z : ZazorenListe(ordner + u'/')) {
         const QString kandidat = ordner + u'/' + z.Datei;
-        if (QFileInfo(kandidat).size() != stand.Groesse)
+        if (bekannt.contains(z.Datei) || QFileInfo(kandidat).size() != stand.Groesse)
             continue;
         try {
             if (DateistandLesen(kandidat).Hash == stand.Hash)

@@ -5,6 +5,7 @@
 // another name in the same folder) or removed the whole project.
 
 #include <QString>
+#include <QStringList>
 
 #include "sketch/Dateistand.h"
 
@@ -20,8 +21,11 @@ struct Verbleib {
 };
 
 // Where the sketch at pfad went; stand: its state when it was opened or last
-// saved here (nothing was there then: Da).
-Verbleib VerbleibErmitteln(const QString& pfad, const Dateistand& stand);
+// saved here (nothing was there then: Da). bekannt: the folder's rooms at
+// that time, which were there already and so are no new name of it (two
+// rooms may well hold the same sketch).
+Verbleib VerbleibErmitteln(const QString& pfad, const Dateistand& stand,
+                           const QStringList& bekannt);
 
 // "Die Zazore „0010 Küche“ wurde auf einem anderen Gerät gelöscht." and the
 // like for a rename ("… umbenannt in „0010 Wohnküche“.") and a removed

@@ -533,6 +533,43 @@ private Q_SLOTS:
             WiederherstellungEntfernen(wieder, s);
     }
 
+    // Two tablets set the billing rule differently: asked when the project
+    // opens, the choice kept, the copy gone; "Später" leaves it for next time.
+    void projektdateiKonfliktWirdErfragt_data() {
+        QTest::addColumn<QString>("antwort");
+        QTest::addColumn<bool>("vob");
+        QTest::newRow("die andere") << QStringLiteral("Gerät ABCDEFG: VOB/C") << true;
+        QTest::newRow("diese") << QStringLiteral("Dieses Gerät: Standard") << false;
+        QTest::newRow("später") << QStringLiteral("Später") << false;
+    }
+    void projektdateiKonfliktWirdErfragt() {
+        QFETCH(QString, antwort);
+        QFETCH(bool, vob);
+        const QString ordner = ProjektOrdner(QStringLiteral("Haus"));
+        QVERIFY(QDir().mkpath(ordner));
+        QCOMPARE(ProjektAbrechnungSchreiben(ordner, Abrechnung::Standard), QString());
+        const QString kopie =
+            ordner + QStringLiteral(".projekt.sync-conflict-20261218-000120-ABCDEFG.ini");
+        QFile f(kopie);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nAbrechnung=VOB/C\n");
+        f.close();
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        const auto frage = MeldungBeantworten(antwort);
+        const auto zazoren = BeiModal<TAuswahlRaumAufmass>(
+            [](TAuswahlRaumAufmass* a) { QTest::mouseClick(a->Button2, Qt::LeftButton); });
+        d.StringGrid->selectRow(zeileVon(d, QStringLiteral("Haus")));
+        d.StringGridDblClick();
+        QVERIFY(frage->gesehen);
+        QVERIFY2(frage->text.contains(QStringLiteral("„Abrechnung“")), qPrintable(frage->text));
+        QCOMPARE(frage->vorgabeText, QStringLiteral("Später"));
+        QTRY_VERIFY(*zazoren);
+        QCOMPARE(ProjektAbrechnungLesen(ordner).Regel,
+                 vob ? Abrechnung::VobC : Abrechnung::Standard);
+        QCOMPARE(QFileInfo::exists(kopie), antwort == QStringLiteral("Später"));
+    }
+
     // A project made or removed on another tablet shows at once; the
     // selection stays where it was.
     void listeFolgtDerPlatte() {
