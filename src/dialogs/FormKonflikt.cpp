@@ -67,7 +67,8 @@ TKonflikt::TKonflikt(QWidget* owner, const QString& projektOrdner, const Konflik
         l->setTextFormat(Qt::RichText);
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        l->setMinimumWidth(300);
+        // Wide enough that a time or a figure never breaks: the two sides are read across.
+        l->setMinimumWidth(420);
     }
     btRaumBehalten = AuswahlKnopf(this, "btRaumBehalten", QStringLiteral("Diese behalten"), 240);
     btKopieBehalten = AuswahlKnopf(this, "btKopieBehalten", QStringLiteral("Diese behalten"), 240);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <algorithm>
 #include <optional>
 
 #include "dialogs/Auswahlliste.h"
@@ -27,8 +28,9 @@ std::optional<int> fragen(QWidget* owner, const QString& text, const QString& hi
     QPushButton* spaeter = frage.addButton(QStringLiteral("Später"), QMessageBox::RejectRole);
     frage.setDefaultButton(spaeter);
     frage.setEscapeButton(spaeter);
+    // As wide as its caption needs: the device's name must be read whole.
     for (QAbstractButton* knopf : frage.buttons())
-        knopf->setMinimumHeight(AuswahlKnopfHoehe);
+        knopf->setMinimumSize(std::max(180, knopf->sizeHint().width() + 24), AuswahlKnopfHoehe);
     frage.exec();
     if (frage.clickedButton() == a)
         return 0;
@@ -44,13 +46,13 @@ void ProjektAbgleichFragen(QWidget* owner, const QString& projektOrdner) {
         std::map<QString, QString> gewaehlt;
         bool vollstaendig = true;
         for (const Schluesselwahl& w : abgleich.Fragen) {
-            const auto wahl = fragen(
-                owner,
-                QStringLiteral("Die Projektdatei wurde auf zwei Geräten verschieden geändert: "
-                               "„%1“. Welcher Wert gilt?")
-                    .arg(w.Schluessel),
-                QStringLiteral("Dieses Gerät: %1").arg(w.Hier),
-                QStringLiteral("%1: %2").arg(anderes(abgleich.Kopie), w.Kopie));
+            const auto wahl =
+                fragen(owner,
+                       QStringLiteral("Die Projektdatei wurde auf zwei Geräten verschieden "
+                                      "geändert: „%1“.\n\nDieses Gerät: %2\n%3: %4\n\n"
+                                      "Welcher Wert gilt?")
+                           .arg(w.Schluessel, w.Hier, anderes(abgleich.Kopie), w.Kopie),
+                       QStringLiteral("Dieses Gerät"), anderes(abgleich.Kopie));
             if (!wahl) {
                 vollstaendig = false;
                 break;

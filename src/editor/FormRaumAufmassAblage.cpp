@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 #include "sketch/Ablage.h"
@@ -20,10 +21,13 @@
 void TRaumAufmass::DateiwacheSetzen() {
     if (!m_dateiwache) {
         m_dateiwache = new QFileSystemWatcher(this);
-        connect(m_dateiwache, &QFileSystemWatcher::fileChanged, this,
-                &TRaumAufmass::DateiVerschwundenPruefen);
-        connect(m_dateiwache, &QFileSystemWatcher::directoryChanged, this,
-                &TRaumAufmass::DateiVerschwundenPruefen);
+        // A sync service renames by making the new name and removing the old one, not
+        // always in that order: asked a moment later, a rename is not taken for a delete.
+        const auto spaeter = [this] {
+            QTimer::singleShot(1000, this, &TRaumAufmass::DateiVerschwundenPruefen);
+        };
+        connect(m_dateiwache, &QFileSystemWatcher::fileChanged, this, spaeter);
+        connect(m_dateiwache, &QFileSystemWatcher::directoryChanged, this, spaeter);
     }
     const QStringList alt = m_dateiwache->files() + m_dateiwache->directories();
     if (!alt.isEmpty())

@@ -538,8 +538,8 @@ private Q_SLOTS:
     void projektdateiKonfliktWirdErfragt_data() {
         QTest::addColumn<QString>("antwort");
         QTest::addColumn<bool>("vob");
-        QTest::newRow("die andere") << QStringLiteral("Gerät ABCDEFG: VOB/C") << true;
-        QTest::newRow("diese") << QStringLiteral("Dieses Gerät: Standard") << false;
+        QTest::newRow("die andere") << QStringLiteral("Gerät ABCDEFG") << true;
+        QTest::newRow("diese") << QStringLiteral("Dieses Gerät") << false;
         QTest::newRow("später") << QStringLiteral("Später") << false;
     }
     void projektdateiKonfliktWirdErfragt() {
@@ -563,6 +563,9 @@ private Q_SLOTS:
         d.StringGridDblClick();
         QVERIFY(frage->gesehen);
         QVERIFY2(frage->text.contains(QStringLiteral("„Abrechnung“")), qPrintable(frage->text));
+        QVERIFY2(
+            frage->text.contains(QStringLiteral("Dieses Gerät: Standard\nGerät ABCDEFG: VOB/C")),
+            qPrintable(frage->text));
         QCOMPARE(frage->vorgabeText, QStringLiteral("Später"));
         QTRY_VERIFY(*zazoren);
         QCOMPARE(ProjektAbrechnungLesen(ordner).Regel,

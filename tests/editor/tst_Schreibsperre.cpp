@@ -260,11 +260,16 @@ private Q_SLOTS:
         meldung->close();
 
         const auto frage = MeldungBeantworten(antwort);
-        const auto wahl = BeiModal<QInputDialog>([&](QInputDialog* e) {
-            e->setTextValue(fall == QStringLiteral("projekt") ? QStringLiteral("Ziel")
-                                                              : QFileInfo(ordner).fileName());
-            e->accept();
-        });
+        // Only where it comes: a waiting hand would reach into the next case.
+        const QString projektWahl = fall == QStringLiteral("projekt")
+                                        ? QStringLiteral("Ziel")
+                                        : QFileInfo(ordner).fileName();
+        const auto wahl = antwort == QStringLiteral("Als neue Zazore speichern")
+                              ? BeiModal<QInputDialog>([projektWahl](QInputDialog* e) {
+                                    e->setTextValue(projektWahl);
+                                    e->accept();
+                                })
+                              : std::make_shared<bool>(false);
         f.Button8Click();
         QVERIFY(frage->gesehen);
         QVERIFY2(frage->text.contains(gesagt), qPrintable(frage->text));
