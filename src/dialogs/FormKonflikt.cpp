@@ -23,7 +23,7 @@ namespace {
 // of the project table.
 QString fassungText(const QString& ordner, const QString& datei, const QString& geraet,
                     int nachKomma, Abrechnung abrechnung) {
-    QStringList zeilen{QStringLiteral("<b>%1</b>").arg(datei.toHtmlEscaped())};
+    QStringList zeilen;
     const QFileInfo info(ordner + datei);
     if (!info.exists()) {
         zeilen << QStringLiteral("nicht mehr vorhanden");
@@ -63,12 +63,26 @@ TKonflikt::TKonflikt(QWidget* owner, const QString& projektOrdner, const Konflik
     lbRaum = new QLabel(fassungText(m_ordner, kopie.Original, {}, nachKomma, abrechnung), this);
     lbKopie =
         new QLabel(fassungText(m_ordner, kopie.Datei, kopie.Geraet, nachKomma, abrechnung), this);
+    // The file names may be long and break anywhere; the figures below never break, so
+    // the two sides stay line by line beside each other.
     for (QLabel* l : {lbRaum, lbKopie}) {
         l->setTextFormat(Qt::RichText);
-        l->setWordWrap(true);
         l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        // Wide enough that a time or a figure never breaks: the two sides are read across.
         l->setMinimumWidth(420);
+    }
+    lbRaumDatei = new QLabel(kopie.Original, this);
+    lbKopieDatei = new QLabel(kopie.Datei, this);
+    for (QLabel* l : {lbRaumDatei, lbKopieDatei}) {
+        QFont fett = l->font();
+        fett.setBold(true);
+        l->setFont(fett);
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+        // Break a long copy name at its dots and dashes too.
+        l->setText(l->text()
+                       .replace(u'.', QStringLiteral(".\u200B"))
+                       .replace(u'-', QStringLiteral("-\u200B")));
+        l->setMaximumWidth(520);
     }
     btRaumBehalten = AuswahlKnopf(this, "btRaumBehalten", QStringLiteral("Diese behalten"), 240);
     btKopieBehalten = AuswahlKnopf(this, "btKopieBehalten", QStringLiteral("Diese behalten"), 240);
@@ -82,10 +96,12 @@ TKonflikt::TKonflikt(QWidget* owner, const QString& projektOrdner, const Konflik
     connect(btAbbrechen, &QPushButton::clicked, this, [this] { done(Modal::Cancel); });
 
     auto* seiten = new QGridLayout;
-    seiten->addWidget(lbRaum, 0, 0);
-    seiten->addWidget(lbKopie, 0, 1);
-    seiten->addWidget(btRaumBehalten, 1, 0);
-    seiten->addWidget(btKopieBehalten, 1, 1);
+    seiten->addWidget(lbRaumDatei, 0, 0);
+    seiten->addWidget(lbKopieDatei, 0, 1);
+    seiten->addWidget(lbRaum, 1, 0);
+    seiten->addWidget(lbKopie, 1, 1);
+    seiten->addWidget(btRaumBehalten, 2, 0);
+    seiten->addWidget(btKopieBehalten, 2, 1);
     auto* unten = new QHBoxLayout;
     unten->addWidget(btBeideBehalten);
     unten->addStretch(1);

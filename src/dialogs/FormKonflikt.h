@@ -18,8 +18,10 @@ public:
     TKonflikt(QWidget* owner, const QString& projektOrdner, const Konfliktkopie& kopie,
               int nachKomma, Abrechnung abrechnung);
 
-    QLabel* lbRaum;  // the room's version
-    QLabel* lbKopie; // the copy's
+    QLabel* lbRaumDatei;  // the room's file name
+    QLabel* lbKopieDatei; // the copy's
+    QLabel* lbRaum;       // the room's version: time, figures
+    QLabel* lbKopie;      // the copy's, with the device where its name holds one
     QPushButton* btRaumBehalten;
     QPushButton* btKopieBehalten;
     QPushButton* btBeideBehalten;

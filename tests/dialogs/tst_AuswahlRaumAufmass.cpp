@@ -610,8 +610,8 @@ private Q_SLOTS:
 
         QString raum, andere;
         const auto ansicht = BeiModal<TKonflikt>([&](TKonflikt* k) {
-            raum = k->lbRaum->text();
-            andere = k->lbKopie->text();
+            raum = k->lbRaumDatei->text().remove(QChar(0x200B)) + u'\n' + k->lbRaum->text();
+            andere = k->lbKopieDatei->text().remove(QChar(0x200B)) + u'\n' + k->lbKopie->text();
             QCOMPARE(k->btRaumBehalten->text(), QStringLiteral("Diese behalten"));
             QCOMPARE(k->btKopieBehalten->text(), QStringLiteral("Diese behalten"));
             QCOMPARE(k->btBeideBehalten->text(), QStringLiteral("Beide behalten"));
@@ -620,7 +620,9 @@ private Q_SLOTS:
         markeTippen(d, 1);
         QTRY_VERIFY(*ansicht);
         // Side by side: file, time, device, the table's figures.
-        QVERIFY2(raum.contains(QStringLiteral("0010#Küche.skz")), qPrintable(raum));
+
+        QVERIFY2(raum.startsWith(QStringLiteral("0010#Küche.skz\n")), qPrintable(raum));
+        QVERIFY2(andere.startsWith(kopie + u'\n'), qPrintable(andere));
         QVERIFY2(raum.contains(QStringLiteral("Wandfläche (m²): 32,43")), qPrintable(raum));
         QVERIFY2(raum.contains(QStringLiteral("Geändert: ")), qPrintable(raum));
         QVERIFY2(andere.contains(QStringLiteral("Gerät: YQOB5SN")), qPrintable(andere));
