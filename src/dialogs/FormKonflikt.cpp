@@ -19,10 +19,11 @@
 
 namespace {
 
-// One version as the comparison shows it: file, time, device, the figures
-// of the project table.
+// One version as the comparison shows it: time, device, the figures of the
+// project table. geraetZeile: an empty line where the other side names its
+// device, so that the two sides' figures stand on the same lines.
 QString fassungText(const QString& ordner, const QString& datei, const QString& geraet,
-                    int nachKomma, Abrechnung abrechnung) {
+                    bool geraetZeile, int nachKomma, Abrechnung abrechnung) {
     QStringList zeilen;
     const QFileInfo info(ordner + datei);
     if (!info.exists()) {
@@ -33,6 +34,8 @@ QString fassungText(const QString& ordner, const QString& datei, const QString& 
                   .arg(info.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     if (!geraet.isEmpty())
         zeilen << QStringLiteral("Gerät: %1").arg(geraet.toHtmlEscaped());
+    else if (geraetZeile)
+        zeilen << QStringLiteral("&nbsp;");
     const ProjektRaum raum = EinenRaumLesen(ordner, datei, nachKomma, abrechnung);
     const QStringList werte = RaumTabellenZeile(raum, nachKomma);
     if (werte.isEmpty()) {
@@ -60,9 +63,11 @@ TKonflikt::TKonflikt(QWidget* owner, const QString& projektOrdner, const Konflik
     auto* hinweis = new QLabel(
         QStringLiteral("Diese Zazore wurde auf zwei Geräten geändert. Welche Fassung gilt?"), this);
     hinweis->setWordWrap(true);
-    lbRaum = new QLabel(fassungText(m_ordner, kopie.Original, {}, nachKomma, abrechnung), this);
-    lbKopie =
-        new QLabel(fassungText(m_ordner, kopie.Datei, kopie.Geraet, nachKomma, abrechnung), this);
+    lbRaum = new QLabel(
+        fassungText(m_ordner, kopie.Original, {}, !kopie.Geraet.isEmpty(), nachKomma, abrechnung),
+        this);
+    lbKopie = new QLabel(
+        fassungText(m_ordner, kopie.Datei, kopie.Geraet, false, nachKomma, abrechnung), this);
     // The file names may be long and break anywhere; the figures below never break, so
     // the two sides stay line by line beside each other.
     for (QLabel* l : {lbRaum, lbKopie}) {
