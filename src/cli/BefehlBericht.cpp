@@ -45,6 +45,10 @@ int befehlBericht(const QStringList& argumente) {
     }
     if (ordner.size() != 1)
         return nutzungZeigen();
+    if (konflikteMelden(ordner.first())) {
+        std::fputs("Es wurde kein Bericht geschrieben.\n", stderr);
+        return 1;
+    }
     // Interrupted, it stops between two rooms: the report is written only
     // whole, so an old one stays as it was and nothing is left beside it.
     std::signal(SIGINT, anhalten);

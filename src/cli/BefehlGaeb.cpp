@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "gaeb/X31.h"
 #include "quantities/Zahlentext.h"
@@ -82,6 +83,10 @@ int befehlGaeb(const QStringList& argumente) {
     if (ordner.size() != 1)
         return nutzungZeigen();
     const QString projektOrdner = ordner.first();
+    if (konflikteMelden(projektOrdner)) {
+        std::fputs("Es wurde keine GAEB-Datei geschrieben.\n", stderr);
+        return 1;
+    }
 
     std::optional<Leistungsverzeichnis> lv;
     try {

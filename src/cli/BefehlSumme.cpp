@@ -26,5 +26,6 @@ int befehlSumme(const QStringList& argumente) {
         std::fputs("Die Ausgabe lässt sich nicht schreiben.\n", stderr);
         return 1;
     }
-    return 0;
+    // The table is only read, so it is shown; the exit says it is not final.
+    return konflikteMelden(rest.first()) ? 1 : 0;
 }

@@ -27,6 +27,11 @@ std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma,
                                          Abrechnung abrechnung, const Fortschritt& fortschritt = {},
                                          const JeRaum& jeRaum = {});
 
+// Names every open conflict copy of a room in the folder on standard error;
+// true when there is one. Such a copy is counted nowhere, but until someone
+// chooses between the versions the figures may lack a tablet's edit.
+bool konflikteMelden(const QString& ordner);
+
 // Prints the usage to standard error and returns 2.
 int nutzungZeigen();
 

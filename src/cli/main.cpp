@@ -4,6 +4,7 @@
 #include "cli/Befehle.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
@@ -57,7 +58,10 @@ int hilfeZeigen() {
                 "Rückgabe: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf (bei lv auch:\n"
                 "die Datei ist kein Leistungsverzeichnis; bei gaeb: nichts geschrieben, weil\n"
                 "Leistungsverzeichnis oder Zuordnung fehlen, eine OZ unbekannt ist oder eine\n"
-                "Art doppelt zugeordnet; 1 auch: geschrieben, aber Räume nicht lesbar).\n",
+                "Art doppelt zugeordnet; 1 auch: geschrieben, aber Räume nicht lesbar).\n"
+                "Konfliktkopien eines Sync-Dienstes (z. B. „….sync-conflict-….skz“) zählen\n"
+                "nie mit; solange eine offen ist, nennen summe, bericht und gaeb sie und geben\n"
+                "1 zurück (bericht und gaeb schreiben dann nichts).\n",
                 BefehlZeilen, OptionZeilen);
     return 0;
 }
@@ -147,6 +151,17 @@ std::optional<ProjektSumme> projektLesen(const QString& ordner, int nachKomma,
     for (const QString& zeile : NichtGeleseneRaeume(*projekt))
         ausgeben(stderr, QStringLiteral("Nicht gelesen: ") + zeile + u'\n');
     return projekt;
+}
+
+bool konflikteMelden(const QString& ordner) {
+    const std::vector<Konfliktkopie> konflikte =
+        ZazorenBestandLesen(QDir(ordner).absolutePath() + u'/').Konflikte;
+    for (const Konfliktkopie& kopie : konflikte)
+        ausgeben(stderr, QStringLiteral("Offener Konflikt: ") + KonfliktText(kopie) + u'\n');
+    if (!konflikte.empty())
+        ausgeben(stderr, QStringLiteral("Bitte im Programm unter „Konflikt“ wählen, welche "
+                                        "Fassung gilt.\n"));
+    return !konflikte.empty();
 }
 
 int main(int argc, char* argv[]) {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,15 +16,20 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/Einstellungen.h"
 #include "dialogs/FormAuswahlRaumAufmass.h"
 #include "dialogs/FormTastatur.h"
 #include "dialogs/Modalergebnis.h"
+#include "dialogs/Ordnerwache.h"
+#include "dialogs/Projektabgleich.h"
 #include "dialogs/Rueckfrage.h"
 #include "sketch/Ablage.h"
+#include "sketch/Konfliktloesung.h"
 #include "sketch/Projektdatei.h"
 #include "sketch/Wiederherstellung.h"
+#include "sketch/ZazoreDatei.h"
 
 namespace {
 
@@ -117,6 +123,10 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
         QPushButton* k = AuswahlKnopf(this, "btUngespeichert",
                                       QStringLiteral("Ungespeicherte Änderungen: ") + u.Anzeige, 0);
         connect(k, &QPushButton::clicked, this, [this, u] {
+            if (u.ProjektFehlt) {
+                UngespeichertVerlegen(u);
+                return;
+            }
             ZazorenPfad = u.Pfad.chopped(4); // ".skz", in whatever case
             ZazorenDatei = QFileInfo::exists(u.Pfad) ? u.Pfad : QString();
             ProjektName = u.Projekt;
@@ -142,6 +152,8 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     StringGrid->setFocus();
 
     ProjektListeFuellen();
+    // Projects made or removed on another tablet show without a restart.
+    new TOrdnerwache(this, DatenWurzel(), [this] { ProjektListeNachPlatte(); });
     chbUpdateCheck->setChecked(false);
     // "OpenDisto" before the DISTO box: ticking that box consults it.
     GemerkterDistoZustand = Einstellungen::lesen(Einstellungen::OpenDisto);
@@ -173,6 +185,46 @@ void TAuswahlProjekt::ProjektListeFuellen() {
     VobAnzeigen();
 }
 
+void TAuswahlProjekt::UngespeichertVerlegen(const UngespeicherteZazore& u) {
+    QStringList projekte = ProjektListe(DatenWurzel());
+    std::sort(projekte.begin(), projekte.end(), TextVorText);
+    // The removed project can be made again by its name.
+    projekte.prepend(u.Projekt);
+    bool ok = false;
+    const QString projekt = QInputDialog::getItem(
+        this, QStringLiteral("Ungespeicherte Änderungen"),
+        QStringLiteral("Das Projekt „%1“ gibt es nicht mehr. In welches Projekt soll die Zazore?")
+            .arg(u.Projekt),
+        projekte, 0, false, &ok);
+    if (!ok || !ProjektAnlegen(DatenWurzel(), projekt))
+        return;
+    const QString ordner = ZazorenOrdner(DatenWurzel(), projekt);
+    const QString bezeichnung = ZazorenZeilen({QFileInfo(u.Pfad).fileName()}).front().Bezeichnung;
+    const QString pfad = NeuerZazorenPfad(ordner, NeueRaumNummer(ordner, bezeichnung), bezeichnung);
+    try {
+        WiederherstellungVerlegen(WiederherstellungsOrdner(), u.Pfad,
+                                  pfad + QStringLiteral(".skz"));
+    } catch (const ZazoreDateiFehler& fehler) {
+        QMessageBox::critical(this, QStringLiteral("Fehler"), fehler.meldung());
+        return;
+    }
+    ZazorenPfad = pfad;
+    ZazorenDatei.clear();
+    ProjektName = projekt;
+    beenden(Modal::Cancel);
+}
+
+void TAuswahlProjekt::ProjektListeNachPlatte() {
+    const QString gewaehlt = gewaehltesProjekt();
+    ProjektListeFuellen();
+    for (int i = 0; i < StringGrid->rowCount(); ++i) {
+        if (!gewaehlt.isEmpty() && StringGrid->item(i, 0)->text() == gewaehlt) {
+            StringGrid->selectRow(i);
+            break;
+        }
+    }
+}
+
 int TAuswahlProjekt::gewaehlteZeile() const {
     const QModelIndexList zeilen = StringGrid->selectionModel()->selectedRows();
     return zeilen.isEmpty() ? -1 : zeilen.constFirst().row();
@@ -190,6 +242,9 @@ void TAuswahlProjekt::beenden(int ergebnis) {
 }
 
 void TAuswahlProjekt::ZazorenAuswahlOeffnen(const QString& projekt) {
+    // Two tablets changed the project's own files at once: settled first.
+    if (const QString ordner = ZazorenOrdner(DatenWurzel(), projekt); !ordner.isEmpty())
+        ProjektAbgleichFragen(this, ordner);
     TAuswahlRaumAufmass auswahl(this, projekt);
     if (auswahl.exec() == Modal::Abort) {
         // Projects may have come or gone meanwhile.

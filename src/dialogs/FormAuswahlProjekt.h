@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "messgeraet/DistoStarten.h"
+#include "sketch/Wiederherstellung.h"
 
 class QCheckBox;
 class QLabel;
@@ -55,6 +56,11 @@ public:
     std::vector<QPushButton*> UngespeichertKnoepfe;
 
     void ProjektListeFuellen();
+    // The list read again, the selected project still selected where it is there.
+    void ProjektListeNachPlatte();
+    // Changes of a room whose project was removed elsewhere: into a project
+    // the user picks (the removed one made again, or another), as a new room.
+    void UngespeichertVerlegen(const UngespeicherteZazore& u);
     void StringGridDblClick();
     void btErstellenClick();
     void btLoeschenClick();

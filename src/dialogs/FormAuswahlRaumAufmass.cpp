@@ -2,6 +2,7 @@
 #include "dialogs/FormAuswahlRaumAufmass.h"
 #include "dialogs/Auswahlliste.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -20,12 +21,15 @@
 #include <stdexcept>
 
 #include "app/Einstellungen.h"
+#include "dialogs/FormKonflikt.h"
 #include "dialogs/FormLeistungsverzeichnis.h"
 #include "dialogs/FormTastatur.h"
 #include "dialogs/FormTextBaustein.h"
 #include "dialogs/Modalergebnis.h"
+#include "dialogs/Ordnerwache.h"
 #include "dialogs/Rueckfrage.h"
 #include "report/Berichtablage.h"
+#include "sketch/Konfliktloesung.h"
 #include "sketch/Wiederherstellung.h"
 
 TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektName)
@@ -43,6 +47,16 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     StringGrid =
         AuswahlListeAnlegen(this, {QStringLiteral("Raum-Nr."), QStringLiteral("Bezeichnung")});
     StringGrid->setColumnWidth(0, 130);
+    // A third, narrow column carries the "Konflikt" mark of a room with a sync conflict.
+    StringGrid->setColumnCount(3);
+    StringGrid->setHorizontalHeaderItem(2, new QTableWidgetItem(QString()));
+    StringGrid->horizontalHeader()->setStretchLastSection(false);
+    StringGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    StringGrid->setColumnWidth(2, 110);
+    connect(StringGrid, &QTableWidget::cellClicked, this, [this](int zeile, int spalte) {
+        if (spalte == 2 && konfliktDerZeile(zeile))
+            KonfliktZeigen(zeile);
+    });
     StringGrid->setMinimumSize(520, 420);
     connect(StringGrid, &QTableWidget::cellDoubleClicked, this,
             &TAuswahlRaumAufmass::StringGridDblClick);
@@ -104,10 +118,36 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     StringGrid->setFocus();
 
     ListeFuellen();
+    // Rooms made, renamed or deleted on another tablet show without a restart.
+    if (!m_ordner.isEmpty())
+        new TOrdnerwache(this, m_ordner, [this] { ListeNachPlatte(); });
+}
+
+void TAuswahlRaumAufmass::ListeNachPlatte() {
+    const int zeile = gewaehlteZeile();
+    const QString gewaehlt = zeile < 0 ? QString() : Zeilen[std::size_t(zeile)].Datei;
+    ListeFuellen();
+    for (int i = 0; i < int(Zeilen.size()); ++i) {
+        if (!gewaehlt.isEmpty() && Zeilen[std::size_t(i)].Datei == gewaehlt) {
+            StringGrid->selectRow(i);
+            break;
+        }
+    }
 }
 
 void TAuswahlRaumAufmass::ListeFuellen() {
-    Zeilen = m_ordner.isEmpty() ? std::vector<ZazorenZeile>{} : ZazorenListe(m_ordner);
+    ZazorenBestand bestand = m_ordner.isEmpty() ? ZazorenBestand{} : ZazorenBestandLesen(m_ordner);
+    Konflikte = std::move(bestand.Konflikte);
+    QStringList namen;
+    for (const ZazorenZeile& z : bestand.Raeume)
+        namen << z.Datei;
+    // A copy whose room was deleted on the other tablet still needs a choice.
+    for (const Konfliktkopie& k : Konflikte) {
+        if (!namen.contains(k.Original))
+            namen << k.Original;
+    }
+    Zeilen = namen.size() == qsizetype(bestand.Raeume.size()) ? std::move(bestand.Raeume)
+                                                              : ZazorenZeilen(namen);
     StringGrid->clearContents();
     StringGrid->setRowCount(int(Zeilen.size()));
     for (int i = 0; i < int(Zeilen.size()); ++i) {
@@ -116,6 +156,12 @@ void TAuswahlRaumAufmass::ListeFuellen() {
             auto* zelle = new QTableWidgetItem(text);
             zelle->setData(Qt::UserRole, z.Datei);
             StringGrid->setItem(i, spalte, zelle);
+        }
+        if (konfliktDerZeile(i)) {
+            auto* marke = new QTableWidgetItem(QStringLiteral("Konflikt"));
+            marke->setForeground(QColor(0xb0, 0x00, 0x20));
+            marke->setToolTip(QStringLiteral("Tippen: beide Fassungen vergleichen"));
+            StringGrid->setItem(i, 2, marke);
         }
     }
     if (Zeilen.empty())
@@ -133,6 +179,47 @@ int TAuswahlRaumAufmass::gewaehlteZeile() const {
     return zeile < int(Zeilen.size()) ? zeile : -1;
 }
 
+const Konfliktkopie* TAuswahlRaumAufmass::konfliktDerZeile(int zeile) const {
+    if (zeile < 0 || zeile >= int(Zeilen.size()))
+        return nullptr;
+    const QString& datei = Zeilen[std::size_t(zeile)].Datei;
+    for (const Konfliktkopie& k : Konflikte) {
+        if (k.Original == datei)
+            return &k;
+    }
+    return nullptr;
+}
+
+void TAuswahlRaumAufmass::KonfliktZeigen(int zeile) {
+    const Konfliktkopie* kopie = konfliktDerZeile(zeile);
+    if (!kopie)
+        return;
+    TKonflikt ansicht(this, m_ordner, *kopie, Einstellungen::nachKommaStellen(),
+                      Einstellungen::abrechnungDesProjekts(windowTitle()));
+    ansicht.exec();
+    ListeFuellen();
+}
+
+bool TAuswahlRaumAufmass::trotzKonflikten(const QString& titel) {
+    const std::vector<Konfliktkopie> offen = ZazorenBestandLesen(m_ordner).Konflikte;
+    if (offen.empty())
+        return true;
+    QStringList namen;
+    for (const Konfliktkopie& k : offen)
+        namen << k.Original;
+    namen.removeDuplicates();
+    QMessageBox frage(QMessageBox::Warning, titel,
+                      QStringLiteral("Für %1 gibt es eine zweite Fassung von einem anderen Gerät "
+                                     "(„Konflikt“). Sie wird nicht mitgezählt, bis Sie gewählt "
+                                     "haben, welche gilt.\n\nTrotzdem schreiben?")
+                          .arg(namen.join(QStringLiteral(", "))),
+                      QMessageBox::Yes | QMessageBox::No, this);
+    frage.setDefaultButton(QMessageBox::No);
+    for (QAbstractButton* knopf : frage.buttons())
+        knopf->setMinimumSize(180, AuswahlKnopfHoehe);
+    return frage.exec() == QMessageBox::Yes;
+}
+
 void TAuswahlRaumAufmass::waehlen(const QString& pfad, const QString& datei) {
     ZazorenPfad = pfad;
     ProjektName = windowTitle();
@@ -146,6 +233,11 @@ void TAuswahlRaumAufmass::StringGridDblClick() {
     if (zeile < 0 || Zeilen[std::size_t(zeile)].Nummer.isEmpty())
         return;
     const QString& datei = Zeilen[std::size_t(zeile)].Datei;
+    // A room left only as a conflict copy: the choice first.
+    if (konfliktDerZeile(zeile) && !QFileInfo::exists(m_ordner + datei)) {
+        KonfliktZeigen(zeile);
+        return;
+    }
     waehlen(ZazorenPfadFuerDatei(m_ordner, datei), m_ordner + datei);
 }
 
@@ -164,7 +256,9 @@ void TAuswahlRaumAufmass::btErstellenClick() {
         QMessageBox::warning(this, QStringLiteral("Eingabefehler"), text, QMessageBox::Ok);
         return;
     }
-    const QString nummer = NaechsteRaumNummer(Zeilen);
+    // From the folder as it is now: another tablet may have added a room
+    // since the list was read, and a new room never opens an existing file.
+    const QString nummer = NeueRaumNummer(m_ordner, bezeichnung);
     // Saving could never succeed, and closing the editor saves.
     if (!ZazorenNameLaengeZulaessig(nummer, bezeichnung)) {
         QMessageBox::warning(this, QStringLiteral("Eingabefehler"), RaumBezeichnungZuLang(),
@@ -180,12 +274,20 @@ void TAuswahlRaumAufmass::btdeleteClick() {
     const int zeile = gewaehlteZeile();
     if (zeile < 0)
         return;
-    const ZazorenZeile& z = Zeilen[std::size_t(zeile)];
+    const ZazorenZeile z = Zeilen[std::size_t(zeile)];
+    const bool nurKopien = !QFileInfo::exists(m_ordner + z.Datei) && konfliktDerZeile(zeile);
+    const std::vector<Konfliktkopie> konflikte = Konflikte;
     if (!LoeschenBestaetigt(this, QStringLiteral("Zazore löschen"),
                             ZazoreLoeschenFrage(z.Nummer, z.Bezeichnung)))
         return;
     const QString datei = z.Datei;
-    if (ZazoreLoeschen(m_ordner, datei)) {
+    // A room left only as conflict copies goes with them.
+    bool geloescht = nurKopien;
+    for (const Konfliktkopie& k : konflikte) {
+        if (geloescht && k.Original == datei)
+            geloescht = ZazoreLoeschen(m_ordner, k.Datei);
+    }
+    if (geloescht || ZazoreLoeschen(m_ordner, datei)) {
         // A new room of the same name must not be offered the old one's changes.
         WiederherstellungEntfernen(WiederherstellungsOrdner(), m_ordner + datei);
     } else {
@@ -242,7 +344,7 @@ bool TAuswahlRaumAufmass::ordnerDa() {
 }
 
 void TAuswahlRaumAufmass::btBerichtClick() {
-    if (!ordnerDa())
+    if (!ordnerDa() || !trotzKonflikten(QStringLiteral("Bericht")))
         return;
     const auto dateien = mitFortschritt(
         this, QStringLiteral("Der Bericht wird erstellt …"), [this](const Fortschritt& melden) {
@@ -255,7 +357,7 @@ void TAuswahlRaumAufmass::btBerichtClick() {
 }
 
 void TAuswahlRaumAufmass::btGaebClick() {
-    if (!ordnerDa())
+    if (!ordnerDa() || !trotzKonflikten(QStringLiteral("GAEB")))
         return;
     const auto ablage = mitFortschritt(
         this, QStringLiteral("Die GAEB-Datei wird erstellt …"), [this](const Fortschritt& melden) {

@@ -48,14 +48,21 @@ public:
         return QDesktopServices::openUrl(url);
     };
 
-    // The rows as listed, each with the file it came from.
+    // The rows as listed, each with the file it came from. A conflict copy
+    // whose room is gone has a row of the room's name.
     std::vector<ZazorenZeile> Zeilen;
+    // The conflict copies of the rooms, as listed with them.
+    std::vector<Konfliktkopie> Konflikte;
 
     void ListeFuellen();
+    // The list read again, the selected room still selected where it is there.
+    void ListeNachPlatte();
     void StringGridDblClick();
     void btErstellenClick();
     void btdeleteClick();
     void btRaumBezClick();
+    // The room's versions side by side; a tap on the "Konflikt" mark.
+    void KonfliktZeigen(int zeile);
     // Writes the project's report and table into the reports' folder, names
     // both and offers to open the report or its folder.
     void btBerichtClick();
@@ -77,6 +84,11 @@ protected:
 
 private:
     int gewaehlteZeile() const;
+    // The first conflict copy of the row's room; nothing when it has none.
+    const Konfliktkopie* konfliktDerZeile(int zeile) const;
+    // Before a report or a GAEB file: true when nothing is in conflict or
+    // the user wants it written all the same.
+    bool trotzKonflikten(const QString& titel);
     bool ordnerDa();
     void berichtMelden(const BerichtDateien& dateien);
     void gaebMelden(const GaebAblage& ablage);

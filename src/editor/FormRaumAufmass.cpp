@@ -24,6 +24,8 @@
 #include "render/Zeichnen.h"
 #include "sketch/Ablage.h"
 #include "sketch/Dateizugriff.h"
+#include "sketch/Konfliktloesung.h"
+#include "sketch/Verschwunden.h"
 #include "sketch/ZazoreDatei.h"
 
 void TRaumAufmass::ZazoreZeichnen(int Auswahl, int OeffnungAuswahl, bool FeldNachfuehren) {
@@ -230,6 +232,7 @@ bool TRaumAufmass::ZazoreOeffnen() {
     setWindowTitle(QStringLiteral("Zimmerriss ") + ZazorenName +
                    (m_nurAnsehen ? QStringLiteral(" (nur ansehen)") : QString()));
     MessgeraetVerbinden();
+    DateiwacheSetzen();
     return true;
 }
 
@@ -253,22 +256,19 @@ std::optional<QString> TRaumAufmass::SpeicherZiel() {
     } catch (const DateiZugriffsFehler&) {
         return ZazorenPfad; // the save itself says what is wrong
     }
+    if (m_dateistand.Vorhanden && !jetzt.Vorhanden) {
+        const Verbleib verbleib = VerbleibErmitteln(ZazorenPfad, m_dateistand, m_raeumeBeimOeffnen);
+        if (verbleib.art != Verbleib::Art::Da)
+            return VerschwundenFragen(VerbleibText(ZazorenPfad, verbleib));
+    }
     if (!DateiVeraendert(m_dateistand, jetzt))
         return ZazorenPfad;
     // Another tablet saved it through a sync service: never written over unasked.
-    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Warnung"),
-                      ZazoreGeaendertText(ZazorenPfad), QMessageBox::NoButton, this);
-    QPushButton* ueberschreiben =
-        frage.addButton(QStringLiteral("Überschreiben"), QMessageBox::DestructiveRole);
-    QPushButton* neu =
-        frage.addButton(QStringLiteral("Als neue Zazore speichern"), QMessageBox::AcceptRole);
-    QPushButton* abbrechen = frage.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    frage.setDefaultButton(neu);
-    frage.setEscapeButton(abbrechen);
-    frage.exec();
-    if (frage.clickedButton() == ueberschreiben)
+    const SpeicherWahl wahl = SpeicherFrage(ZazoreGeaendertText(ZazorenPfad),
+                                            QStringLiteral("Überschreiben"), SpeicherWahl::Neu);
+    if (wahl == SpeicherWahl::Erste)
         return ZazorenPfad;
-    if (frage.clickedButton() == neu)
+    if (wahl == SpeicherWahl::Neu)
         return NeueZazoreDaneben();
     return std::nullopt;
 }
@@ -279,12 +279,22 @@ std::optional<QString> TRaumAufmass::NeueZazoreDaneben() {
     const std::vector<ZazorenZeile> eigene = ZazorenZeilen({info.fileName()});
     const QString bezeichnung =
         eigene.empty() ? info.completeBaseName() : eigene.front().Bezeichnung;
-    const QString nummer = NaechsteRaumNummer(ZazorenListe(ordner));
+    const QString nummer = NeueRaumNummer(ordner, bezeichnung);
     if (!ZazorenNameLaengeZulaessig(nummer, bezeichnung)) {
         QMessageBox::critical(this, QStringLiteral("Fehler"), RaumBezeichnungZuLang());
         return std::nullopt;
     }
     return NeuerZazorenPfad(ordner, nummer, bezeichnung) + QStringLiteral(".skz");
+}
+
+bool TRaumAufmass::UnveraendertSeitOeffnen() {
+    BoxenInsModell();
+    RaumHoeheInsModell();
+    // Fitted to this screen the same way as the sketch when it was opened,
+    // so fitting alone is no change. Writing the same sketch again would
+    // give it a new time, and a sync service would let that old content
+    // win over another tablet's real edit.
+    return m_dateistand.Vorhanden && Zazore == m_gespeichert;
 }
 
 bool TRaumAufmass::DateiOeffnen(const QString& pfad) {
@@ -394,9 +404,7 @@ bool TRaumAufmass::NaechsteZazoreWaehlen() {
 void TRaumAufmass::Button8Click() {
     if (m_beendet)
         return;
-    if (!ZazorenPfad.isEmpty() && !m_nurAnsehen) {
-        BoxenInsModell();
-        RaumHoeheInsModell();
+    if (!ZazorenPfad.isEmpty() && !m_nurAnsehen && !UnveraendertSeitOeffnen()) {
         const std::optional<QString> ziel = SpeicherZiel();
         if (!ziel)
             return; // back to the editor, nothing lost

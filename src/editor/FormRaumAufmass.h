@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "sketch/Zazore.h"
 
 class QCheckBox;
+class QFileSystemWatcher;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -339,6 +341,19 @@ private:
     bool SperreErfragen(const QString& pfad, ZazorenSperre& sperre);
     std::optional<QString> SpeicherZiel();
     std::optional<QString> NeueZazoreDaneben();
+    // The open sketch's file deleted, renamed or its project removed on
+    // another tablet: said once when it happens (DateiwacheSetzen watches
+    // it), and saving asks where the changes go.
+    void DateiwacheSetzen();
+    void DateiVerschwundenPruefen();
+    std::optional<QString> VerschwundenFragen(const QString& text);
+    // The question before a save that would undo another tablet's step: the
+    // first answer (overwrite, write back), a new room, or back to the editor.
+    enum class SpeicherWahl { Erste, Neu, Abbrechen };
+    SpeicherWahl SpeicherFrage(const QString& text, const QString& erste, SpeicherWahl vorgabe);
+    QFileSystemWatcher* m_dateiwache = nullptr;
+    bool m_verschwundenGemeldet = false;
+    QStringList m_raeumeBeimOeffnen; // the folder's rooms then: none is the sketch renamed
 
     void MessgeraetVerbinden();
     void MessgeraetZustand(const QString& text);
@@ -373,6 +388,9 @@ private:
     QString m_verlaufPfad;         // the sketch file the steps and the recovery file belong to
     QString m_wiederherstellungsOrdner;
     TZazore m_gespeichert; // the sketch as its file holds it
+    // The boxes and room height into the model; true when a sketch read from
+    // its file has not been changed since (nothing to write).
+    bool UnveraendertSeitOeffnen();
     QTimer* m_sicherungsUhr = nullptr;
     QElapsedTimer m_letzteSicherung;
     bool m_sicherungGemeldet = false;

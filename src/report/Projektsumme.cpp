@@ -78,7 +78,9 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
     p.Ordner = QDir(projektOrdner).absolutePath() + u'/';
     p.Name = ProjektNameAusOrdner(projektOrdner);
     p.Regel = abrechnung;
-    const std::vector<ZazorenZeile> zeilen = ZazorenListe(p.Ordner);
+    ZazorenBestand bestand = ZazorenBestandLesen(p.Ordner);
+    p.Konflikte = std::move(bestand.Konflikte);
+    const std::vector<ZazorenZeile>& zeilen = bestand.Raeume;
     p.Raeume.resize(zeilen.size());
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
         ProjektRaum& raum = p.Raeume[i];
@@ -119,6 +121,15 @@ std::unique_ptr<GelesenerRaum> RaumLesen(const ProjektSumme& projekt, const Proj
             QStringLiteral("Die Zazore „%1“ wurde geändert, während der Bericht entstand.")
                 .arg(raum.Zeile.Datei));
     return gelesen;
+}
+
+ProjektRaum EinenRaumLesen(const QString& projektOrdner, const QString& datei, int nachKomma,
+                           Abrechnung abrechnung) {
+    ProjektRaum raum;
+    raum.Zeile = ZazorenZeilen({datei}).front();
+    if (const auto gelesen = raumLesen(projektOrdner, raum, nachKomma, abrechnung))
+        raum.Summe.emplace(gelesen->Summe);
+    return raum;
 }
 
 QString AbrechnungText(Abrechnung abrechnung) {
@@ -179,6 +190,10 @@ QString ZahlText(const std::optional<double>& wert, int nachKomma) {
 
 QString DeckeText(const RaumZahlen& s, int nachKomma) {
     return ZahlText(s.DeckeSumme, nachKomma);
+}
+
+QStringList RaumTabellenZeile(const ProjektRaum& raum, int nachKomma) {
+    return raum.Summe ? raumZeile(raum, nachKomma) : QStringList();
 }
 
 std::vector<QStringList> TabellenZeilen(const ProjektSumme& p, int nachKomma) {

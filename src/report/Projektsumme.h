@@ -36,6 +36,9 @@ struct ProjektSumme {
     QString Ordner;
     Abrechnung Regel = Abrechnung::Standard;
     std::vector<ProjektRaum> Raeume;
+    // Conflict copies of rooms left by a sync service: counted nowhere, but
+    // the figures wait for someone to choose between the versions.
+    std::vector<Konfliktkopie> Konflikte;
     // Sums over the rooms where the value is known and ZahlGueltig, exact.
     double Wand = 0, Fenster = 0, Tuer = 0, Boden = 0, Umfang = 0;
     // Sum of the ceiling boxes' sums.
@@ -78,6 +81,14 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
 // or is no longer what the summary read.
 std::unique_ptr<GelesenerRaum> RaumLesen(const ProjektSumme& projekt, const ProjektRaum& raum,
                                          int nachKomma);
+
+// One file of the folder read as the project reads its rooms (for comparing
+// two versions of a room): its summary, or its error in Fehler.
+ProjektRaum EinenRaumLesen(const QString& projektOrdner, const QString& datei, int nachKomma,
+                           Abrechnung abrechnung);
+
+// A readable room's row of the table (TabellenZeilen); nothing for another.
+QStringList RaumTabellenZeile(const ProjektRaum& raum, int nachKomma);
 
 // The billing rule as the report, the table and the spreadsheet name it.
 QString AbrechnungText(Abrechnung abrechnung);

@@ -231,14 +231,28 @@ QString ZazorenOrdner(const QString& wurzel, const QString& projektName) {
     return wurzel + projektName + QDir::separator();
 }
 
-std::vector<ZazorenZeile> ZazorenListe(const QString& projektOrdner) {
+ZazorenBestand ZazorenBestandLesen(const QString& projektOrdner) {
+    ZazorenBestand bestand;
     QStringList namen;
     for (OrdnerEintrag& e : OrdnerLesen(projektOrdner)) {
-        // The project's own files, never a room.
-        if (!e.Ordner && !e.Name.startsWith(u'.') && !SpeicherRest(e.Name))
+        if (e.Ordner)
+            continue;
+        SyncName art = SyncNameDeuten(e.Name);
+        if (art.Art == SyncArt::Zazore)
             namen << std::move(e.Name);
+        else if (art.Art == SyncArt::Konfliktkopie && ZazorenEndung(art.Original) &&
+                 !art.Original.startsWith(u'.'))
+            bestand.Konflikte.push_back(
+                {std::move(e.Name), std::move(art.Original), std::move(art.Geraet)});
     }
-    return ZazorenZeilen(namen);
+    bestand.Raeume = ZazorenZeilen(namen);
+    std::sort(bestand.Konflikte.begin(), bestand.Konflikte.end(),
+              [](const Konfliktkopie& a, const Konfliktkopie& b) { return a.Datei < b.Datei; });
+    return bestand;
+}
+
+std::vector<ZazorenZeile> ZazorenListe(const QString& projektOrdner) {
+    return ZazorenBestandLesen(projektOrdner).Raeume;
 }
 
 bool SpeicherRest(const QString& datei) {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "sketch/Syncnamen.h"
+
 // The data root: the current directory + "Quandrix" + separator, taken afresh
 // at every call.
 QString DatenWurzel();
@@ -76,10 +78,19 @@ QString ZazorenOrdner(const QString& wurzel, const QString& projektName);
 // a sketch's file name + "." + six letters or digits (0010#Bad.skz.AbC123).
 bool SpeicherRest(const QString& datei);
 
-// The rows of a project folder: every entry that is not a folder, save the
-// leftovers of killed saves and names beginning with "." (the project's own
-// files, such as ".projekt.ini").
+// The rows of a project folder: every file ending in ".skz" (any case) that
+// is a room by SyncNameDeuten; not folders, not names beginning with "."
+// (the project's own files, such as ".projekt.ini"), not the conflict copies
+// and temporary files of sync services, not the leftovers of killed saves.
 std::vector<ZazorenZeile> ZazorenListe(const QString& projektOrdner);
+
+// A project folder's rooms and the conflict copies of rooms beside them,
+// from one reading of the folder. Konflikte in file-name order.
+struct ZazorenBestand {
+    std::vector<ZazorenZeile> Raeume;
+    std::vector<Konfliktkopie> Konflikte;
+};
+ZazorenBestand ZazorenBestandLesen(const QString& projektOrdner);
 
 // The number of a new sketch: the number of the last row that has one, as a
 // whole number (0 when it is none), plus 10, padded with "0" to 4 characters.

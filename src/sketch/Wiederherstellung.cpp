@@ -169,12 +169,15 @@ std::vector<UngespeicherteZazore> UngespeicherteZazoren(const QString& ordner,
             continue;
         const QString projekt = projektEcht.fileName();
         const QString projektOrdner = ZazorenOrdner(wurzel, projekt);
-        if (projektOrdner.isEmpty() ||
-            QFileInfo(projektOrdner).canonicalFilePath() != projektEcht.filePath())
+        if (projektOrdner.isEmpty())
+            continue;
+        const QFileInfo ordnerInfo(projektOrdner);
+        const bool fehlt = !ordnerInfo.exists() && !ordnerInfo.isSymLink();
+        if (!fehlt && ordnerInfo.canonicalFilePath() != projektEcht.filePath())
             continue;
         const QString pfad = projektOrdner + zazore.fileName();
-        liste.push_back(
-            {projekt, pfad, ZazorenAnzeigeName(pfad) + QStringLiteral(" (") + projekt + u')'});
+        liste.push_back({projekt, pfad,
+                         ZazorenAnzeigeName(pfad) + QStringLiteral(" (") + projekt + u')', fehlt});
     }
     std::sort(liste.begin(), liste.end(), [](const auto& a, const auto& b) {
         if (a.Projekt != b.Projekt)
@@ -182,6 +185,17 @@ std::vector<UngespeicherteZazore> UngespeicherteZazoren(const QString& ordner,
         return TextVorText(a.Anzeige, b.Anzeige);
     });
     return liste;
+}
+
+void WiederherstellungVerlegen(const QString& ordner, const QString& vonPfad,
+                               const QString& nachPfad) {
+    TZazore zazore;
+    const QString datei = WiederherstellungsDatei(ordner, vonPfad);
+    if (!ZazoreLaden(datei, zazore))
+        throw ZazoreDateiFehler(
+            QStringLiteral("Die Wiederherstellungsdatei „%1“ ist leer.").arg(datei));
+    WiederherstellungSchreiben(ordner, nachPfad, zazore);
+    WiederherstellungEntfernen(ordner, vonPfad);
 }
 
 WiederherstellungsFund WiederherstellungSuchen(const QString& ordner, const QString& zazorenPfad,

@@ -67,12 +67,20 @@ struct UngespeicherteZazore {
     QString Projekt;
     QString Pfad;    // wurzel + project + separator + file name, as the selection hands it over
     QString Anzeige; // "0010 Küche (Müller)"
+    // The project folder was removed meanwhile (on another tablet): the
+    // changes go into a project the user picks (WiederherstellungVerlegen).
+    bool ProjektFehlt = false;
 };
 
 // Those of WiederherstellungenListe whose sketch lies in a project folder
-// below wurzel (not a link, still there), by project and room.
+// below wurzel (not a link), or lay in one that is gone, by project and room.
 std::vector<UngespeicherteZazore> UngespeicherteZazoren(const QString& ordner,
                                                         const QString& wurzel);
+
+// Moves a sketch's recovery file to another sketch path (a new room in
+// another project). Throws ZazoreDateiFehler; the old one stays on failure.
+void WiederherstellungVerlegen(const QString& ordner, const QString& vonPfad,
+                               const QString& nachPfad);
 
 struct WiederherstellungsFund {
     enum class Art {

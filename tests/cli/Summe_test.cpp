@@ -228,3 +228,37 @@ TEST(AufmassBericht, SignalLaesstDenAltenBericht) {
     }
 }
 #endif
+
+TEST(AufmassSumme, OffeneKonflikteGebenEinsUndBerichtUndGaebSchreibenNichts) {
+    QTemporaryDir wurzel;
+    const QString ordner = dreiRaeume(wurzel.path());
+    const QString kopie = QStringLiteral("0010#Küche.sync-conflict-20261218-000120-YQOB5SN.skz");
+    ASSERT_TRUE(QFile::copy(ordner + QStringLiteral("0010#Küche.skz"), ordner + kopie));
+
+    const Lauf summe = aufmass({"summe", ordner, "--csv"});
+    EXPECT_EQ(summe.code, 1);
+    // The table as without the copy.
+    EXPECT_TRUE(summe.aus.contains(QStringLiteral("\r\n;Summe;90,93;"))) << summe.aus.toStdString();
+    EXPECT_TRUE(summe.fehler.contains(QStringLiteral("Offener Konflikt: ") + kopie +
+                                      QStringLiteral(": Konfliktkopie von 0010#Küche.skz "
+                                                     "(Gerät YQOB5SN)")))
+        << summe.fehler.toStdString();
+
+    const QString pdf = wurzel.filePath(QStringLiteral("b.pdf"));
+    const QString x31 = wurzel.filePath(QStringLiteral("g.x31"));
+    for (const QStringList& argumente :
+         {QStringList{"bericht", ordner, "-o", pdf},
+          QStringList{"gaeb", ordner, "-o", x31, "--lv",
+                      QStringLiteral(ZR_TESTDATA "/gaeb/malerarbeiten_33.x83"), "--zuordnung",
+                      QStringLiteral("Wandfläche=01.0010")}}) {
+        const Lauf lauf = aufmass(argumente);
+        EXPECT_EQ(lauf.code, 1) << argumente.join(' ').toStdString();
+        EXPECT_TRUE(lauf.fehler.contains(kopie)) << lauf.fehler.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(QFileInfo::exists(x31));
+
+    // Once chosen, all is as before.
+    ASSERT_TRUE(QFile::remove(ordner + kopie));
+    EXPECT_EQ(aufmass({"bericht", ordner, "-o", pdf}).code, 0);
+}

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,8 @@ private Q_SLOTS:
 
     void init() {
         QDir(m_ordner.filePath(QStringLiteral("Quandrix"))).removeRecursively();
+        // Left behind, they would be offered as changes of removed projects.
+        QDir(WiederherstellungsOrdner()).removeRecursively();
         // A clean user for every test.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            m_ordner.filePath(QStringLiteral("Einstellungen/")) +
@@ -528,6 +531,104 @@ private Q_SLOTS:
         QCOMPARE(d.ProjektName, QStringLiteral("Müller"));
         for (const QString& s : sicherungen)
             WiederherstellungEntfernen(wieder, s);
+    }
+
+    // Two tablets set the billing rule differently: asked when the project
+    // opens, the choice kept, the copy gone; "Später" leaves it for next time.
+    void projektdateiKonfliktWirdErfragt_data() {
+        QTest::addColumn<QString>("antwort");
+        QTest::addColumn<bool>("vob");
+        QTest::newRow("die andere") << QStringLiteral("Gerät ABCDEFG") << true;
+        QTest::newRow("diese") << QStringLiteral("Dieses Gerät") << false;
+        QTest::newRow("später") << QStringLiteral("Später") << false;
+    }
+    void projektdateiKonfliktWirdErfragt() {
+        QFETCH(QString, antwort);
+        QFETCH(bool, vob);
+        const QString ordner = ProjektOrdner(QStringLiteral("Haus"));
+        QVERIFY(QDir().mkpath(ordner));
+        QCOMPARE(ProjektAbrechnungSchreiben(ordner, Abrechnung::Standard), QString());
+        const QString kopie =
+            ordner + QStringLiteral(".projekt.sync-conflict-20261218-000120-ABCDEFG.ini");
+        QFile f(kopie);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nAbrechnung=VOB/C\n");
+        f.close();
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        const auto frage = MeldungBeantworten(antwort);
+        const auto zazoren = BeiModal<TAuswahlRaumAufmass>(
+            [](TAuswahlRaumAufmass* a) { QTest::mouseClick(a->Button2, Qt::LeftButton); });
+        d.StringGrid->selectRow(zeileVon(d, QStringLiteral("Haus")));
+        d.StringGridDblClick();
+        QVERIFY(frage->gesehen);
+        QVERIFY2(frage->text.contains(QStringLiteral("„Abrechnung“")), qPrintable(frage->text));
+        QVERIFY2(
+            frage->text.contains(QStringLiteral("Dieses Gerät: Standard\nGerät ABCDEFG: VOB/C")),
+            qPrintable(frage->text));
+        QCOMPARE(frage->vorgabeText, QStringLiteral("Später"));
+        QTRY_VERIFY(*zazoren);
+        QCOMPARE(ProjektAbrechnungLesen(ordner).Regel,
+                 vob ? Abrechnung::VobC : Abrechnung::Standard);
+        QCOMPARE(QFileInfo::exists(kopie), antwort == QStringLiteral("Später"));
+    }
+
+    // A project made or removed on another tablet shows at once; the
+    // selection stays where it was.
+    void listeFolgtDerPlatte() {
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Alt"))));
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Zweit"))));
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        waehlen(d, QStringLiteral("Alt"));
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Neu"))));
+        QTRY_COMPARE(projekte(d), (QStringList{QStringLiteral("Alt"), QStringLiteral("Neu"),
+                                               QStringLiteral("Zweit")}));
+        QCOMPARE(d.StringGrid->selectionModel()->selectedRows().constFirst().row(),
+                 zeileVon(d, QStringLiteral("Alt")));
+        QVERIFY(QDir(ProjektOrdner(QStringLiteral("Zweit"))).removeRecursively());
+        QTRY_COMPARE(projekte(d), (QStringList{QStringLiteral("Alt"), QStringLiteral("Neu")}));
+    }
+
+    // Changes of a room whose project another tablet removed: offered all the
+    // same, and saved into a project the user picks.
+    void ungespeichertOhneProjektordner() {
+        const QString weg = ProjektOrdner(QStringLiteral("Weg"));
+        QVERIFY(QDir().mkpath(weg));
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Da"))));
+        QFile(ProjektOrdner(QStringLiteral("Da")) + QStringLiteral("0010#Bad.skz"))
+            .open(QIODevice::WriteOnly);
+        const QString wieder = WiederherstellungsOrdner();
+        TZazore z;
+        z.RaumHoehe = QStringLiteral("2,50");
+        WiederherstellungSchreiben(wieder, weg + QStringLiteral("0010#Küche.skz"), z);
+        QVERIFY(QDir(weg).removeRecursively());
+
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        QCOMPARE(d.UngespeichertKnoepfe.size(), std::size_t(1));
+        QCOMPARE(d.UngespeichertKnoepfe[0]->text(),
+                 QStringLiteral("Ungespeicherte Änderungen: 0010 Küche (Weg)"));
+        QStringList angeboten;
+        const auto wahl = BeiModal<QInputDialog>([&angeboten](QInputDialog* e) {
+            angeboten = e->comboBoxItems();
+            e->setTextValue(QStringLiteral("Da"));
+            e->accept();
+        });
+        QTest::mouseClick(d.UngespeichertKnoepfe[0], Qt::LeftButton);
+        QVERIFY(*wahl);
+        QCOMPARE(angeboten, (QStringList{QStringLiteral("Weg"), QStringLiteral("Da")}));
+        QCOMPARE(d.result(), Modal::Cancel);
+        const QString neu = ProjektOrdner(QStringLiteral("Da")) + QStringLiteral("0020#Küche");
+        QCOMPARE(d.ZazorenPfad, neu);
+        QCOMPARE(d.ZazorenDatei, QString());
+        QCOMPARE(d.ProjektName, QStringLiteral("Da"));
+        // The changes wait under the new room; the removed project is not made again.
+        QVERIFY(QFileInfo::exists(WiederherstellungsDatei(wieder, neu + QStringLiteral(".skz"))));
+        QVERIFY(!QFileInfo::exists(
+            WiederherstellungsDatei(wieder, weg + QStringLiteral("0010#Küche.skz"))));
+        QVERIFY(!QFileInfo::exists(weg));
+        WiederherstellungEntfernen(wieder, neu + QStringLiteral(".skz"));
     }
 };
 

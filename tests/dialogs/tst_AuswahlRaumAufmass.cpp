@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "app/Einstellungen.h"
 #include "dialogs/Auswahlliste.h"
 #include "dialogs/FormAuswahlRaumAufmass.h"
+#include "dialogs/FormKonflikt.h"
 #include "dialogs/FormTastatur.h"
 #include "dialogs/FormTextBaustein.h"
 #include "dialogs/Modalergebnis.h"
@@ -297,7 +299,7 @@ private Q_SLOTS:
 
     void listeMitNummernAufgefuellt() {
         dateien({QStringLiteral("0010#Küche.skz"), QStringLiteral("0020#Bad.skz"),
-                 QStringLiteral("5#Flur.skz"), QStringLiteral("Notizen")});
+                 QStringLiteral("5#Flur.skz"), QStringLiteral("Notizen.skz")});
         QVERIFY(QDir().mkpath(ordner() + QStringLiteral("Fotos")));
         TAuswahlRaumAufmass d(nullptr, m_projekt);
         QCOMPARE(d.windowTitle(), m_projekt);
@@ -324,7 +326,7 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("9990#A.skz"), QStringLiteral("10000#B.skz")}
             << QStringLiteral("10000");
         QTest::newRow("nach der letzten Zeile mit Nummer")
-            << QStringList{QStringLiteral("0020#Bad.skz"), QStringLiteral("Notizen")}
+            << QStringList{QStringLiteral("0020#Bad.skz"), QStringLiteral("Notizen.skz")}
             << QStringLiteral("0030");
     }
     void neueZazoreBekommtDieNaechsteNummer() {
@@ -426,7 +428,7 @@ private Q_SLOTS:
 
     void doppelklickOeffnetDieEchteDatei() {
         dateien({QStringLiteral("0010#Küche.skz"), QStringLiteral("5#Flur.skz"),
-                 QStringLiteral("Notizen")});
+                 QStringLiteral("Notizen.skz")});
         TAuswahlRaumAufmass d(nullptr, m_projekt);
         zeigen(d);
         // Without a number nothing opens.
@@ -442,7 +444,7 @@ private Q_SLOTS:
 
     void loeschenDerGewaehltenDatei() {
         dateien({QStringLiteral("0010#Küche.skz"), QStringLiteral("5#Flur.skz"),
-                 QStringLiteral("Notizen")});
+                 QStringLiteral("Notizen.skz")});
         TAuswahlRaumAufmass d(nullptr, m_projekt);
         zeigen(d);
         d.StringGrid->selectRow(0);
@@ -469,7 +471,7 @@ private Q_SLOTS:
         // A name without "#" can go too.
         d.StringGrid->selectRow(1);
         gemeldet(d.btdelete, QMessageBox::Yes);
-        QVERIFY(!QFileInfo::exists(ordner() + QStringLiteral("Notizen")));
+        QVERIFY(!QFileInfo::exists(ordner() + QStringLiteral("Notizen.skz")));
 
         // A file gone meanwhile: the failure is reported.
         d.StringGrid->selectRow(0);
@@ -541,6 +543,155 @@ private Q_SLOTS:
         QCOMPARE(m.text, meldung);
         QCOMPARE(d.ZazorenPfad, QString());
         QVERIFY(f.exists());
+    }
+
+    // A room made or deleted on another tablet shows in the open list; the
+    // selected room stays selected.
+    void listeFolgtDerPlatte() {
+        dateien({QStringLiteral("0010#Küche.skz"), QStringLiteral("0020#Bad.skz")});
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        d.StringGrid->selectRow(0);
+        dateien({QStringLiteral("0030#Keller.skz")});
+        QTRY_COMPARE(zeilen(d),
+                     (QStringList{QStringLiteral("0010 / Küche"), QStringLiteral("0020 / Bad"),
+                                  QStringLiteral("0030 / Keller")}));
+        QCOMPARE(d.StringGrid->selectionModel()->selectedRows().constFirst().row(), 0);
+        QVERIFY(QFile::remove(ordner() + QStringLiteral("0020#Bad.skz")));
+        QTRY_COMPARE(zeilen(d), (QStringList{QStringLiteral("0010 / Küche"),
+                                             QStringLiteral("0030 / Keller")}));
+    }
+
+    // The list may be a moment behind the disk: the number of a new room is
+    // taken from the disk as it is, and never names an existing file.
+    void neueNummerVonDerPlatte() {
+        dateien({QStringLiteral("0010#Küche.skz")});
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        dateien({QStringLiteral("0020#Keller.skz")});
+        d.edBez->setText(QStringLiteral("Keller"));
+        QTest::mouseClick(d.btErstellen, Qt::LeftButton);
+        QCOMPARE(d.ZazorenPfad, ordner() + QStringLiteral("0030#Keller"));
+        QVERIFY(!QFileInfo::exists(d.ZazorenPfad + QStringLiteral(".skz")));
+    }
+
+    // The other tablet's Küche: a smaller room.
+    QString konfliktAnlegen() {
+        dreiRaeume(m_ordner.filePath(QStringLiteral("Quandrix")), m_projekt);
+        const QString kopie =
+            QStringLiteral("0010#Küche.sync-conflict-20261218-000120-YQOB5SN.skz");
+        ZazoreSpeichern(ordner() + kopie,
+                        umriss({{100, 100}, {500, 100}, {500, 400}, {100, 400}}, {2, 1.5, 2, 1.5}));
+        return kopie;
+    }
+
+    static QByteArray inhalt(const QString& pfad) {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+    }
+
+    static void markeTippen(TAuswahlRaumAufmass& d, int zeile) {
+        const QRect zelle = d.StringGrid->visualRect(d.StringGrid->model()->index(zeile, 2));
+        QTest::mouseClick(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+    }
+
+    void konfliktMarkeUndBeideFassungen() {
+        const QString kopie = konfliktAnlegen();
+        const QByteArray kopieBytes = inhalt(ordner() + kopie);
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        // No row of its own; the mark on the room's row only.
+        QCOMPARE(zeilen(d),
+                 (QStringList{QStringLiteral("0005 / Flur"), QStringLiteral("0010 / Küche"),
+                              QStringLiteral("0020 / Bad"), QStringLiteral("0030 / Kaputt")}));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(d.StringGrid->item(i, 2) ? d.StringGrid->item(i, 2)->text() : QString(),
+                     i == 1 ? QStringLiteral("Konflikt") : QString());
+
+        QString raum, andere;
+        const auto ansicht = BeiModal<TKonflikt>([&](TKonflikt* k) {
+            raum = k->lbRaumDatei->text().remove(QChar(0x200B)) + u'\n' + k->lbRaum->text();
+            andere = k->lbKopieDatei->text().remove(QChar(0x200B)) + u'\n' + k->lbKopie->text();
+            QCOMPARE(k->btRaumBehalten->text(), QStringLiteral("Diese behalten"));
+            QCOMPARE(k->btKopieBehalten->text(), QStringLiteral("Diese behalten"));
+            QCOMPARE(k->btBeideBehalten->text(), QStringLiteral("Beide behalten"));
+            QTest::mouseClick(k->btBeideBehalten, Qt::LeftButton);
+        });
+        markeTippen(d, 1);
+        QTRY_VERIFY(*ansicht);
+        // Side by side: file, time, device, the table's figures.
+
+        QVERIFY2(raum.startsWith(QStringLiteral("0010#Küche.skz\n")), qPrintable(raum));
+        QVERIFY2(andere.startsWith(kopie + u'\n'), qPrintable(andere));
+        QVERIFY2(raum.contains(QStringLiteral("Wandfläche (m²): 32,43")), qPrintable(raum));
+        QVERIFY2(raum.contains(QStringLiteral("Geändert: ")), qPrintable(raum));
+        QVERIFY2(andere.contains(QStringLiteral("Gerät: YQOB5SN")), qPrintable(andere));
+        QVERIFY2(andere.contains(QStringLiteral("Wandfläche (m²): 17,50")), qPrintable(andere));
+        QVERIFY2(andere.contains(QStringLiteral("Umfang (m): 7,00")), qPrintable(andere));
+
+        // Both kept: the copy is a room of its own with the next number.
+        QVERIFY(!QFileInfo::exists(ordner() + kopie));
+        QCOMPARE(inhalt(ordner() + QStringLiteral("0040#Küche.skz")), kopieBytes);
+        QCOMPARE(d.StringGrid->rowCount(), 5);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!d.StringGrid->item(i, 2));
+    }
+
+    void konfliktDieseBehalten_data() {
+        QTest::addColumn<bool>("kopie");
+        QTest::addColumn<int>("antwort");
+        QTest::newRow("die des Raums") << false << int(QMessageBox::Yes);
+        QTest::newRow("die der Kopie") << true << int(QMessageBox::Yes);
+        QTest::newRow("Nein behält beide") << true << int(QMessageBox::No);
+    }
+    void konfliktDieseBehalten() {
+        QFETCH(bool, kopie);
+        QFETCH(int, antwort);
+        const QString name = konfliktAnlegen();
+        const QString original = ordner() + QStringLiteral("0010#Küche.skz");
+        const QByteArray raumBytes = inhalt(original);
+        const QByteArray kopieBytes = inhalt(ordner() + name);
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        std::shared_ptr<Meldung> frage;
+        const auto ansicht = BeiModal<TKonflikt>([&](TKonflikt* k) {
+            frage = MeldungBeantworten(QMessageBox::StandardButton(antwort));
+            QTest::mouseClick(kopie ? k->btKopieBehalten : k->btRaumBehalten, Qt::LeftButton);
+            if (k->isVisible())
+                k->reject();
+        });
+        markeTippen(d, 1);
+        QTRY_VERIFY(*ansicht);
+        // The usual question before a version goes, standing on "Nein".
+        QVERIFY(frage->gesehen);
+        QCOMPARE(frage->titel, QStringLiteral("Zazore löschen"));
+        QCOMPARE(frage->vorgabe, QMessageBox::No);
+        QVERIFY2(frage->text.contains(kopie ? QStringLiteral("0010#Küche.skz") : name),
+                 qPrintable(frage->text));
+        if (antwort == QMessageBox::No) {
+            QCOMPARE(inhalt(original), raumBytes);
+            QCOMPARE(inhalt(ordner() + name), kopieBytes);
+            QVERIFY(d.StringGrid->item(1, 2));
+            return;
+        }
+        QCOMPARE(inhalt(original), kopie ? kopieBytes : raumBytes);
+        QVERIFY(!QFileInfo::exists(ordner() + name));
+        QCOMPARE(d.StringGrid->rowCount(), 4);
+        QVERIFY(!d.StringGrid->item(1, 2));
+    }
+
+    void berichtUndGaebFragenBeiKonflikt() {
+        konfliktAnlegen();
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        for (QPushButton* knopf : {d.btBericht, d.btGaeb}) {
+            const Meldung m = gemeldet(knopf, QMessageBox::No);
+            QVERIFY(m.gesehen);
+            QCOMPARE(m.vorgabe, QMessageBox::No);
+            QVERIFY2(m.text.contains(QStringLiteral("0010#Küche.skz")), qPrintable(m.text));
+        }
+        QVERIFY(!QFileInfo::exists(m_ordner.filePath(QStringLiteral("Berichte"))) ||
+                QDir(m_ordner.filePath(QStringLiteral("Berichte"))).isEmpty());
     }
 
     void textbausteinFuelltDieBezeichnung() {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -173,6 +175,123 @@ private Q_SLOTS:
         TZazore platte;
         QVERIFY(ZazoreLaden(pfad, platte));
         QCOMPARE(platte.AnzahlOeffnungen, 1);
+    }
+
+    // Opened and left alone, a sketch is not written: its file and time stay,
+    // so a sync service does not let this old content beat another tablet's
+    // edit. Fitting a small drawing to this screen is no change either.
+    void unveraendertBleibtDieDatei_data() {
+        QTest::addColumn<bool>("fremdGespeichert");
+        QTest::newRow("nur angesehen") << false;
+        QTest::newRow("inzwischen anderswo gespeichert") << true;
+    }
+    void unveraendertBleibtDieDatei() {
+        QFETCH(bool, fremdGespeichert);
+        const QString pfad = projekt() + QStringLiteral("/0010#Küche.skz");
+        // Drawn on a much smaller screen: it is fitted to this one on opening.
+        const QByteArray klein = "2,50\r\n30\r\nRechteck\r\nWand|10|10|130|10|4|0|0\r\n"
+                                 "Wand|130|10|130|100|3|0|0\r\nWand|130|100|10|100|4|0|0\r\n"
+                                 "Wand|10|100|10|10|3|0|0\r\n";
+        schreiben(pfad, klein);
+        const QDateTime alt = QDateTime::currentDateTime().addSecs(-3600);
+        {
+            QFile d(pfad);
+            QVERIFY(d.open(QIODevice::ReadWrite));
+            QVERIFY(d.setFileTime(alt, QFileDevice::FileModificationTime));
+        }
+        TRaumAufmass f;
+        f.show();
+        QVERIFY(f.DateiOeffnen(pfad));
+        QVERIFY(f.Zazore.Waende[0].X2 > 130); // fitted
+        const QByteArray fremd = beispiel("5");
+        if (fremdGespeichert)
+            schreiben(pfad, fremd);
+        const QDateTime zeit = QFileInfo(pfad).lastModified();
+        const auto frage = MeldungBeantworten(QStringLiteral("Abbrechen"));
+        f.Button8Click();
+        QVERIFY(!frage->gesehen);
+        QCOMPARE(lesen(pfad), fremdGespeichert ? fremd : klein);
+        QCOMPARE(QFileInfo(pfad).lastModified(), zeit);
+        if (!fremdGespeichert)
+            QCOMPARE(zeit, alt);
+    }
+
+    // The open room deleted, renamed or its project removed on another
+    // tablet: said when it happens; saving never brings it back unasked.
+    void anderswoGeloeschtUmbenanntProjektWeg_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("antwort");
+        QTest::addColumn<QString>("gesagt");
+        QTest::newRow("gelöscht, wiederhergestellt")
+            << QStringLiteral("gelöscht") << QStringLiteral("Wiederherstellen")
+            << QStringLiteral("Die Zazore „0010 Küche“ wurde auf einem anderen Gerät gelöscht.");
+        QTest::newRow("gelöscht, abgebrochen")
+            << QStringLiteral("gelöscht") << QStringLiteral("Abbrechen")
+            << QStringLiteral("Die Zazore „0010 Küche“ wurde auf einem anderen Gerät gelöscht.");
+        QTest::newRow("umbenannt, als neue")
+            << QStringLiteral("umbenannt") << QStringLiteral("Als neue Zazore speichern")
+            << QStringLiteral("Die Zazore „0010 Küche“ wurde auf einem anderen Gerät umbenannt "
+                              "in „0010 Wohnküche“.");
+        QTest::newRow("Projekt weg, in ein anderes")
+            << QStringLiteral("projekt") << QStringLiteral("Als neue Zazore speichern")
+            << QStringLiteral("der Zazore „0010 Küche“ wurde auf einem anderen Gerät gelöscht.");
+    }
+    void anderswoGeloeschtUmbenanntProjektWeg() {
+        QFETCH(QString, fall);
+        QFETCH(QString, antwort);
+        QFETCH(QString, gesagt);
+        QVERIFY(QDir::setCurrent(m_ordner.path()));
+        const QString ordner = projekt();
+        const QString ziel = m_ordner.filePath(QStringLiteral("Quandrix/Ziel"));
+        QDir().mkpath(ziel);
+        const QString pfad = ordner + QStringLiteral("/0010#Küche.skz");
+        TRaumAufmass f;
+        oeffnenUndAendern(f, pfad);
+        const TZazore meine = ZazoreAusZeilen(ZazoreZeilen(f.Zazore), QString());
+        if (fall == QStringLiteral("gelöscht"))
+            QVERIFY(QFile::remove(pfad));
+        else if (fall == QStringLiteral("umbenannt"))
+            QVERIFY(QFile::rename(pfad, ordner + QStringLiteral("/0010#Wohnküche.skz")));
+        else
+            QVERIFY(QDir(ordner).removeRecursively());
+        QMessageBox* meldung = nullptr;
+        QTRY_VERIFY((meldung = f.findChild<QMessageBox*>(QStringLiteral("Verschwunden"))));
+        QVERIFY2(meldung->text().contains(gesagt), qPrintable(meldung->text()));
+        meldung->close();
+
+        const auto frage = MeldungBeantworten(antwort);
+        // Only where it comes: a waiting hand would reach into the next case.
+        const QString projektWahl = fall == QStringLiteral("projekt")
+                                        ? QStringLiteral("Ziel")
+                                        : QFileInfo(ordner).fileName();
+        const auto wahl = antwort == QStringLiteral("Als neue Zazore speichern")
+                              ? BeiModal<QInputDialog>([projektWahl](QInputDialog* e) {
+                                    e->setTextValue(projektWahl);
+                                    e->accept();
+                                })
+                              : std::make_shared<bool>(false);
+        f.Button8Click();
+        QVERIFY(frage->gesehen);
+        QVERIFY2(frage->text.contains(gesagt), qPrintable(frage->text));
+        TZazore platte;
+        if (antwort == QStringLiteral("Abbrechen")) {
+            QVERIFY(!f.ZazorenPfad.isEmpty()); // still in the editor
+            QVERIFY(!QFileInfo::exists(pfad));
+            return;
+        }
+        if (antwort == QStringLiteral("Wiederherstellen")) {
+            QVERIFY(ZazoreLaden(pfad, platte));
+        } else if (fall == QStringLiteral("umbenannt")) {
+            QVERIFY(*wahl);
+            QVERIFY(!QFileInfo::exists(pfad));
+            QCOMPARE(lesen(ordner + QStringLiteral("/0010#Wohnküche.skz")), beispiel());
+            QVERIFY(ZazoreLaden(ordner + QStringLiteral("/0040#Küche.skz"), platte));
+        } else {
+            QVERIFY(*wahl);
+            QVERIFY(!QFileInfo::exists(ordner));
+            QVERIFY(ZazoreLaden(ziel + QStringLiteral("/0010#Küche.skz"), platte));
+        }
+        QVERIFY(platte == meine);
     }
 };
 

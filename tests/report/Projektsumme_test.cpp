@@ -126,3 +126,31 @@ TEST(Projektsumme, CsvTextZellenWerdenKeineFormeln) {
             << f.zeile << '\n'
             << csv.toStdString();
 }
+
+TEST(Projektsumme, KonfliktkopienUndTransfersZaehlenNie) {
+    QTemporaryDir wurzel;
+    const QString ordner = dreiRaeume(wurzel.path());
+    const auto ohne = ProjektSummeLesen(ordner, 2);
+    ASSERT_TRUE(ohne);
+    // Each a whole, readable room: counted, it would show in every total.
+    QFile kueche(ordner + QStringLiteral("0010#Küche.skz"));
+    for (const char* name :
+         {"0010#Küche.sync-conflict-20261218-000120-YQOB5SN.skz",
+          "0010#Küche (conflicted copy 2026-12-17 101112).skz",
+          "0010#Küche_conflict-20261217-101112.skz",
+          "0010#Küche (Tablet in Konflikt stehende Kopie 2026-12-17).skz",
+          "0010#Küche (Tom's conflicted copy 2026-12-17).skz", "~syncthing~0010#Küche.skz.tmp",
+          ".syncthing.0010#Küche.skz.tmp", "0040#Notiz.txt"})
+        ASSERT_TRUE(kueche.copy(ordner + QString::fromUtf8(name))) << name;
+
+    const auto mit = ProjektSummeLesen(ordner, 2);
+    ASSERT_TRUE(mit);
+    EXPECT_EQ(mit->Raeume.size(), ohne->Raeume.size());
+    EXPECT_EQ(mit->Wand, ohne->Wand);
+    EXPECT_EQ(mit->Boden, ohne->Boden);
+    EXPECT_EQ(mit->Umfang, ohne->Umfang);
+    EXPECT_EQ(ProjektCsv(*mit, 2), ProjektCsv(*ohne, 2));
+    ASSERT_EQ(mit->Konflikte.size(), 5u);
+    for (const Konfliktkopie& k : mit->Konflikte)
+        EXPECT_EQ(k.Original, QStringLiteral("0010#Küche.skz")) << k.Datei.toStdString();
+}

@@ -291,11 +291,19 @@ TEST_F(AblageOrdner, ZazorenAuflistenUndLoeschen) {
     schreiben(ordner + QStringLiteral("Notizen"));
     ASSERT_TRUE(QFile::link(m_draussen + QStringLiteral("/wichtig.txt"),
                             ordner + QStringLiteral("0020#Link.skz")));
-    // What killed saves leave is no room; names merely like it are listed.
+    // What killed saves leave is no room, nor is any name not ending in ".skz".
     for (const char* rest : {"0010#Küche.skz.AbC123", "0030#Kind.SKZ.xyzXYZ"})
         schreiben(ordner + QString::fromUtf8(rest));
     for (const char* name : {"0030#Kind.SKZ", "0040#A.skz.AbC12", "0040#B.skz.AbC1234",
                              "0040#C.skz.AbC-12", "0040#D.skz_AbC123", "Notiz.txt.AbC123"})
+        schreiben(ordner + QString::fromUtf8(name));
+    // The copies and transfers of sync services.
+    for (const char* name : {"0010#Küche.sync-conflict-20261218-000120-YQOB5SN.skz",
+                             "0010#Küche (conflicted copy 2026-12-17 101112).skz",
+                             "5#Flur_conflict-20261217-101112.skz",
+                             "0020#Link (Tablet in Konflikt stehende Kopie 2026-12-17).skz",
+                             "~syncthing~0030#Kind.SKZ.tmp", ".syncthing.0030#Kind.SKZ.tmp",
+                             ".projekt.sync-conflict-20261218-000120-YQOB5SN.ini"})
         schreiben(ordner + QString::fromUtf8(name));
     // The project's own files and what their saving leaves.
     for (const char* name :
@@ -305,9 +313,18 @@ TEST_F(AblageOrdner, ZazorenAuflistenUndLoeschen) {
     QStringList dateien;
     for (const auto& r : z)
         dateien << r.Datei;
-    EXPECT_EQ(dateien, utf8Liste({"5#Flur.skz", "0010#Küche.skz", "0020#Link.skz", "0030#Kind.SKZ",
-                                  "0040#A.skz.AbC12", "0040#B.skz.AbC1234", "0040#C.skz.AbC-12",
-                                  "0040#D.skz_AbC123", "Notiz.txt.AbC123", "Notizen"}));
+    EXPECT_EQ(dateien,
+              utf8Liste({"5#Flur.skz", "0010#Küche.skz", "0020#Link.skz", "0030#Kind.SKZ"}));
+    // The room copies, beside the rooms; the project file's is no room's.
+    QStringList kopien;
+    for (const Konfliktkopie& k : ZazorenBestandLesen(ordner).Konflikte)
+        kopien << k.Datei + QStringLiteral(" > ") + k.Original;
+    EXPECT_EQ(kopien,
+              utf8Liste({"0010#Küche (conflicted copy 2026-12-17 101112).skz > 0010#Küche.skz",
+                         "0010#Küche.sync-conflict-20261218-000120-YQOB5SN.skz > 0010#Küche.skz",
+                         "0020#Link (Tablet in Konflikt stehende Kopie 2026-12-17).skz > "
+                         "0020#Link.skz",
+                         "5#Flur_conflict-20261217-101112.skz > 5#Flur.skz"}));
 
     // The real file names, whatever their padding.
     EXPECT_TRUE(ZazoreLoeschen(ordner, QStringLiteral("5#Flur.skz")));

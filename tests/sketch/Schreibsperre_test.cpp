@@ -223,9 +223,13 @@ TEST(Wiederherstellung, UngespeichertNurInProjektenDerWurzel) {
     ASSERT_TRUE(QDir(wurzel + QStringLiteral("Weg")).removeRecursively());
 
     const std::vector<UngespeicherteZazore> liste = UngespeicherteZazoren(daten, wurzel);
-    ASSERT_EQ(liste.size(), 2u);
+    ASSERT_EQ(liste.size(), 3u);
     EXPECT_EQ(liste[0].Anzeige, QStringLiteral("0010 Küche (Müller)"));
     EXPECT_EQ(liste[0].Pfad, wurzel + QStringLiteral("Müller/0010#Küche.skz"));
     EXPECT_EQ(liste[0].Projekt, QStringLiteral("Müller"));
+    EXPECT_FALSE(liste[0].ProjektFehlt);
     EXPECT_EQ(liste[1].Anzeige, QStringLiteral("0020 Bad (Müller)"));
+    // A project removed on another tablet: its changes are still offered.
+    EXPECT_EQ(liste[2].Anzeige, QStringLiteral("0010 Flur (Weg)"));
+    EXPECT_TRUE(liste[2].ProjektFehlt);
 }
