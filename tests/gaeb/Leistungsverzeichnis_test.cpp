@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "QtDrucken.h"
+#include "gaeb/FeindlicheLv.h"
 #include "gaeb/Leistungsverzeichnis.h"
 
 namespace {
@@ -265,6 +266,50 @@ TEST(Leistungsverzeichnis, AbgelehnteDateien) {
     } catch (const LvFehler& fehler) {
         EXPECT_EQ(fehler.grund(),
                   QStringLiteral("„ohne_positionen.x83“ enthält keine Positionen."));
+    }
+}
+
+// Refused with the file's name and where it is damaged, or read with the
+// short text bounded; nothing crashes, runs out of memory or takes long.
+TEST(Leistungsverzeichnis, FeindseligeAusschreibungen) {
+    for (const feindlich::Fall& f : feindlich::faelle()) {
+        SCOPED_TRACE(f.name);
+        const QString name = QString::fromUtf8(f.name);
+        try {
+            const Leistungsverzeichnis lv = LvAusBytes(f.inhalt, name);
+            EXPECT_TRUE(f.meldung.isEmpty());
+            ASSERT_EQ(lv.Positionen.size(), 1u);
+            EXPECT_EQ(lv.Positionen[0].Oz, QStringLiteral("0010"));
+            EXPECT_EQ(lv.Positionen[0].Kurztext, f.kurz);
+        } catch (const LvFehler& fehler) {
+            EXPECT_TRUE(fehler.grund().startsWith(QStringLiteral("„") + name +
+                                                  QStringLiteral("“ ") + f.meldung))
+                << fehler.grund().toStdString();
+            EXPECT_FALSE(f.meldung.isEmpty());
+        }
+    }
+}
+
+// Entities as XML has them: declared ones with their entities inside, once
+// each; one that contains itself refused; the DOCTYPE's own markup, CDATA and
+// comments left as they are.
+TEST(Leistungsverzeichnis, EntitaetenAufDemText) {
+    const Leistungsverzeichnis lv = LvAusBytes(
+        feindlich::lv(feindlich::kurztext("&gruss; <![CDATA[&nbsp;]]><!-- &x; -->&#x41;&lt;&auml;"),
+                      "<!DOCTYPE GAEB [<!-- ] > --><!ENTITY gruss \"Hallo &welt;\">"
+                      "<!ENTITY welt 'Welt&#33;'><!ENTITY welt 'doppelt'>"
+                      "<!ENTITY fern SYSTEM \"/etc/passwd\">]>"),
+        QStringLiteral("e.x83"));
+    ASSERT_EQ(lv.Positionen.size(), 1u);
+    EXPECT_EQ(lv.Positionen[0].Kurztext, QStringLiteral("Hallo Welt! &nbsp;A<ä"));
+    try {
+        LvAusBytes(feindlich::lv(feindlich::kurztext("&a;"),
+                                 "<!DOCTYPE GAEB [<!ENTITY a \"&b;\"><!ENTITY b \"x&a;\">]>"),
+                   QStringLiteral("r.x83"));
+        ADD_FAILURE() << "sich selbst enthaltende Entität gelesen";
+    } catch (const LvFehler& f) {
+        EXPECT_EQ(f.grund(),
+                  QStringLiteral("„r.x83“ ist beschädigt: die Entität „a“ enthält sich selbst."));
     }
 }
 
