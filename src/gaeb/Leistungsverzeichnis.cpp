@@ -70,6 +70,7 @@ class Leser {
 public:
     Leser(const QString& text, const QString& name, qsizetype fehlerByte)
         : r(text), name(name), fehlerByte(fehlerByte) {}
+    Leser(const QByteArray& utf8, const QString& name) : r(utf8), name(name), fehlerByte(0) {}
 
     Leistungsverzeichnis lesen() {
         if (!kind() || r.name() != "GAEB"_L1)
@@ -137,15 +138,21 @@ private:
         }
     }
 
-    // Past the end of the current element.
-    void ueberspringen() {
+    // Reads to the end of the current element, handing on its characters,
+    // children's included, and the name of every element start and end.
+    template <class Zeichen, class Element> void durchlaufen(Zeichen zeichen, Element element) {
         for (int ebene = 1; ebene > 0;) {
             switch (weiter()) {
             case QXmlStreamReader::StartElement:
                 ++ebene;
+                element(r.name());
                 break;
             case QXmlStreamReader::EndElement:
                 --ebene;
+                element(r.name());
+                break;
+            case QXmlStreamReader::Characters:
+                zeichen(r.text());
                 break;
             case QXmlStreamReader::Invalid:
                 return;
@@ -155,26 +162,14 @@ private:
         }
     }
 
+    void ueberspringen() {
+        durchlaufen([](QStringView) {}, [](QStringView) {});
+    }
+
     // The current element's text with its children's, trimmed.
     QString text() {
         QString text;
-        for (int ebene = 1; ebene > 0;) {
-            switch (weiter()) {
-            case QXmlStreamReader::StartElement:
-                ++ebene;
-                break;
-            case QXmlStreamReader::EndElement:
-                --ebene;
-                break;
-            case QXmlStreamReader::Characters:
-                text += r.text();
-                break;
-            case QXmlStreamReader::Invalid:
-                return {};
-            default:
-                break;
-            }
-        }
+        durchlaufen([&text](QStringView s) { text += s; }, [](QStringView) {});
         return text.trimmed();
     }
 
@@ -198,28 +193,10 @@ private:
                 }
             }
         };
-        for (int ebene = 1; ebene > 0;) {
-            switch (weiter()) {
-            case QXmlStreamReader::StartElement:
-                ++ebene;
-                if (trenntWoerter(r.name()))
-                    dazu(u" ");
-                break;
-            case QXmlStreamReader::EndElement:
-                --ebene;
-                if (trenntWoerter(r.name()))
-                    dazu(u" ");
-                break;
-            case QXmlStreamReader::Characters:
-                dazu(r.text());
-                break;
-            case QXmlStreamReader::Invalid:
-                ebene = 0;
-                break;
-            default:
-                break;
-            }
-        }
+        durchlaufen(dazu, [&dazu](QStringView element) {
+            if (trenntWoerter(element))
+                dazu(u" ");
+        });
         // A soft hyphen only marks where a line may break.
         return TextGekuerzt(text.remove(QChar(0x00AD)).simplified(), LvTextHoechstens);
     }
@@ -417,6 +394,8 @@ Leistungsverzeichnis LvAusBytes(const QByteArray& bytes, const QString& name) {
     if (bytes.size() > LvHoechstens)
         ablehnen(name, u"ist größer als %1 MiB."_s.arg(LvHoechstens / (1024 * 1024)));
     try {
+        if (XmlUnveraendertLesbar(bytes))
+            return Leser(bytes, name).lesen();
         const XmlDekodiert dekodiert = XmlDekodieren(bytes);
         if (!dekodiert.UnbekannteKodierung.isEmpty())
             ablehnen(name, u"ist in der unbekannten Zeichenkodierung „%1“ geschrieben."_s.arg(

@@ -115,6 +115,17 @@ QString erklaerteKodierung(const QByteArray& bytes, qsizetype ab) {
 
 } // namespace
 
+bool XmlUnveraendertLesbar(const QByteArray& bytes) {
+    const QByteArrayView b(bytes);
+    if (b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF") || b.contains('&') ||
+        b.contains("<!DOCTYPE"))
+        return false;
+    const qsizetype ab = b.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const QString kodierung = erklaerteKodierung(bytes, ab);
+    return (kodierung.isEmpty() || kodierung == "utf-8"_L1 || kodierung == "utf8"_L1) &&
+           utf8Fehler(bytes, ab) < 0;
+}
+
 XmlDekodiert XmlDekodieren(const QByteArray& bytes) {
     const QByteArrayView b(bytes);
     if (b.startsWith("\xFF\xFE"))

@@ -23,6 +23,11 @@ struct XmlDekodiert {
 // Windows-1252, others where Qt knows them). A UTF-8 byte-order mark is dropped.
 XmlDekodiert XmlDekodieren(const QByteArray& bytes);
 
+// Whether the bytes may go to the XML reader as they are, sparing a large
+// file its decoding twice: UTF-8 (declared or by default) without a wrong
+// byte, and nothing for XmlEntitaetenAufloesen to do (no "&", no DOCTYPE).
+bool XmlUnveraendertLesbar(const QByteArray& bytes);
+
 struct XmlEntitaetenErgebnis {
     enum class Art { Gut, ZuGross, Rekursiv };
     Art Ergebnis = Art::Gut;

@@ -70,7 +70,8 @@ TEST(AufmassLv, FeindseligeAusschreibungenBegrenzt) {
         // The sanitizer reserves more address space than any limit allows.
         const QString grenzen = QStringLiteral("ulimit -t 60");
 #else
-        const QString grenzen = QStringLiteral("ulimit -t 10 -v %1").arg(AufmassSpeicherKiB);
+        const QString grenzen =
+            QStringLiteral("ulimit -t 10; ulimit -v %1").arg(AufmassSpeicherKiB);
 #endif
         const Lauf lauf =
             aufmass({QStringLiteral("-c"), grenzen + QStringLiteral("; exec \"$0\" \"$@\""),

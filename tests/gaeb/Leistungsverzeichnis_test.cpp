@@ -209,7 +209,7 @@ TEST(Leistungsverzeichnis, NachsichtigGegenUeblicheAbweichungen) {
     const Leistungsverzeichnis ohne =
         ausText("<GAEB><Award><BoQ><BoQBody><Itemlist>"
                 "<Item RNoPart='7'><QU>h</QU><Description><CompleteText><OutlineText><OutlTxt>"
-                "<TextOutlTxt>Stunde&hellip;Ge&shy;selle</TextOutlTxt></OutlTxt></OutlineText></"
+                "<TextOutlTxt>Stunde&unbekannt;Ge&shy;selle</TextOutlTxt></OutlTxt></OutlineText></"
                 "CompleteText>"
                 "</Description></Item>"
                 "<Item RNoPart='8'><Qty>2,5</Qty><QU>St</QU></Item>"
@@ -218,7 +218,7 @@ TEST(Leistungsverzeichnis, NachsichtigGegenUeblicheAbweichungen) {
                 "</Itemlist></BoQBody></BoQ></Award></GAEB>");
     pruefen(
         ohne,
-        {{"7", {"7"}, "", "h", std::nullopt, "Stunde&hellip;Geselle", false, false, false, false},
+        {{"7", {"7"}, "", "h", std::nullopt, "Stunde&unbekannt;Geselle", false, false, false, false},
          {"8", {"8"}, "", "St", 2.5, "", false, false, false, false},
          {"9", {"9"}, "", "", std::nullopt, "A&nbsp;B &", false, false, false, false}});
 

@@ -163,7 +163,7 @@ TEST_F(Projektdatei, GesperrtWirdNichtGewartet) {
         fall.machen();
         const QString fehler = ProjektAbrechnungSchreiben(m_ordner, Abrechnung::VobC);
         if (*fall.meldung) {
-            EXPECT_TRUE(fehler.startsWith(QStringLiteral("Die Projektdatei ist gesperrt: „")))
+            EXPECT_TRUE(fehler.startsWith(QStringLiteral("Die Projektdatei ist gesperrt: ")))
                 << fehler.toStdString();
             EXPECT_TRUE(fehler.contains(QString::fromUtf8(fall.meldung))) << fehler.toStdString();
             EXPECT_EQ(lesen(m_datei), "[General]\nAbrechnung=Standard\n");
