@@ -178,13 +178,13 @@ private Q_SLOTS:
         QCOMPARE(zelle.size(), 200);
         QVERIFY(zelle.endsWith(QStringLiteral("w…")));
 
-        const QString tief = m_ordner.filePath(QStringLiteral("tief.x83"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<GAEB><Award><DP>" + QByteArray("<a>").repeated(100000) + "83" +
-                QByteArray("</a>").repeated(100000) + "</DP></Award></GAEB>");
-        f.close();
+        QFile tief(m_ordner.filePath(QStringLiteral("tief.x83")));
+        QVERIFY(tief.open(QIODevice::WriteOnly));
+        tief.write("<GAEB><Award><DP>" + QByteArray("<a>").repeated(100000) + "83" +
+                   QByteArray("</a>").repeated(100000) + "</DP></Award></GAEB>");
+        tief.close();
         const auto meldung = MeldungBeantworten(QMessageBox::Ok);
-        importieren(d, tief);
+        importieren(d, tief.fileName());
         QVERIFY(meldung->gesehen);
         QVERIFY2(meldung->text.startsWith(QStringLiteral("„tief.x83“ ist beschädigt: ")),
                  qPrintable(meldung->text));
