@@ -263,7 +263,8 @@ QString literalWert(QStringView wert) {
         if (!ok || code == 0 || code > 0x10FFFF || QChar::isSurrogate(code))
             continue;
         aus += wert.sliced(kopiert, t.capturedStart() - kopiert);
-        aus += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        const char32_t zeichen32 = code;
+        aus += QString::fromUcs4(&zeichen32, 1);
         kopiert = t.capturedEnd();
     }
     aus += wert.sliced(kopiert);
@@ -305,9 +306,10 @@ qsizetype doctypeLesen(QStringView text, qsizetype i, QHash<QString, QString>& e
                 k = leerzeichenUeberspringen(text, k);
                 // External entities (SYSTEM, PUBLIC) are never fetched.
                 if (!n.isEmpty() && k < text.size() && (text[k] == u'"' || text[k] == u'\'')) {
-                    const qsizetype ende = nachZitat(text, k);
-                    if (!entitaeten.contains(n)) // the first declaration counts
-                        entitaeten.insert(n, literalWert(text.sliced(k + 1, ende - k - 2)));
+                    const qsizetype zu = text.indexOf(text[k], k + 1);
+                    // The first declaration counts.
+                    if (zu > k && !entitaeten.contains(n))
+                        entitaeten.insert(n, literalWert(text.sliced(k + 1, zu - k - 1)));
                 }
             }
             i = nachDeklaration(text, i);

@@ -216,11 +216,18 @@ TEST(Leistungsverzeichnis, NachsichtigGegenUeblicheAbweichungen) {
                 "<Item RNoPart='9'><Description><OutlTxt><![CDATA[A&nbsp;B]]>&nbsp;<![CDATA[&]]>"
                 "</OutlTxt></Description></Item>"
                 "</Itemlist></BoQBody></BoQ></Award></GAEB>");
-    pruefen(
-        ohne,
-        {{"7", {"7"}, "", "h", std::nullopt, "Stunde&unbekannt;Geselle", false, false, false, false},
-         {"8", {"8"}, "", "St", 2.5, "", false, false, false, false},
-         {"9", {"9"}, "", "", std::nullopt, "A&nbsp;B &", false, false, false, false}});
+    pruefen(ohne, {{"7",
+                    {"7"},
+                    "",
+                    "h",
+                    std::nullopt,
+                    "Stunde&unbekannt;Geselle",
+                    false,
+                    false,
+                    false,
+                    false},
+                   {"8", {"8"}, "", "St", 2.5, "", false, false, false, false},
+                   {"9", {"9"}, "", "", std::nullopt, "A&nbsp;B &", false, false, false, false}});
 
     const Leistungsverzeichnis dtd =
         ausText("<!DOCTYPE GAEB [<!ENTITY qm \"m&#178;\">]>"
@@ -311,6 +318,10 @@ TEST(Leistungsverzeichnis, EntitaetenAufDemText) {
         EXPECT_EQ(f.grund(),
                   QStringLiteral("„r.x83“ ist beschädigt: die Entität „a“ enthält sich selbst."));
     }
+    // Cut off inside the DOCTYPE, anywhere.
+    const QByteArray abgebrochen = "<!DOCTYPE GAEB [<!-- x --><!ENTITY a \"b\"><!ENTITY c '";
+    for (qsizetype n = 0; n <= abgebrochen.size(); ++n)
+        EXPECT_THROW(LvAusBytes(abgebrochen.first(n), QStringLiteral("k.x83")), LvFehler) << n;
 }
 
 TEST(Leistungsverzeichnis, NurGewoehnlicheDateienBis16MiB) {
