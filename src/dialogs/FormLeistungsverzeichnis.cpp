@@ -125,6 +125,10 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
     lbHinweis->setTextFormat(Qt::PlainText);
     lbHinweis->setWordWrap(true);
     lbHinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // As wide as the table, whatever they say: a word longer than the screen
+    // (a file's name, a short text without blanks) would widen the dialog past it.
+    for (QLabel* l : {lbDatei, lbPosition, lbHinweis})
+        l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
     // Always two lines high: a note that comes, goes or wraps must not move
     // the rows under a finger about to tap one.
     lbHinweis->setFixedHeight(2 * lbHinweis->fontMetrics().lineSpacing() + 2);

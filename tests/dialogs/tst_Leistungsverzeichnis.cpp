@@ -177,6 +177,9 @@ private Q_SLOTS:
         const QString zelle = d.sgPositionen->item(0, 1)->text();
         QCOMPARE(zelle.size(), 200);
         QVERIFY(zelle.endsWith(QStringLiteral("w…")));
+        // Its line under the table, one word of 400 characters, widens nothing.
+        QVERIFY2(d.minimumSizeHint().width() <= 1260,
+                 qPrintable(QString::number(d.minimumSizeHint().width())));
 
         QFile tief(m_ordner.filePath(QStringLiteral("tief.x83")));
         QVERIFY(tief.open(QIODevice::WriteOnly));
