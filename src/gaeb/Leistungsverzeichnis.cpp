@@ -26,6 +26,11 @@ using namespace Qt::StringLiterals;
     throw LvFehler(u"„%1“ %2"_s.arg(NameGekuerzt(name), satzende));
 }
 
+// Whatever a file holds, reading it must not end the program.
+[[noreturn]] void zuWenigSpeicher(const QString& name) {
+    ablehnen(name, u"lässt sich nicht lesen: zu wenig Arbeitsspeicher."_s);
+}
+
 bool janein(const QString& text) {
     const QString t = text.trimmed();
     return t.compare("No"_L1, Qt::CaseInsensitive) != 0 &&
@@ -410,8 +415,7 @@ Leistungsverzeichnis LvAusBytes(const QByteArray& bytes, const QString& name) {
                                NameGekuerzt(Druckbar(text.Entitaet), 40)));
         return Leser(text.Text, name, dekodiert.FehlerByte).lesen();
     } catch (const std::bad_alloc&) {
-        // Whatever a file holds, reading it must not end the program.
-        ablehnen(name, u"lässt sich nicht lesen: zu wenig Arbeitsspeicher."_s);
+        zuWenigSpeicher(name);
     }
 }
 
@@ -427,6 +431,8 @@ QByteArray LvDateiLesen(const QString& pfad) {
         bytes = DateiLesen(pfad, LvHoechstens);
     } catch (const DateiZugriffsFehler& f) {
         ablehnen(name, u"kann nicht gelesen werden: %1"_s.arg(f.grund()));
+    } catch (const std::bad_alloc&) {
+        zuWenigSpeicher(name);
     }
     if (!bytes)
         ablehnen(name, u"gibt es nicht."_s);
