@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include "Paar.h"
 #include "Vollausbau.h"
+#include "gaeb/Leistungsverzeichnis.h"
 #include "sketch/Ablage.h"
 #include "sketch/ZazoreDatei.h"
 
@@ -94,5 +96,28 @@ void Ablage_ZazorenListe(benchmark::State& state) {
         });
 }
 BENCHMARK(Ablage_ZazorenListe)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A tender whose one short text is 15.9 MiB: read, its text kept to what a
+// screen shows. The floor only walks the same bytes' XML to the end.
+void Datei_LvRiesigerKurztext(benchmark::State& state) {
+    const QByteArray bytes =
+        "<GAEB><Award><BoQ><BoQBody><Itemlist><Item RNoPart='10'><QU>m2</QU><Description>"
+        "<OutlTxt>" +
+        QByteArray(15 * 1024 * 1024 + 900 * 1024, 'w') +
+        "</OutlTxt></Description></Item></Itemlist></BoQBody></BoQ></Award></GAEB>";
+    paarMessen(
+        state,
+        [&] {
+            Leistungsverzeichnis lv = LvAusBytes(bytes, QStringLiteral("riesig.x83"));
+            benchmark::DoNotOptimize(lv);
+        },
+        [&] {
+            QXmlStreamReader r(bytes);
+            while (!r.atEnd())
+                r.readNext();
+            benchmark::DoNotOptimize(r.hasError());
+        });
+}
+BENCHMARK(Datei_LvRiesigerKurztext)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -143,8 +143,10 @@ void LvPruefen(const std::uint8_t* daten, std::size_t groesse) {
     try {
         const Leistungsverzeichnis lv = LvAusBytes(inhalt, QStringLiteral("fuzz.x83"));
         pruefe(!lv.Positionen.empty(), "Leistungsverzeichnis ohne Positionen angenommen");
-        for (const LvPosition& p : lv.Positionen)
+        for (const LvPosition& p : lv.Positionen) {
             pruefe(!p.Oz.isEmpty() && OzGleich(p.Oz, p.Oz), "Position ohne Nummer");
+            pruefe(p.Kurztext.size() <= LvTextHoechstens, "Kurztext nicht begrenzt");
+        }
         const Leistungsverzeichnis wieder = LvAusBytes(inhalt, QStringLiteral("fuzz.x83"));
         pruefe(wieder.Positionen.size() == lv.Positionen.size(), "zweimal gelesen verschieden");
     } catch (const LvFehler& fehler) {

@@ -49,6 +49,12 @@ QString merkmale(const LvPosition& p) {
     return m.isEmpty() ? QString() : u'[' + m.join(QStringLiteral(", ")) + QStringLiteral("] ");
 }
 
+// A cell shows one line of a few hundred characters at most; laying out
+// more, for every repaint, would only make the list slow.
+QString zeilenText(const QString& text) {
+    return Druckbar(TextGekuerzt(text, 200));
+}
+
 QString standardOrdner() {
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     return QDir(downloads).exists() ? downloads : QDir::homePath();
@@ -119,6 +125,10 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
     lbHinweis->setTextFormat(Qt::PlainText);
     lbHinweis->setWordWrap(true);
     lbHinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // As wide as the table, whatever they say: a word longer than the screen
+    // (a file's name, a short text without blanks) would widen the dialog past it.
+    for (QLabel* l : {lbDatei, lbPosition, lbHinweis})
+        l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
     // Always two lines high: a note that comes, goes or wraps must not move
     // the rows under a finger about to tap one.
     lbHinweis->setFixedHeight(2 * lbHinweis->fontMetrics().lineSpacing() + 2);
@@ -277,9 +287,9 @@ void TLeistungsverzeichnis::Fuellen() {
             }
         }
         const QString texte[] = {
-            Druckbar(p.Oz),
-            merkmale(p) + Druckbar(p.Kurztext),
-            Druckbar(p.Einheit),
+            zeilenText(p.Oz),
+            zeilenText(merkmale(p) + p.Kurztext),
+            zeilenText(p.Einheit),
             p.Menge ? mengeText(*p.Menge) : QString(),
             aufmass,
             zugeordnet.join(QStringLiteral(", ")),
@@ -346,10 +356,11 @@ void TLeistungsverzeichnis::artenZeigen() {
         return r == m_zuordnung.Raeume.end() ? std::map<MengenArt, QString>{} : r->second;
     }();
     lbPosition->setText(
-        position ? QStringLiteral("%1 %2 (%3)")
-                       .arg(Druckbar(position->Oz), Druckbar(position->Kurztext),
-                            Druckbar(position->Einheit))
-                 : QStringLiteral("Bitte eine Position wählen, dann die Mengen, die sie erhält."));
+        position
+            ? QStringLiteral("%1 %2 (%3)")
+                  .arg(zeilenText(position->Oz), Druckbar(TextGekuerzt(position->Kurztext, 400)),
+                       zeilenText(position->Einheit))
+            : QStringLiteral("Bitte eine Position wählen, dann die Mengen, die sie erhält."));
     for (std::size_t i = 0; i < AlleMengenArten.size(); ++i) {
         const MengenArt art = AlleMengenArten[i];
         QPushButton* b = btArten[i];

@@ -179,6 +179,9 @@ bool TRaumAufmass::ZazoreOeffnen() {
     ZazorenSperre sperre = ZazoreSperren(WiederherstellungsOrdner(), pfad);
     if (!SperreErfragen(pfad, sperre))
         return false;
+    if (sperre.Ungeschuetzt)
+        QMessageBox::warning(this, QStringLiteral("Warnung"),
+                             ZazoreUngeschuetztText(pfad, WiederherstellungsOrdner()));
 
     TZazore geladen;
     geladen.RaumHoehe = Zazore.RaumHoehe;

@@ -5,7 +5,10 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
+#include "gaeb/XmlZeichen.h"
 #include "sketch/Dateizugriff.h"
 #include "sketch/Meldungstext.h"
 
@@ -21,6 +24,11 @@ using namespace Qt::StringLiterals;
 
 [[noreturn]] void ablehnen(const QString& name, const QString& satzende) {
     throw LvFehler(u"„%1“ %2"_s.arg(NameGekuerzt(name), satzende));
+}
+
+// Whatever a file holds, reading it must not end the program.
+[[noreturn]] void zuWenigSpeicher(const QString& name) {
+    ablehnen(name, u"lässt sich nicht lesen: zu wenig Arbeitsspeicher."_s);
 }
 
 bool janein(const QString& text) {
@@ -49,73 +57,6 @@ bool trenntWoerter(QStringView name) {
     return false;
 }
 
-// HTML entities that exports put into texts without declaring them; the
-// stream reader refuses an undeclared one in a document without DTD.
-constexpr struct {
-    const char* name;
-    const char* ersatz;
-} HtmlEntitaeten[] = {
-    {"nbsp", "&#160;"},   {"shy", "&#173;"},    {"auml", "&#228;"},   {"ouml", "&#246;"},
-    {"uuml", "&#252;"},   {"Auml", "&#196;"},   {"Ouml", "&#214;"},   {"Uuml", "&#220;"},
-    {"szlig", "&#223;"},  {"sup2", "&#178;"},   {"sup3", "&#179;"},   {"euro", "&#8364;"},
-    {"deg", "&#176;"},    {"times", "&#215;"},  {"ndash", "&#8211;"}, {"mdash", "&#8212;"},
-    {"bdquo", "&#8222;"}, {"ldquo", "&#8220;"}, {"rdquo", "&#8221;"}, {"sect", "&#167;"},
-};
-
-bool istNamensZeichen(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-' || c == '.';
-}
-
-// Without a DTD only the five XML entities are declared; any other reference
-// becomes its character (for the common HTML ones) or stays readable as
-// written, instead of making the whole tender unreadable.
-QByteArray entitaetenErsetzen(const QByteArray& bytes) {
-    if (bytes.contains("<!DOCTYPE"))
-        return bytes;
-    QByteArray aus;
-    qsizetype kopiert = 0;
-    qsizetype cdata = bytes.indexOf("<![CDATA[");
-    for (qsizetype i = bytes.indexOf('&'); i >= 0; i = bytes.indexOf('&', i + 1)) {
-        // In a CDATA section "&" is plain text.
-        while (i >= 0 && cdata >= 0 && cdata < i) {
-            const qsizetype schluss = bytes.indexOf("]]>", cdata);
-            if (schluss < 0)
-                i = -1;
-            else if (i < schluss)
-                i = bytes.indexOf('&', schluss);
-            cdata = schluss < 0 ? -1 : bytes.indexOf("<![CDATA[", schluss);
-        }
-        if (i < 0)
-            break;
-        qsizetype ende = i + 1;
-        while (ende < bytes.size() && ende - i <= 32 && istNamensZeichen(bytes[ende]))
-            ++ende;
-        if (ende == i + 1 || ende >= bytes.size() || bytes[ende] != ';')
-            continue;
-        const QByteArrayView name(bytes.constData() + i + 1, ende - i - 1);
-        if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
-            continue;
-        aus += QByteArrayView(bytes).sliced(kopiert, i - kopiert);
-        const char* ersatz = nullptr;
-        for (const auto& e : HtmlEntitaeten)
-            if (name == e.name)
-                ersatz = e.ersatz;
-        if (ersatz) {
-            aus += ersatz;
-        } else {
-            aus += "&amp;";
-            aus += name;
-            aus += ';';
-        }
-        kopiert = ende + 1;
-    }
-    if (kopiert == 0)
-        return bytes;
-    aus += QByteArrayView(bytes).sliced(kopiert);
-    return aus;
-}
-
 // A numeric part padded with zeros to its level's length; anything else as
 // written. Never cut: a longer part than declared keeps its digits.
 QString teilGezeigt(const QString& teil, const LvStufe* stufe) {
@@ -126,24 +67,30 @@ QString teilGezeigt(const QString& teil, const LvStufe* stufe) {
     return t.rightJustified(stufe->Laenge, u'0');
 }
 
-// Deeper nesting than any bill has is skipped, so that a crafted file cannot
-// exhaust the stack.
-constexpr int TiefeHoechstens = 32;
+// Deeper nesting than any bill has (a few dozen levels) is damage; the
+// reader keeps its place in counters, never on the stack, however deep.
+constexpr int TiefeHoechstens = 256;
 
 class Leser {
 public:
-    Leser(const QByteArray& bytes, const QString& name) : r(bytes), name(name) {}
+    Leser(const QString& text, const QString& name, qsizetype fehlerByte)
+        : r(text), name(name), fehlerByte(fehlerByte) {}
+    Leser(const QByteArray& utf8, const QString& name) : r(utf8), name(name), fehlerByte(0) {}
 
     Leistungsverzeichnis lesen() {
-        if (!r.readNextStartElement() || r.name() != "GAEB"_L1)
+        if (!kind() || r.name() != "GAEB"_L1)
             keinLv();
-        while (r.readNextStartElement()) {
+        // Only now: bytes that are no text make another file no tender, but
+        // a tender damaged.
+        if (fehlerByte > 0)
+            ablehnen(name, u"ist beschädigt: ungültige Zeichen bei Byte %1."_s.arg(fehlerByte));
+        while (kind()) {
             if (r.name() == "PrjInfo"_L1)
                 projekt();
             else if (r.name() == "Award"_L1)
                 vergabe();
             else
-                r.skipCurrentElement();
+                ueberspringen();
         }
         if (r.hasError())
             kaputt();
@@ -158,8 +105,10 @@ public:
 private:
     QXmlStreamReader r;
     const QString name;
+    const qsizetype fehlerByte;
     Leistungsverzeichnis lv;
     bool boqGesehen = false;
+    int tiefe = 0;
 
     [[noreturn]] void keinLv() { ablehnen(name, u"ist kein GAEB-Leistungsverzeichnis."_s); }
 
@@ -167,80 +116,141 @@ private:
         ablehnen(name, u"ist beschädigt: kein gültiges XML ab Zeile %1."_s.arg(r.lineNumber()));
     }
 
-    QString text() { return r.readElementText(QXmlStreamReader::IncludeChildElements).trimmed(); }
+    // The next token, with the nesting counted.
+    QXmlStreamReader::TokenType weiter() {
+        const QXmlStreamReader::TokenType t = r.readNext();
+        if (t == QXmlStreamReader::StartElement && ++tiefe > TiefeHoechstens)
+            ablehnen(name, u"ist beschädigt: Elemente mehr als %1 Ebenen tief geschachtelt "
+                           u"(Zeile %2)."_s.arg(TiefeHoechstens)
+                               .arg(r.lineNumber()));
+        if (t == QXmlStreamReader::EndElement)
+            --tiefe;
+        return t;
+    }
 
-    // The text of the current element, markup stripped, whitespace collapsed.
-    // Iterative, however deep the markup.
-    QString reinerText() {
-        QString text;
-        for (int tiefe = 1; tiefe > 0 && !r.atEnd();) {
-            switch (r.readNext()) {
+    // The next child of the current element; false at its end.
+    bool kind() {
+        for (;;) {
+            switch (weiter()) {
             case QXmlStreamReader::StartElement:
-                ++tiefe;
-                if (trenntWoerter(r.name()))
-                    text += u' ';
-                break;
+                return true;
             case QXmlStreamReader::EndElement:
-                --tiefe;
-                if (trenntWoerter(r.name()))
-                    text += u' ';
-                break;
-            case QXmlStreamReader::Characters:
-                text += r.text();
-                break;
+            case QXmlStreamReader::Invalid:
+                return false;
             default:
                 break;
             }
         }
+    }
+
+    // Reads to the end of the current element, handing on its characters,
+    // children's included, and the name of every element start and end.
+    template <class Zeichen, class Element> void durchlaufen(Zeichen zeichen, Element element) {
+        for (int ebene = 1; ebene > 0;) {
+            switch (weiter()) {
+            case QXmlStreamReader::StartElement:
+                ++ebene;
+                element(r.name());
+                break;
+            case QXmlStreamReader::EndElement:
+                --ebene;
+                element(r.name());
+                break;
+            case QXmlStreamReader::Characters:
+                zeichen(r.text());
+                break;
+            case QXmlStreamReader::Invalid:
+                return;
+            default:
+                break;
+            }
+        }
+    }
+
+    void ueberspringen() {
+        durchlaufen([](QStringView) {}, [](QStringView) {});
+    }
+
+    // The current element's text with its children's, trimmed.
+    QString text() {
+        QString text;
+        durchlaufen([&text](QStringView s) { text += s; }, [](QStringView) {});
+        return text.trimmed();
+    }
+
+    // The text of the current element, markup stripped, whitespace collapsed,
+    // at most LvTextHoechstens characters (a longer one ends in "…"): no screen
+    // or form shows more, and a text of megabytes would only slow them.
+    QString reinerText() {
+        QString text;
+        bool voll = false;
+        const auto dazu = [&](QStringView stueck) {
+            // In pieces, so that a text of megabytes is never copied whole.
+            for (qsizetype ab = 0; ab < stueck.size() && !voll; ab += 4 * LvTextHoechstens) {
+                text += stueck.sliced(ab, std::min(stueck.size() - ab, 4 * LvTextHoechstens));
+                if (text.size() > 4 * LvTextHoechstens) {
+                    // A long run of blanks is no long text.
+                    const bool leerAmEnde = text.back().isSpace();
+                    text = text.simplified();
+                    if (leerAmEnde)
+                        text += u' ';
+                    voll = text.size() > LvTextHoechstens;
+                }
+            }
+        };
+        durchlaufen(dazu, [&dazu](QStringView element) {
+            if (trenntWoerter(element))
+                dazu(u" ");
+        });
         // A soft hyphen only marks where a line may break.
-        return text.remove(QChar(0x00AD)).simplified();
+        return TextGekuerzt(text.remove(QChar(0x00AD)).simplified(), LvTextHoechstens);
     }
 
     void projekt() {
-        while (r.readNextStartElement()) {
+        while (kind()) {
             if (r.name() == "NamePrj"_L1)
                 lv.ProjektName = reinerText();
             else if (r.name() == "LblPrj"_L1)
                 lv.ProjektKurz = reinerText();
             else
-                r.skipCurrentElement();
+                ueberspringen();
         }
     }
 
     void vergabe() {
-        while (r.readNextStartElement()) {
+        while (kind()) {
             if (r.name() == "DP"_L1) {
                 lv.Phase = text().toInt();
             } else if (r.name() == "BoQ"_L1) {
                 boqGesehen = true;
-                while (r.readNextStartElement()) {
+                while (kind()) {
                     if (r.name() == "BoQInfo"_L1)
                         lvInfo();
                     else if (r.name() == "BoQBody"_L1)
-                        rumpf({});
+                        rumpf();
                     else
-                        r.skipCurrentElement();
+                        ueberspringen();
                 }
             } else {
-                r.skipCurrentElement();
+                ueberspringen();
             }
         }
     }
 
     void lvInfo() {
-        while (r.readNextStartElement()) {
+        while (kind()) {
             if (r.name() == "Name"_L1)
                 lv.LvName = reinerText();
             else if (r.name() == "BoQBkdn"_L1)
                 gliederung();
             else
-                r.skipCurrentElement();
+                ueberspringen();
         }
     }
 
     void gliederung() {
         LvStufe stufe;
-        while (r.readNextStartElement()) {
+        while (kind()) {
             const QString feld = r.name().toString();
             const QString wert = text();
             stufe.Felder.emplace_back(feld, wert);
@@ -260,50 +270,56 @@ private:
         lv.Gliederung.push_back(std::move(stufe));
     }
 
-    void rumpf(const QStringList& kette) {
-        while (r.readNextStartElement()) {
-            if (r.name() == "BoQCtgy"_L1 && kette.size() < TiefeHoechstens)
-                gruppe(kette);
-            else if (r.name() == "Itemlist"_L1)
-                positionen(kette);
-            else
-                r.skipCurrentElement();
-        }
-    }
+    QString attribut(QLatin1StringView n) const { return r.attributes().value(n).toString(); }
 
-    void gruppe(QStringList kette) {
-        kette << r.attributes().value("RNoPart"_L1).toString();
-        while (r.readNextStartElement()) {
-            if (r.name() == "BoQBody"_L1)
-                rumpf(kette);
+    // BoQBody with its nested categories, each level's chain of RNoPart on a
+    // list rather than the stack.
+    void rumpf() {
+        struct Ebene {
+            bool Rumpf; // BoQBody, else BoQCtgy
+            QStringList Kette;
+        };
+        std::vector<Ebene> ebenen{{true, {}}};
+        while (!ebenen.empty()) {
+            if (!kind()) {
+                ebenen.pop_back();
+                continue;
+            }
+            const QStringList kette = ebenen.back().Kette;
+            if (ebenen.back().Rumpf && r.name() == "BoQCtgy"_L1)
+                ebenen.push_back({false, kette + QStringList{attribut("RNoPart"_L1)}});
+            else if (ebenen.back().Rumpf && r.name() == "Itemlist"_L1)
+                positionen(kette);
+            else if (!ebenen.back().Rumpf && r.name() == "BoQBody"_L1)
+                ebenen.push_back({true, kette});
             else
-                r.skipCurrentElement();
+                ueberspringen();
         }
     }
 
     void positionen(const QStringList& kette) {
-        while (r.readNextStartElement()) {
+        while (kind()) {
             if (r.name() == "Item"_L1)
                 position(kette);
             else
-                r.skipCurrentElement(); // remarks, markup items
+                ueberspringen(); // remarks, markup items
         }
     }
 
     void position(const QStringList& kette) {
         LvPosition p;
         p.Teile = kette;
-        p.Teile << r.attributes().value("RNoPart"_L1).toString();
-        p.Index = r.attributes().value("RNoIndex"_L1).toString();
+        p.Teile << attribut("RNoPart"_L1);
+        p.Index = attribut("RNoIndex"_L1);
         bool seriennummerNull = false;
-        while (r.readNextStartElement()) {
+        while (kind()) {
             const QStringView n = r.name();
             if (n == "Qty"_L1) {
                 p.Menge = zahl(text());
             } else if (n == "QU"_L1) {
                 p.Einheit = reinerText();
             } else if (n == "Provis"_L1) {
-                r.skipCurrentElement();
+                ueberspringen();
                 p.Eventual = true; // with or without total: priced only when ordered
             } else if (n == "ALNGroupNo"_L1) {
                 p.AlternativGruppe = text();
@@ -317,7 +333,7 @@ private:
             } else if (n == "Description"_L1) {
                 beschreibung(p);
             } else {
-                r.skipCurrentElement();
+                ueberspringen();
             }
         }
         // Serial number 0 marks the base position its alternatives replace.
@@ -328,17 +344,21 @@ private:
 
     // Description/CompleteText/OutlineText/OutlTxt/TextOutlTxt, however deep
     // an export nests it; the long text is not needed.
-    void beschreibung(LvPosition& p, int tiefe = 0) {
-        while (r.readNextStartElement()) {
+    void beschreibung(LvPosition& p) {
+        for (int ebene = 1; ebene > 0;) {
+            if (!kind()) {
+                --ebene;
+                continue;
+            }
             const QStringView n = r.name();
-            if (n == "DetailTxt"_L1 || tiefe >= TiefeHoechstens) {
-                r.skipCurrentElement();
+            if (n == "DetailTxt"_L1) {
+                ueberspringen();
             } else if (n == "OutlineText"_L1 || n == "OutlTxt"_L1 || n == "TextOutlTxt"_L1) {
                 const QString kurz = reinerText();
                 if (p.Kurztext.isEmpty())
                     p.Kurztext = kurz;
             } else {
-                beschreibung(p, tiefe + 1);
+                ++ebene;
             }
         }
     }
@@ -378,7 +398,25 @@ private:
 Leistungsverzeichnis LvAusBytes(const QByteArray& bytes, const QString& name) {
     if (bytes.size() > LvHoechstens)
         ablehnen(name, u"ist größer als %1 MiB."_s.arg(LvHoechstens / (1024 * 1024)));
-    return Leser(entitaetenErsetzen(bytes), name).lesen();
+    try {
+        if (XmlUnveraendertLesbar(bytes))
+            return Leser(bytes, name).lesen();
+        const XmlDekodiert dekodiert = XmlDekodieren(bytes);
+        if (!dekodiert.UnbekannteKodierung.isEmpty())
+            ablehnen(name, u"ist in der unbekannten Zeichenkodierung „%1“ geschrieben."_s.arg(
+                               Druckbar(dekodiert.UnbekannteKodierung)));
+        // The expanded text is held to the size of the largest file read.
+        const XmlEntitaetenErgebnis text = XmlEntitaetenAufloesen(dekodiert.Text, LvHoechstens);
+        if (text.Ergebnis == XmlEntitaetenErgebnis::Art::ZuGross)
+            ablehnen(name, u"ist beschädigt: seine Entitäten ergeben mehr als %1 MiB Text."_s.arg(
+                               LvHoechstens / (1024 * 1024)));
+        if (text.Ergebnis == XmlEntitaetenErgebnis::Art::Rekursiv)
+            ablehnen(name, u"ist beschädigt: die Entität „%1“ enthält sich selbst."_s.arg(
+                               NameGekuerzt(Druckbar(text.Entitaet), 40)));
+        return Leser(text.Text, name, dekodiert.FehlerByte).lesen();
+    } catch (const std::bad_alloc&) {
+        zuWenigSpeicher(name);
+    }
 }
 
 QByteArray LvDateiLesen(const QString& pfad) {
@@ -393,6 +431,8 @@ QByteArray LvDateiLesen(const QString& pfad) {
         bytes = DateiLesen(pfad, LvHoechstens);
     } catch (const DateiZugriffsFehler& f) {
         ablehnen(name, u"kann nicht gelesen werden: %1"_s.arg(f.grund()));
+    } catch (const std::bad_alloc&) {
+        zuWenigSpeicher(name);
     }
     if (!bytes)
         ablehnen(name, u"gibt es nicht."_s);

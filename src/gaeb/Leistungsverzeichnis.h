@@ -64,6 +64,10 @@ public:
 // The largest tender read; bills of thousands of positions stay far below.
 constexpr qint64 LvHoechstens = 16 * 1024 * 1024;
 
+// The longest text kept of a name, unit or short text; a longer one is cut
+// and ends in "…". More than any form or screen shows.
+constexpr qsizetype LvTextHoechstens = 1000;
+
 // Reads the tender at pfad: only a regular file, never through a link, at
 // most LvHoechstens. Throws LvFehler.
 Leistungsverzeichnis LvLesen(const QString& pfad);
@@ -72,7 +76,8 @@ Leistungsverzeichnis LvLesen(const QString& pfad);
 // Throws LvFehler.
 QByteArray LvDateiLesen(const QString& pfad);
 
-// The same from bytes; name is the file's name for messages.
+// The same from bytes; name is the file's name for messages. Never throws
+// anything but LvFehler, not even when memory runs out.
 Leistungsverzeichnis LvAusBytes(const QByteArray& bytes, const QString& name);
 
 // A position number in the form in which numbers compare: parts split at

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <algorithm>
 
 #include "sketch/Dateizugriff.h"
@@ -18,8 +19,22 @@ const QString GruppePositionen = u"Positionen"_s;
 const QString GruppeLv = u"Leistungsverzeichnis"_s;
 const QString SchluesselDatei = u"Datei"_s;
 
-QString kopiePfad(const QString& projektOrdner) {
-    return QDir(projektOrdner).filePath(LvKopieName);
+const QString SchluesselKopie = u"Kopie"_s;
+
+// The copy the project file names: a name of ours, never a path; without
+// one, the name copies had before they were renamed at each import.
+QString kopiePfad(const QString& projektOrdner, const std::map<QString, QString>& gruppe) {
+    const auto k = gruppe.find(SchluesselKopie);
+    const bool unsere = k != gruppe.end() && k->second.startsWith(LvKopieName) &&
+                        k->second.size() <= LvKopieName.size() + 16 &&
+                        std::all_of(k->second.begin(), k->second.end(), [](QChar c) {
+                            return c.isLetterOrNumber() || c == u'.' || c == u'-';
+                        });
+    return QDir(projektOrdner).filePath(unsere ? k->second : LvKopieName);
+}
+
+QString projektDateiPfad(const QString& projektOrdner) {
+    return QDir(projektOrdner).filePath(ProjektDateiName);
 }
 
 std::map<QString, QString> gruppeLesen(const QString& projektOrdner, const QString& gruppe) {
@@ -128,33 +143,83 @@ QString HandPositionenSchreiben(const QString& projektOrdner,
     return ProjektGruppeSchreiben(projektOrdner, GruppePositionen, werte, u"Die Positionen"_s);
 }
 
-Leistungsverzeichnis LvImportieren(const QString& projektOrdner, const QString& datei) {
+Leistungsverzeichnis LvImportieren(const QString& projektOrdner, const QString& datei,
+                                   const std::function<bool(LvImportSchritt)>& schritt) {
     const QString name = QFileInfo(datei).fileName();
     const QByteArray bytes = LvDateiLesen(datei);
     Leistungsverzeichnis lv = LvAusBytes(bytes, name);
-    try {
-        DateiErsetzen(kopiePfad(projektOrdner), bytes);
-    } catch (const DateiZugriffsFehler& f) {
-        throw LvFehler(
-            u"Das Leistungsverzeichnis lässt sich nicht im Projekt ablegen: %1"_s.arg(f.grund()));
+    const auto erlaubt = [&schritt](LvImportSchritt s) { return !schritt || schritt(s); };
+    const auto ablegenFehler = [](const QString& grund) {
+        return LvFehler(
+            u"Das Leistungsverzeichnis lässt sich nicht im Projekt ablegen: %1"_s.arg(grund));
+    };
+
+    const ProjektGruppe vorher = ProjektGruppeLesen(projektOrdner, GruppeLv);
+    if (!vorher.Fehler.isEmpty())
+        throw LvFehler(vorher.Fehler);
+    const bool projektDateiVorher = QFileInfo(projektDateiPfad(projektOrdner)).exists();
+    const QString alteKopie = kopiePfad(projektOrdner, vorher.Werte);
+
+    // A new copy under a name of its own, then the project file naming it,
+    // then the old copy gone: whatever step fails, the project names a
+    // complete copy with the assignments made for it.
+    QString neuerName;
+    for (int versuch = 0; versuch < 100 && neuerName.isEmpty(); ++versuch) {
+        const QString n =
+            LvKopieName + u'-' + QString::number(QRandomGenerator::global()->bounded(1u << 30), 36);
+        const QFileInfo info(QDir(projektOrdner).filePath(n));
+        if (!info.exists() && !info.isSymLink())
+            neuerName = n;
     }
-    const QString fehler = ProjektGruppeSchreiben(
-        projektOrdner, GruppeLv, {{SchluesselDatei, name}}, u"Das Leistungsverzeichnis"_s);
-    if (!fehler.isEmpty())
+    const QString neueKopie = QDir(projektOrdner).filePath(neuerName);
+    try {
+        if (neuerName.isEmpty() || !erlaubt(LvImportSchritt::Kopie))
+            throw DateiZugriffsFehler(u"Die Datei lässt sich nicht anlegen."_s);
+        DateiErsetzen(neueKopie, bytes);
+    } catch (const DateiZugriffsFehler& f) {
+        throw ablegenFehler(f.grund());
+    }
+
+    std::map<QString, QString> werte = vorher.Werte;
+    werte[SchluesselDatei] = name;
+    werte[SchluesselKopie] = neuerName;
+    const QString fehler =
+        erlaubt(LvImportSchritt::Projektdatei)
+            ? ProjektGruppeSchreiben(projektOrdner, GruppeLv, werte, u"Das Leistungsverzeichnis"_s)
+            : u"Die Projektdatei lässt sich nicht schreiben."_s;
+    if (!fehler.isEmpty()) {
+        DateiEntfernen(neueKopie);
         throw LvFehler(fehler);
+    }
+
+    // Only a file or link is ours to remove; anything else in the old name's
+    // place is no longer named and stays.
+    const QFileInfo alt(alteKopie);
+    if ((alt.isFile() || alt.isSymLink()) &&
+        (!erlaubt(LvImportSchritt::AlteKopie) || !DateiEntfernen(alteKopie))) {
+        // Back as it was: the project file first, as it names the copy.
+        ProjektGruppeSchreiben(projektOrdner, GruppeLv, vorher.Werte,
+                               u"Das Leistungsverzeichnis"_s);
+        if (!projektDateiVorher && QFileInfo(projektDateiPfad(projektOrdner)).size() == 0)
+            DateiEntfernen(projektDateiPfad(projektOrdner));
+        DateiEntfernen(neueKopie);
+        throw ablegenFehler(u"Die bisherige Kopie „%1“ lässt sich nicht entfernen."_s.arg(
+            NameGekuerzt(Druckbar(alt.fileName()))));
+    }
     return lv;
 }
 
 QString ProjektLvDateiName(const QString& projektOrdner) {
-    if (!QFileInfo(kopiePfad(projektOrdner)).isFile())
-        return {};
     const ProjektGruppe g = ProjektGruppeLesen(projektOrdner, GruppeLv);
+    if (!QFileInfo(kopiePfad(projektOrdner, g.Werte)).isFile())
+        return {};
     const auto name = g.Werte.find(SchluesselDatei);
     return name == g.Werte.end() ? LvKopieName : name->second;
 }
 
 std::optional<Leistungsverzeichnis> ProjektLvLesen(const QString& projektOrdner) {
-    const QString kopie = kopiePfad(projektOrdner);
+    const QString kopie =
+        kopiePfad(projektOrdner, ProjektGruppeLesen(projektOrdner, GruppeLv).Werte);
     const QFileInfo info(kopie);
     if (info.exists() || info.isSymLink()) {
         return LvLesen(kopie);

@@ -2,11 +2,13 @@
 #pragma once
 // Which position of the client's bill each kind of quantity goes to, and the
 // bill itself, kept in the project's folder so that a copied folder keeps
-// them: the tender as imported, byte for byte, in the hidden file
-// ".leistungsverzeichnis", and in ".projekt.ini":
+// them: the tender as imported, byte for byte, in a hidden file
+// ".leistungsverzeichnis-…", and in ".projekt.ini":
 //
 //   [Leistungsverzeichnis]
 //   Datei=Ausschreibung Maler.x83        the imported file's own name
+//   Kopie=.leistungsverzeichnis-k3x9q1   the copy, named anew at each import
+//                                        (none: ".leistungsverzeichnis")
 //   [Zuordnung]
 //   Wandflaeche=01.0010                  the project's kinds
 //   0030\Wandflaeche=01.0011             room 0030 sends its walls elsewhere
@@ -19,6 +21,7 @@
 // The kinds' keys are MengenArtSchluessel; a room is named by its number.
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -52,9 +55,16 @@ std::vector<LvPosition> HandPositionenLesen(const QString& projektOrdner);
 QString HandPositionenSchreiben(const QString& projektOrdner,
                                 const std::vector<LvPosition>& positionen);
 
-// Reads the tender at `datei` and keeps a copy in the project. Throws LvFehler
-// when it is no tender or cannot be stored; an old copy survives a failure.
-Leistungsverzeichnis LvImportieren(const QString& projektOrdner, const QString& datei);
+// The steps of an import, in order.
+enum class LvImportSchritt { Kopie, Projektdatei, AlteKopie };
+
+// Reads the tender at `datei` and keeps a copy in the project: the copy under
+// a new name, then ".projekt.ini" naming it, then the old copy removed. Throws
+// LvFehler when it is no tender or cannot be stored; after a failure at any
+// step, copy and project file are as they were. `schritt` (for tests) is asked
+// before each step; false makes that step fail.
+Leistungsverzeichnis LvImportieren(const QString& projektOrdner, const QString& datei,
+                                   const std::function<bool(LvImportSchritt)>& schritt = {});
 
 // The project's bill: the imported tender, else the positions entered by
 // hand (their breakdown taken from the numbers), else none. Throws LvFehler

@@ -49,6 +49,12 @@ QString NameGekuerzt(const QString& name, qsizetype max) {
     return name.left(max - 1 - hinten) + QStringLiteral("…") + name.right(hinten);
 }
 
+QString TextGekuerzt(const QString& text, qsizetype max) {
+    if (text.size() <= max || max < 1)
+        return text;
+    return text.left(max - 1) + QStringLiteral("…");
+}
+
 QString Druckbar(const QString& text) {
     QString aus = text;
     for (QChar& c : aus) {

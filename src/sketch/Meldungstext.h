@@ -14,6 +14,10 @@ QString SystemFehlerText(int fehlernummer);
 // "…" between them, so that a message stays readable and still tells the file.
 QString NameGekuerzt(const QString& name, qsizetype max = 80);
 
+// The text's beginning, at most max characters, the last of them "…" when
+// it is cut.
+QString TextGekuerzt(const QString& text, qsizetype max);
+
 // Control characters (line ends but "\n" included) become "?", so that text
 // from a file cannot steer the terminal it is printed on.
 QString Druckbar(const QString& text);

@@ -2,15 +2,16 @@
 #include "sketch/Projektabgleich.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <optional>
 
 #include "sketch/Dateizugriff.h"
+#include "sketch/Projektdatei.h"
 
 namespace {
 
-const QString ProjektDatei = QStringLiteral(".projekt.ini");
 const QString LvDatei = QStringLiteral(".leistungsverzeichnis");
 
 // The keys of an INI file as QSettings reads them; nothing when the file
@@ -84,10 +85,10 @@ ProjektdateiAbgleich ProjektdateienVergleichen(const std::map<QString, QString>&
 
 std::vector<ProjektdateiAbgleich> ProjektdateiKonflikte(const QString& projektOrdner) {
     std::vector<ProjektdateiAbgleich> liste;
-    const auto hier = iniLesen(projektOrdner + ProjektDatei);
+    const auto hier = iniLesen(projektOrdner + ProjektDateiName);
     if (!hier)
         return liste;
-    for (const Konfliktkopie& k : kopienVon(projektOrdner, ProjektDatei)) {
+    for (const Konfliktkopie& k : kopienVon(projektOrdner, ProjektDateiName)) {
         const auto kopie = iniLesen(projektOrdner + k.Datei);
         if (!kopie)
             continue;
@@ -103,7 +104,11 @@ void ProjektdateiAbgleichen(const QString& projektOrdner, const ProjektdateiAbgl
     std::map<QString, QString> werte = abgleich.Zusammen;
     for (const auto& [schluessel, wert] : gewaehlt)
         werte[schluessel] = wert;
-    DateiErsetzen(projektOrdner + ProjektDatei, iniBytes(werte));
+    // Held while the merged file replaces it, as every other writer does.
+    QLockFile sperre(ProjektdateiSperrName(projektOrdner));
+    if (const QString grund = ProjektdateiSperreNehmen(sperre); !grund.isEmpty())
+        throw DateiZugriffsFehler(grund);
+    DateiErsetzen(projektOrdner + ProjektDateiName, iniBytes(werte));
     if (!DateiEntfernen(projektOrdner + abgleich.Kopie.Datei))
         throw DateiZugriffsFehler(
             QStringLiteral("Die Konfliktkopie „%1“ lässt sich nicht entfernen.")

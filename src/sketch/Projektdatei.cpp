@@ -4,11 +4,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <functional>
 #include <map>
 
 #include "sketch/Meldungstext.h"
+#include "sketch/Schreibsperre.h"
 
 namespace {
 
@@ -81,6 +83,15 @@ ProjektAbrechnung ProjektAbrechnungLesen(const QString& projektOrdner) {
 
 namespace {
 
+// QSettings takes the lock for every write and waits for it without end (for
+// ever on a folder or a pipe, half a minute on a fresh lock from another
+// computer), so it is tried here first, for at most two seconds, and released
+// for QSettings to take at once.
+QString sperreFrei(const QFileInfo& info) {
+    QLockFile sperre(info.filePath() + QStringLiteral(".lock"));
+    return ProjektdateiSperreNehmen(sperre);
+}
+
 // Applies `aendern` to the file and stores it; on failure every key is put
 // back as it was, or the change would stay pending in the process and every
 // later reader would see it as stored.
@@ -101,6 +112,9 @@ QString dateiAendern(const QString& projektOrdner, const QString& was,
     // Unread keys would be lost in the rewrite.
     if (info.exists() && !info.isReadable())
         return fehler(QStringLiteral("„%1“ lässt sich nicht lesen.").arg(anzeigeName(info)));
+
+    if (const QString grund = sperreFrei(info); !grund.isEmpty())
+        return grund;
 
     QSettings s(info.filePath(), QSettings::IniFormat);
     std::map<QString, QVariant> vorher;
@@ -157,4 +171,28 @@ QString ProjektGruppeSchreiben(const QString& projektOrdner, const QString& grup
             s.setValue(schluessel, wert);
         s.endGroup();
     });
+}
+
+QString ProjektdateiSperrName(const QString& projektOrdner) {
+    return dateiPfad(projektOrdner) + QStringLiteral(".lock");
+}
+
+QString ProjektdateiSperreNehmen(QLockFile& sperre) {
+    const QFileInfo info(sperre.fileName().chopped(int(qstrlen(".lock"))));
+    const SperrVersuch v = SperreNehmen(sperre, 2000);
+    switch (v.Ergebnis) {
+    case SperrVersuch::Art::Genommen:
+    case SperrVersuch::Art::Unmoeglich: // the write itself says why it fails
+        return {};
+    case SperrVersuch::Art::Belegt:
+        return QStringLiteral("Die Projektdatei ist gesperrt: „%1“ wird gerade anderswo geändert "
+                              "(%2). Nichts wurde gespeichert; bitte gleich noch einmal versuchen.")
+            .arg(anzeigeName(info), v.Wer);
+    case SperrVersuch::Art::KeineDatei:
+        break;
+    }
+    return QStringLiteral("Die Projektdatei ist gesperrt: Statt ihrer Sperrdatei steht „%1“ da, "
+                          "das keine gewöhnliche Datei ist. Nichts wurde gespeichert; bitte „%1“ "
+                          "entfernen.")
+        .arg(anzeigeName(QFileInfo(sperre.fileName())));
 }

@@ -5,6 +5,7 @@
 // beginning with ".", so the file is never taken for a room. It holds the
 // billing rule under "Abrechnung": "Standard" or "VOB/C".
 
+#include <QLockFile>
 #include <QString>
 #include <map>
 
@@ -51,3 +52,13 @@ ProjektGruppe ProjektGruppeLesen(const QString& projektOrdner, const QString& gr
 // stored.
 QString ProjektGruppeSchreiben(const QString& projektOrdner, const QString& gruppe,
                                const std::map<QString, QString>& werte, const QString& was);
+
+// The lock every writer of the project file takes, ".projekt.ini.lock" beside
+// it.
+QString ProjektdateiSperrName(const QString& projektOrdner);
+
+// Tries `sperre` (made on ProjektdateiSperrName) for at most two seconds.
+// Returns why it cannot be had ("Die Projektdatei ist gesperrt: …"), empty
+// when it is held now or no lock can be made at all (the write then says
+// why it fails).
+QString ProjektdateiSperreNehmen(QLockFile& sperre);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "QtDrucken.h"
 #include "cli/AufmassLauf.h"
+#include "gaeb/FeindlicheLv.h"
 
 namespace {
 
@@ -47,4 +51,44 @@ TEST(AufmassLv, KeinLeistungsverzeichnisUndFalscherAufruf) {
         EXPECT_TRUE(lauf.fehler.startsWith(QStringLiteral("Aufruf:\n")));
     }
     EXPECT_TRUE(aufmass({"--help"}).aus.contains(QStringLiteral("  aufmass lv DATEI ")));
+}
+
+// Each hostile tender under limits of memory and processor time that a
+// reader expanding or recursing without bound exceeds: refused with exit
+// code 2 and the reason, or listed with the short text cut.
+TEST(AufmassLv, FeindseligeAusschreibungenBegrenzt) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    for (const feindlich::Fall& f : feindlich::faelle()) {
+        SCOPED_TRACE(f.name);
+        const QString pfad = ordner.filePath(QString::fromUtf8(f.name));
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        ASSERT_EQ(datei.write(f.inhalt), f.inhalt.size());
+        datei.close();
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer reserves more address space than any limit allows.
+        const QString grenzen = QStringLiteral("ulimit -t 60");
+#else
+        const QString grenzen =
+            QStringLiteral("ulimit -t 10; ulimit -v %1").arg(AufmassSpeicherKiB);
+#endif
+        const Lauf lauf =
+            aufmass({QStringLiteral("-c"), grenzen + QStringLiteral("; exec \"$0\" \"$@\""),
+                     QStringLiteral(ZR_AUFMASS_EXE), QStringLiteral("lv"), pfad},
+                    {}, QStringLiteral("/bin/sh"));
+        if (f.meldung.isEmpty()) {
+            EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
+            EXPECT_TRUE(lauf.aus.endsWith(u'\t' + f.kurz + u'\n'))
+                << lauf.aus.left(200).toStdString();
+        } else {
+            EXPECT_EQ(lauf.code, 2);
+            EXPECT_TRUE(lauf.aus.isEmpty());
+            EXPECT_EQ(
+                lauf.fehler.left(lauf.fehler.indexOf(u'(')).trimmed(),
+                (QStringLiteral("„") + QString::fromUtf8(f.name) + QStringLiteral("“ ") + f.meldung)
+                    .trimmed())
+                << lauf.fehler.toStdString();
+        }
+    }
 }

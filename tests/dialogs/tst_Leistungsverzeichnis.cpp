@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -157,6 +158,41 @@ private Q_SLOTS:
         QCOMPARE(frage->vorgabe, QMessageBox::No);
         QCOMPARE(ZuordnungLesen(ordner()).Projekt.contains(MengenArt::Wandflaeche), zugeordnet);
         QCOMPARE(artKnopf(d, MengenArt::Wandflaeche)->isChecked(), zugeordnet);
+    }
+
+    // A short text of megabytes shows as much as a row shows, and a refused
+    // tender (here nested beyond any bill) leaves the imported one in place.
+    void riesigerKurztextUndFeindseligeAusschreibung() {
+        const QString riesig = m_ordner.filePath(QStringLiteral("riesig.x83"));
+        QFile f(riesig);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<GAEB><Award><BoQ><BoQBody><Itemlist><Item RNoPart='10'><QU>m2</QU><Description>"
+                "<OutlTxt>" +
+                QByteArray(15 * 1024 * 1024, 'w') +
+                "</OutlTxt></Description></Item></Itemlist></BoQBody></BoQ></Award></GAEB>");
+        f.close();
+        TLeistungsverzeichnis d(nullptr, m_projekt);
+        importieren(d, riesig);
+        QCOMPARE(d.sgPositionen->rowCount(), 1);
+        const QString zelle = d.sgPositionen->item(0, 1)->text();
+        QCOMPARE(zelle.size(), 200);
+        QVERIFY(zelle.endsWith(QStringLiteral("w…")));
+        // Its line under the table, one word of 400 characters, widens nothing.
+        QVERIFY2(d.minimumSizeHint().width() <= 1260,
+                 qPrintable(QString::number(d.minimumSizeHint().width())));
+
+        QFile tief(m_ordner.filePath(QStringLiteral("tief.x83")));
+        QVERIFY(tief.open(QIODevice::WriteOnly));
+        tief.write("<GAEB><Award><DP>" + QByteArray("<a>").repeated(100000) + "83" +
+                   QByteArray("</a>").repeated(100000) + "</DP></Award></GAEB>");
+        tief.close();
+        const auto meldung = MeldungBeantworten(QMessageBox::Ok);
+        importieren(d, tief.fileName());
+        QVERIFY(meldung->gesehen);
+        QVERIFY2(meldung->text.startsWith(QStringLiteral("„tief.x83“ ist beschädigt: ")),
+                 qPrintable(meldung->text));
+        QCOMPARE(ProjektLvDateiName(ordner()), QStringLiteral("riesig.x83"));
+        QCOMPARE(d.sgPositionen->rowCount(), 1);
     }
 
     void keinLeistungsverzeichnis() {

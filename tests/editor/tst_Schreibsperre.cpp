@@ -293,6 +293,38 @@ private Q_SLOTS:
         }
         QVERIFY(platte == meine);
     }
+
+    // No lock can be made where they go: said when the sketch opens, and it
+    // opens for editing; saving still asks about a save from elsewhere.
+    void ohneSperreGesagtUndGeprueft() {
+        const QString pfad = projekt() + QStringLiteral("/0010#Küche.skz");
+        const QByteArray daten = qgetenv("XDG_DATA_HOME");
+        schreiben(m_ordner.filePath(QStringLiteral("keinOrdner")), "x");
+        qputenv("XDG_DATA_HOME",
+                QFile::encodeName(m_ordner.filePath(QStringLiteral("keinOrdner/daten"))));
+        {
+            TRaumAufmass f;
+            f.show();
+            const auto warnung = MeldungBeantworten(QMessageBox::Ok);
+            QVERIFY(f.DateiOeffnen(pfad));
+            QVERIFY(warnung->gesehen);
+            QVERIFY2(warnung->text.startsWith(QStringLiteral(
+                         "Schutz vor gleichzeitiger Bearbeitung nicht möglich: Im Ordner „")),
+                     qPrintable(warnung->text));
+            QVERIFY(!f.windowTitle().contains(QStringLiteral("nur ansehen")));
+            f.Button5Click();
+            f.PaintBox1MouseDown(550, 550);
+            f.PaintBox1MouseUp();
+            f.VerlaufMerken();
+            schreiben(pfad, beispiel("5"));
+            const auto frage = MeldungBeantworten(QStringLiteral("Abbrechen"));
+            f.Button8Click();
+            QVERIFY(frage->gesehen);
+            QCOMPARE(frage->text,
+                     QStringLiteral("Die Zazore „0010 Küche“ wurde inzwischen anderswo geändert."));
+        }
+        qputenv("XDG_DATA_HOME", daten);
+    }
 };
 
 QTEST_MAIN(TestSchreibsperre)

@@ -311,7 +311,12 @@ private Q_SLOTS:
 
         TRaumAufmass f;
         f.show();
+        // No lock either: said once, when the sketch opens.
+        const auto ungeschuetzt = MeldungBeantworten(QMessageBox::Ok);
         QVERIFY(f.DateiOeffnen(pfad));
+        QVERIFY(ungeschuetzt->gesehen);
+        QVERIFY(ungeschuetzt->text.startsWith(
+            QStringLiteral("Schutz vor gleichzeitiger Bearbeitung nicht möglich")));
         qputenv("XDG_DATA_HOME", daten);
         const auto meldungen = [&f] {
             QStringList texte;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "QtDrucken.h"
+#include "gaeb/FeindlicheLv.h"
 #include "gaeb/Leistungsverzeichnis.h"
 
 namespace {
@@ -208,18 +209,25 @@ TEST(Leistungsverzeichnis, NachsichtigGegenUeblicheAbweichungen) {
     const Leistungsverzeichnis ohne =
         ausText("<GAEB><Award><BoQ><BoQBody><Itemlist>"
                 "<Item RNoPart='7'><QU>h</QU><Description><CompleteText><OutlineText><OutlTxt>"
-                "<TextOutlTxt>Stunde&hellip;Ge&shy;selle</TextOutlTxt></OutlTxt></OutlineText></"
+                "<TextOutlTxt>Stunde&unbekannt;Ge&shy;selle</TextOutlTxt></OutlTxt></OutlineText></"
                 "CompleteText>"
                 "</Description></Item>"
                 "<Item RNoPart='8'><Qty>2,5</Qty><QU>St</QU></Item>"
                 "<Item RNoPart='9'><Description><OutlTxt><![CDATA[A&nbsp;B]]>&nbsp;<![CDATA[&]]>"
                 "</OutlTxt></Description></Item>"
                 "</Itemlist></BoQBody></BoQ></Award></GAEB>");
-    pruefen(
-        ohne,
-        {{"7", {"7"}, "", "h", std::nullopt, "Stunde&hellip;Geselle", false, false, false, false},
-         {"8", {"8"}, "", "St", 2.5, "", false, false, false, false},
-         {"9", {"9"}, "", "", std::nullopt, "A&nbsp;B &", false, false, false, false}});
+    pruefen(ohne, {{"7",
+                    {"7"},
+                    "",
+                    "h",
+                    std::nullopt,
+                    "Stunde&unbekannt;Geselle",
+                    false,
+                    false,
+                    false,
+                    false},
+                   {"8", {"8"}, "", "St", 2.5, "", false, false, false, false},
+                   {"9", {"9"}, "", "", std::nullopt, "A&nbsp;B &", false, false, false, false}});
 
     const Leistungsverzeichnis dtd =
         ausText("<!DOCTYPE GAEB [<!ENTITY qm \"m&#178;\">]>"
@@ -266,6 +274,54 @@ TEST(Leistungsverzeichnis, AbgelehnteDateien) {
         EXPECT_EQ(fehler.grund(),
                   QStringLiteral("„ohne_positionen.x83“ enthält keine Positionen."));
     }
+}
+
+// Refused with the file's name and where it is damaged, or read with the
+// short text bounded; nothing crashes, runs out of memory or takes long.
+TEST(Leistungsverzeichnis, FeindseligeAusschreibungen) {
+    for (const feindlich::Fall& f : feindlich::faelle()) {
+        SCOPED_TRACE(f.name);
+        const QString name = QString::fromUtf8(f.name);
+        try {
+            const Leistungsverzeichnis lv = LvAusBytes(f.inhalt, name);
+            EXPECT_TRUE(f.meldung.isEmpty());
+            ASSERT_EQ(lv.Positionen.size(), 1u);
+            EXPECT_EQ(lv.Positionen[0].Oz, QStringLiteral("0010"));
+            EXPECT_EQ(lv.Positionen[0].Kurztext, f.kurz);
+        } catch (const LvFehler& fehler) {
+            EXPECT_TRUE(fehler.grund().startsWith(QStringLiteral("„") + name +
+                                                  QStringLiteral("“ ") + f.meldung))
+                << fehler.grund().toStdString();
+            EXPECT_FALSE(f.meldung.isEmpty());
+        }
+    }
+}
+
+// Entities as XML has them: declared ones with their entities inside, once
+// each; one that contains itself refused; the DOCTYPE's own markup, CDATA and
+// comments left as they are.
+TEST(Leistungsverzeichnis, EntitaetenAufDemText) {
+    const Leistungsverzeichnis lv = LvAusBytes(
+        feindlich::lv(feindlich::kurztext("&gruss; <![CDATA[&nbsp;]]><!-- &x; -->&#x41;&lt;&auml;"),
+                      "<!DOCTYPE GAEB [<!-- ] > --><!ENTITY gruss \"Hallo &welt;\">"
+                      "<!ENTITY welt 'Welt&#33;'><!ENTITY welt 'doppelt'>"
+                      "<!ENTITY fern SYSTEM \"/etc/passwd\">]>"),
+        QStringLiteral("e.x83"));
+    ASSERT_EQ(lv.Positionen.size(), 1u);
+    EXPECT_EQ(lv.Positionen[0].Kurztext, QStringLiteral("Hallo Welt! &nbsp;A<ä"));
+    try {
+        LvAusBytes(feindlich::lv(feindlich::kurztext("&a;"),
+                                 "<!DOCTYPE GAEB [<!ENTITY a \"&b;\"><!ENTITY b \"x&a;\">]>"),
+                   QStringLiteral("r.x83"));
+        ADD_FAILURE() << "sich selbst enthaltende Entität gelesen";
+    } catch (const LvFehler& f) {
+        EXPECT_EQ(f.grund(),
+                  QStringLiteral("„r.x83“ ist beschädigt: die Entität „a“ enthält sich selbst."));
+    }
+    // Cut off inside the DOCTYPE, anywhere.
+    const QByteArray abgebrochen = "<!DOCTYPE GAEB [<!-- x --><!ENTITY a \"b\"><!ENTITY c '";
+    for (qsizetype n = 0; n <= abgebrochen.size(); ++n)
+        EXPECT_THROW(LvAusBytes(abgebrochen.first(n), QStringLiteral("k.x83")), LvFehler) << n;
 }
 
 TEST(Leistungsverzeichnis, NurGewoehnlicheDateienBis16MiB) {

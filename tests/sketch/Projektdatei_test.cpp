@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
 
 #include "QtDrucken.h"
 #include "sketch/Projektdatei.h"
@@ -131,4 +134,45 @@ TEST_F(Projektdatei, NurInEineDateiImVorhandenenOrdner) {
     EXPECT_TRUE(ProjektAbrechnungSchreiben(fehlt, Abrechnung::VobC)
                     .contains(QStringLiteral("Den Projektordner")));
     EXPECT_FALSE(QFileInfo::exists(fehlt));
+}
+
+// A lock that is no file, or one held by another, makes no write wait for
+// ever: after two seconds at most the write says the file is locked and
+// leaves it as it was. A dead process's lock is taken over.
+TEST_F(Projektdatei, GesperrtWirdNichtGewartet) {
+    const QString sperrPfad = m_datei + QStringLiteral(".lock");
+    QLockFile gehalten(sperrPfad);
+    const struct {
+        const char* name;
+        std::function<void()> machen;
+        const char* meldung; // empty: written
+    } faelle[] = {
+        {"Ordner", [&] { QDir().mkpath(sperrPfad); }, "das keine gewöhnliche Datei ist"},
+        {"Pipe", [&] { mkfifo(QFile::encodeName(sperrPfad).constData(), 0600); },
+         "das keine gewöhnliche Datei ist"},
+        {"fremder Rechner, frisch",
+         [&] { schreiben(sperrPfad, "4711\nzimmerriss\nanderer-rechner\nabc\ndef\n"); },
+         "wird gerade anderswo geändert (zimmerriss auf „anderer-rechner“, Prozess 4711)"},
+        {"von diesem Prozess gehalten", [&] { ASSERT_TRUE(gehalten.tryLock(0)); },
+         "wird gerade anderswo geändert"},
+        {"beendeter Prozess", [&] { schreiben(sperrPfad, "999999999\nzimmerriss\n\n"); }, ""},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        schreiben(m_datei, "[General]\nAbrechnung=Standard\n");
+        fall.machen();
+        const QString fehler = ProjektAbrechnungSchreiben(m_ordner, Abrechnung::VobC);
+        if (*fall.meldung) {
+            EXPECT_TRUE(fehler.startsWith(QStringLiteral("Die Projektdatei ist gesperrt: ")))
+                << fehler.toStdString();
+            EXPECT_TRUE(fehler.contains(QString::fromUtf8(fall.meldung))) << fehler.toStdString();
+            EXPECT_EQ(lesen(m_datei), "[General]\nAbrechnung=Standard\n");
+        } else {
+            EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+            EXPECT_EQ(ProjektAbrechnungLesen(m_ordner).Regel, Abrechnung::VobC);
+        }
+        gehalten.unlock();
+        QFile::remove(sperrPfad);
+        QDir().rmdir(sperrPfad);
+    }
 }

@@ -7,8 +7,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "QtDrucken.h"
 #include "sketch/Dateistand.h"
@@ -232,4 +236,105 @@ TEST(Wiederherstellung, UngespeichertNurInProjektenDerWurzel) {
     // A project removed on another tablet: its changes are still offered.
     EXPECT_EQ(liste[2].Anzeige, QStringLiteral("0010 Flur (Weg)"));
     EXPECT_TRUE(liste[2].ProjektFehlt);
+}
+
+namespace {
+
+// What a lock in the sketch lock's place is, made by `machen` on its path.
+struct Sperrfall {
+    const char* name;
+    std::function<void(const QString& pfad)> machen;
+    SperrVersuch::Art art;
+};
+
+// The content this process's QLockFile writes, with another process number
+// or computer where asked.
+QByteArray sperrInhalt(const QString& ordner, qint64 pid = 0, const QByteArray& rechner = {}) {
+    QLockFile probe(ordner + QStringLiteral("/probe.lock"));
+    if (!probe.tryLock(0))
+        return {};
+    QFile f(probe.fileName());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> zeilen = f.readAll().split('\n');
+    if (pid > 0)
+        zeilen[0] = QByteArray::number(pid);
+    if (!rechner.isEmpty() && zeilen.size() >= 4) {
+        zeilen[2] = rechner;
+        zeilen[3] = "0123456789abcdef0123456789abcdef";
+    }
+    return zeilen.join('\n');
+}
+
+} // namespace
+
+// Every lock that cannot be had is told apart: a folder, a pipe or a link in
+// its place is never opened, another computer's fresh lock is held, and a
+// living process that began after its lock was written (its number reused,
+// here by this very test) did not write it.
+TEST(Schreibsperre, SperrfaelleOhneWarten) {
+    const Sperrfall faelle[] = {
+        {"Ordner", [](const QString& p) { QDir().mkpath(p); }, SperrVersuch::Art::KeineDatei},
+        {"Pipe", [](const QString& p) { mkfifo(QFile::encodeName(p).constData(), 0600); },
+         SperrVersuch::Art::KeineDatei},
+        {"Verweis", [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); },
+         SperrVersuch::Art::KeineDatei},
+        {"fremder Rechner, frisch",
+         [](const QString& p) {
+             schreiben(p, sperrInhalt(QFileInfo(p).path(), 4711, "anderer-rechner"));
+         },
+         SperrVersuch::Art::Belegt},
+        {"wiederverwendete Nummer",
+         [](const QString& p) {
+             schreiben(p, sperrInhalt(QFileInfo(p).path()),
+                       QDateTime::currentDateTime().addSecs(-3600));
+         },
+         SperrVersuch::Art::Genommen},
+    };
+    for (const Sperrfall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Ordner o;
+        ASSERT_TRUE(QDir().mkpath(o.daten));
+        const QString pfad = ZazorenSperrDatei(o.daten, o.zazore);
+        fall.machen(pfad);
+        QLockFile sperre(pfad);
+        sperre.setStaleLockTime(0);
+        const SperrVersuch v = SperreNehmen(sperre, 0);
+        EXPECT_EQ(v.Ergebnis, fall.art);
+        if (fall.art == SperrVersuch::Art::Belegt) {
+            EXPECT_TRUE(v.Wer.contains(QStringLiteral("„anderer-rechner“, Prozess 4711")))
+                << v.Wer.toStdString();
+        }
+        sperre.unlock();
+
+        const ZazorenSperre s = ZazoreSperren(o.daten, o.zazore);
+        EXPECT_EQ(bool(s.Sperre), fall.art == SperrVersuch::Art::Genommen);
+        EXPECT_EQ(s.Belegt, fall.art == SperrVersuch::Art::Belegt);
+        EXPECT_EQ(s.Ungeschuetzt, fall.art == SperrVersuch::Art::KeineDatei);
+    }
+}
+
+// No lock can be made: the sketch is edited unprotected, and that is said.
+TEST(Schreibsperre, OhneSperrordnerUngeschuetzt) {
+    Ordner o;
+    // A file where the folder would be, since root writes into read-only folders.
+    ASSERT_TRUE(schreiben(o.tmp.filePath(QStringLiteral("daten")), "x"));
+    ZazorenSperre s = ZazoreSperren(o.daten, o.zazore);
+    EXPECT_FALSE(s.Sperre);
+    EXPECT_FALSE(s.Belegt);
+    EXPECT_TRUE(s.Ungeschuetzt);
+    if (geteuid() != 0) {
+        const QString nurLesen = o.tmp.filePath(QStringLiteral("nurlesen"));
+        ASSERT_TRUE(QDir().mkpath(nurLesen));
+        ASSERT_TRUE(QFile::setPermissions(nurLesen, QFile::ReadOwner | QFile::ExeOwner));
+        s = ZazoreSperren(nurLesen, o.zazore);
+        EXPECT_TRUE(s.Ungeschuetzt);
+        EXPECT_FALSE(s.Sperre);
+        QFile::setPermissions(nurLesen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    EXPECT_EQ(ZazoreUngeschuetztText(o.zazore, QStringLiteral("/x/wiederherstellen")),
+              QStringLiteral("Schutz vor gleichzeitiger Bearbeitung nicht möglich: Im Ordner "
+                             "„/x/wiederherstellen“ lässt sich keine Sperre für die Zazore „0010 "
+                             "Küche“ anlegen. Wird sie zugleich anderswo bearbeitet, fragt "
+                             "„Speichern/Ende“ vor dem Überschreiben."));
 }
