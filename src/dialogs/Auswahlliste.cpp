@@ -40,6 +40,19 @@ QPushButton* AuswahlKnopf(QWidget* owner, const char* name, const QString& text,
     return b;
 }
 
+QPushButton* AuswahlOeffnenKnopf(QWidget* owner, QTableWidget* liste,
+                                 std::function<void()> oeffnen) {
+    QPushButton* b = AuswahlKnopf(owner, "btOeffnen", QStringLiteral("Öffnen"), 200);
+    const auto freigeben = [b, liste] { b->setEnabled(!liste->selectedItems().isEmpty()); };
+    freigeben();
+    QObject::connect(liste, &QTableWidget::itemSelectionChanged, b, freigeben);
+    // A refilled list may keep its selection model quiet: look again on every change.
+    QObject::connect(liste->model(), &QAbstractItemModel::rowsInserted, b, freigeben);
+    QObject::connect(liste->model(), &QAbstractItemModel::rowsRemoved, b, freigeben);
+    QObject::connect(b, &QPushButton::clicked, owner, std::move(oeffnen));
+    return b;
+}
+
 QLabel* AuswahlBeschriftung(QWidget* owner, const QString& text, QWidget* feld) {
     auto* l = new QLabel(text, owner);
     l->setBuddy(feld);

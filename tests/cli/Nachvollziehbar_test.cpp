@@ -88,7 +88,9 @@ Summen baumPruefen(const QString& baum) {
             gezeigt.fenster = figur(t);
         else if (t.startsWith(QStringLiteral("Türfläche:")))
             gezeigt.tuer = figur(t);
-        if (z[i].tiefe != 0 || !t.contains(u'('))
+        if (z[i].tiefe != 0 || !t.contains(u'(') ||
+            !(t.startsWith(QStringLiteral("Wand ")) ||
+              t.startsWith(QStringLiteral("Zwischenwand "))))
             continue;
         // One wall or intermediate wall and its rows.
         double wand = 0;
