@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -45,9 +46,8 @@ QPushButton* AuswahlOeffnenKnopf(QWidget* owner, QTableWidget* liste,
     QPushButton* b = AuswahlKnopf(owner, "btOeffnen", QStringLiteral("Öffnen"), 200);
     const auto freigeben = [b, liste] { b->setEnabled(!liste->selectedItems().isEmpty()); };
     freigeben();
-    QObject::connect(liste, &QTableWidget::itemSelectionChanged, b, freigeben);
-    // A refilled list may keep its selection model quiet: look again on every change.
-    QObject::connect(liste->model(), &QAbstractItemModel::rowsInserted, b, freigeben);
+    // From the selection model: the dialogs fill their list with its signals blocked.
+    QObject::connect(liste->selectionModel(), &QItemSelectionModel::selectionChanged, b, freigeben);
     QObject::connect(liste->model(), &QAbstractItemModel::rowsRemoved, b, freigeben);
     QObject::connect(b, &QPushButton::clicked, owner, std::move(oeffnen));
     return b;

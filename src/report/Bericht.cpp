@@ -251,18 +251,21 @@ private:
     // A node of the measurement tree: a group's or total's area stands on
     // the right; lines of the derivation stay as the tree shows them.
     void knoten(const AufmassKnoten& k, int tiefe, bool summe) {
-        static const QRegularExpression gruppe(QStringLiteral("^(.*) \\(([^()]*) (m²|m)\\)$"));
+        // "Bodenfläche (Fehler)" stands as "Fehler" in the column of figures.
+        static const QRegularExpression gruppe(
+            QStringLiteral("^(.*) \\((?:([^()]*) (m²|m)|Fehler)\\)$"));
         static const QRegularExpression gesamt(QStringLiteral("^(.*): (.*) (m²)$"));
         const double einzug = tiefe * m_s.mm(6);
         const S schrift = (tiefe == 0) ? S::TextFett : S::Text;
         if (const auto g = (summe ? gesamt : gruppe).match(k.Text); g.hasMatch()) {
             // The column of areas in the fixed form, so the decimals line up.
-            const auto wert = TextZuZahlOpt(g.captured(2));
+            const QString zahl = g.hasCaptured(2) ? g.captured(2) : QStringLiteral("Fehler");
+            const auto wert = TextZuZahlOpt(zahl);
             // "Fehler" stands without a unit.
             const QString text =
                 wert ? FestText(double(RundenAuf(*wert, m_nachKomma)), m_nachKomma) + u' ' +
                            g.captured(3)
-                     : g.captured(2);
+                     : zahl;
             wertZeile(g.captured(1), text, schrift, einzug);
         } else
             absatz(tiefe == 0 ? S::TextFett : S::Text, k.Text, Qt::black, einzug);

@@ -93,14 +93,20 @@ AufmassKnoten mengenKnoten(const RaumSumme& raum, MengenArt art, const QString& 
                            int nachKomma) {
     AufmassKnoten knoten;
     knoten.Text = name;
-    if (const std::optional<double> menge = MengeDerArt(raum, art))
+    // A ceiling box whose total is no figure says so, as the project's table
+    // does, instead of standing in silence for the floor.
+    const bool deckeFehler =
+        art == MengenArt::Deckenflaeche && raum.DeckeSumme && !ZahlGueltig(*raum.DeckeSumme);
+    const std::optional<double> menge = deckeFehler ? raum.DeckeSumme : MengeDerArt(raum, art);
+    if (menge)
         knoten.Text +=
             u" (" %
             (ZahlGueltig(*menge) ? GerundetText(*menge, nachKomma) % u' ' % MengenEinheit(art)
                                  : QStringLiteral("Fehler")) %
             u')';
     knoten.Aufgeklappt = true;
-    for (const MengenZeile& z : MengenZeilen(raum, art, nachKomma)) {
+    for (const MengenZeile& z :
+         deckeFehler ? raum.DeckenZeilen : MengenZeilen(raum, art, nachKomma)) {
         // The ceiling box's first line is its title.
         if (art == MengenArt::Deckenflaeche && knoten.Kinder.empty() && !z.Ergebnis &&
             z.Text.trimmed().compare(name, Qt::CaseInsensitive) == 0)

@@ -319,6 +319,7 @@ private Q_SLOTS:
         QVERIFY(oeffnen);
         QCOMPARE(oeffnen->text(), QStringLiteral("Öffnen"));
         QVERIFY(oeffnen->height() >= AuswahlKnopfHoehe);
+        QVERIFY(oeffnen->isEnabled()); // the list starts on its last row
         d.StringGrid->clearSelection();
         QVERIFY(!oeffnen->isEnabled());
         const QRect zelle =

@@ -449,6 +449,7 @@ private Q_SLOTS:
         QVERIFY(oeffnen);
         QCOMPARE(oeffnen->text(), QStringLiteral("Öffnen"));
         QVERIFY(oeffnen->height() >= AuswahlKnopfHoehe);
+        QVERIFY(oeffnen->isEnabled()); // the list starts on its last row
         d.StringGrid->clearSelection();
         QVERIFY(!oeffnen->isEnabled());
         const QRect zelle = d.StringGrid->visualRect(d.StringGrid->model()->index(0, 1));
