@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // aufmass baum DATEI [--nachkomma N] [--vob | --standard]: the measurement tree
-// of one sketch, billed by the rule of the folder it lies in unless one is chosen.
+// of one sketch with its floor, perimeter and ceiling, billed by the rule of the folder it lies in
+// unless one is chosen.
 
 #include "cli/Befehle.h"
 
 #include <QFileInfo>
 #include <cstdio>
 
-#include "quantities/Aufmass.h"
+#include "report/Mengen.h"
+#include "report/Raumsumme.h"
 #include "sketch/ZazoreDatei.h"
 
 int befehlBaum(const QStringList& argumente) {
@@ -30,5 +32,6 @@ int befehlBaum(const QStringList& argumente) {
         return 1;
     }
     const Abrechnung abrechnung = abrechnungFuer(QFileInfo(pfad).absolutePath(), wahl);
-    return ausgeben(stdout, AufmassText(AufmassBerechnen(zazore, nachKomma, abrechnung))) ? 0 : 1;
+    const RaumSumme summe = RaumSummeBerechnen(zazore, nachKomma, abrechnung, false);
+    return ausgeben(stdout, AufmassText(RaumBaum(summe, nachKomma))) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -37,6 +38,18 @@ QPushButton* AuswahlKnopf(QWidget* owner, const char* name, const QString& text,
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     b->setMinimumSize(breite, AuswahlKnopfHoehe);
+    return b;
+}
+
+QPushButton* AuswahlOeffnenKnopf(QWidget* owner, QTableWidget* liste,
+                                 std::function<void()> oeffnen) {
+    QPushButton* b = AuswahlKnopf(owner, "btOeffnen", QStringLiteral("Öffnen"), 200);
+    const auto freigeben = [b, liste] { b->setEnabled(!liste->selectedItems().isEmpty()); };
+    freigeben();
+    // From the selection model: the dialogs fill their list with its signals blocked.
+    QObject::connect(liste->selectionModel(), &QItemSelectionModel::selectionChanged, b, freigeben);
+    QObject::connect(liste->model(), &QAbstractItemModel::rowsRemoved, b, freigeben);
+    QObject::connect(b, &QPushButton::clicked, owner, std::move(oeffnen));
     return b;
 }
 

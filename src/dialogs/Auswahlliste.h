@@ -22,5 +22,9 @@ QLineEdit* AuswahlNamensfeld(QWidget* owner, std::function<void()> nachTastatur)
 // The caption above a field, which says what goes into it.
 QLabel* AuswahlBeschriftung(QWidget* owner, const QString& text, QWidget* feld);
 QPushButton* AuswahlKnopf(QWidget* owner, const char* name, const QString& text, int breite);
+// "Öffnen" for the list: opens the selected row as a double tap does, greyed
+// while no row is selected, so that a single tap only selects.
+QPushButton* AuswahlOeffnenKnopf(QWidget* owner, QTableWidget* liste,
+                                 std::function<void()> oeffnen);
 // A drop-down list as tall as a button, whose opened rows a finger can hit.
 void AuswahlKlappliste(QComboBox* liste, int breite);

@@ -117,6 +117,7 @@ TAuswahlProjekt::TAuswahlProjekt(QWidget* owner, const QString& projektName,
     rechts->addWidget(btEnde);
     auto* links = new QVBoxLayout;
     links->addWidget(StringGrid, 1);
+    links->addWidget(AuswahlOeffnenKnopf(this, StringGrid, [this] { StringGridDblClick(); }));
     // Told at start, so that nothing typed before a crash waits unnoticed.
     for (const UngespeicherteZazore& u :
          UngespeicherteZazoren(WiederherstellungsOrdner(), DatenWurzel())) {

@@ -102,8 +102,11 @@ TAuswahlRaumAufmass::TAuswahlRaumAufmass(QWidget* owner, const QString& projektN
     // Kept apart from "Ende" also when the window is at its smallest.
     rechts->addSpacing(AuswahlKnopfHoehe / 2);
     rechts->addWidget(Button2);
+    auto* links = new QVBoxLayout;
+    links->addWidget(StringGrid, 1);
+    links->addWidget(AuswahlOeffnenKnopf(this, StringGrid, [this] { StringGridDblClick(); }));
     auto* haupt = new QHBoxLayout(this);
-    haupt->addWidget(StringGrid, 1);
+    haupt->addLayout(links, 1);
     haupt->addLayout(rechts);
 
     setTabOrder(StringGrid, edBez);

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -22,6 +23,8 @@
 #include "dialogs/Modalergebnis.h"
 #include "geometry/Laengengeometrie.h"
 #include "render/Zeichnen.h"
+#include "report/Mengen.h"
+#include "report/Raumsumme.h"
 #include "sketch/Ablage.h"
 #include "sketch/Dateizugriff.h"
 #include "sketch/Konfliktloesung.h"
@@ -60,7 +63,9 @@ void TRaumAufmass::LaengenFeldEntfernen() {
 void TRaumAufmass::AufmassBerechnen() {
     RaumHoeheInsModell();
     BoxenInsModell();
-    BaumFuellen(::AufmassBerechnen(Zazore, NachKomma, Abrechnungsregel));
+    // Floor, perimeter and ceiling too: what is billed shows while typing.
+    BaumFuellen(
+        RaumBaum(RaumSummeBerechnen(Zazore, NachKomma, Abrechnungsregel, false), NachKomma));
     VerlaufVormerken();
 }
 
@@ -436,7 +441,10 @@ void TRaumAufmass::Button8Click() {
     BoxenEntfernen();
     EditorZustandZuruecksetzen();
     ZazoreZeichnen(-1, -1, false);
-    AufmassBerechnen();
+    // Nothing of the closed room shows behind the selection.
+    BaumFuellen({});
+    lbHinweis->hide();
+    setWindowTitle(QStringLiteral("Zimmerriss"));
     ZazorenPfad.clear();
     for (;;) {
         if (!NaechsteZazoreWaehlen())

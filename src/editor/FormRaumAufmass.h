@@ -168,6 +168,9 @@ public:
     QString ZazorenName;
     int NachKomma = 2;
     Abrechnung Abrechnungsregel = Abrechnung::Standard; // the open project's, read at opening
+    // Keys this soon after an entry was complete are the rest of its value (a
+    // finger typing on, the transfer program) and go nowhere but into a hint.
+    int NachtippMs = 1000;
     bool HoeheNichtErinnern = false;
     QImage ZazorenBitmap;
     bool ZwischenlinieAktiv = false;
@@ -236,7 +239,8 @@ public:
     QLabel* lbBreite = nullptr;
     QLabel* lbHoehe = nullptr;
     QLabel* lbLeibung = nullptr;
-    QLabel* Label2 = nullptr; // "Raum Höhe" beside edHoeheRaumInZazore
+    QLabel* Label2 = nullptr;    // "Raum Höhe" beside edHoeheRaumInZazore
+    QLabel* lbHinweis = nullptr; // a passing hint at the foot of the drawing area
     QLineEdit* edHoeheRaumInZazore = nullptr;
     QLineEdit* edRaumHoehe = nullptr;
     QPlainTextEdit* richEditDecke = nullptr;
@@ -283,6 +287,12 @@ private:
     void LaengenFeldAnlegen(int wand, const QPoint& pos, const QString& text);
     void ZifferneingabeEinrichten(QLineEdit* feld);
     void FeldEnter(QLineEdit* feld); // the enter handler of a length, opening or height field
+    // A field whose decimals are complete moves the focus on; keys that follow
+    // at once belong to the same value and must not land in the next field.
+    void EintragVoll(QLineEdit* feld);
+    void EintragWeiter(); // the completion has moved on: the keys' next target is known
+    bool UeberzaehligeTaste(const QLineEdit* ziel, int taste); // true: the key is dropped
+    void HinweisZeigen(const QString& text);
     void WeiterNachEingabe(int wand, bool trapezSprung);
     void TastaturVerstecken();
     void TastaturZeigen();
@@ -313,6 +323,7 @@ private:
     QPlainTextEdit* BoxAnlegen(int tag);
     void BoxEinrichten(QPlainTextEdit* box, int tag);
     void BoxEnter(QPlainTextEdit* box);
+    void BoxFokussieren(QPlainTextEdit* box); // a new box: the keys go into it
     void BoxExit(QPlainTextEdit* box);
     void FormRichEditKeyDown(QPlainTextEdit* box);
     bool BoxEreignis(QPlainTextEdit* box, QEvent* ereignis);
@@ -372,6 +383,11 @@ private:
     bool m_beendet = false;              // the user left with "Programm Beenden"
     bool m_speichernGescheitert = false; // the last save failed; closing then asks
     bool m_enterGesperrt = false;
+    QPointer<QLineEdit> m_vollesFeld; // the field completed last, while its keys may follow
+    QPointer<QLineEdit> m_folgeFeld;  // where the completion moved the keys to; none: nowhere
+    QString m_vollerText;
+    QElapsedTimer m_vollSeit;
+    QTimer* m_hinweisUhr = nullptr;
     // Boxes hidden behind their picture while the sketch is dragged, with
     // whether they stand inside the drawing area when the drag ends.
     struct GezogeneBox {

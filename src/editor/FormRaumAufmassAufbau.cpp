@@ -38,6 +38,9 @@ constexpr int Spalte = EntwurfHoehe - 6 - 6 * Zeilenabstand;
 // Below this the left column would slide under the keypad (417 high).
 constexpr int MindestHoehe = EntwurfHoehe - (Spalte - 419);
 
+// How long a passing hint stays.
+constexpr int HinweisDauerMs = 8000;
+
 const QString KastenStil = QStringLiteral("QCheckBox::indicator { width: 20px; height: 20px; }");
 
 // Tree lines a finger can hit.
@@ -291,6 +294,18 @@ void TRaumAufmass::ControlsAnlegen() {
     // It names the meter as the meter names itself: never read as markup.
     lbMessgeraet->setTextFormat(Qt::PlainText);
     lbMessgeraet->hide();
+    // Over the foot of the drawing area, where the eyes are while typing.
+    lbHinweis = new QLabel(this);
+    lbHinweis->setTextFormat(Qt::PlainText);
+    lbHinweis->setWordWrap(true);
+    lbHinweis->setMargin(8);
+    lbHinweis->setStyleSheet(
+        QStringLiteral("background: #fff3c4; border: 1px solid #c9a400; font-size: 15px;"));
+    lbHinweis->hide();
+    m_hinweisUhr = new QTimer(this);
+    m_hinweisUhr->setSingleShot(true);
+    m_hinweisUhr->setInterval(HinweisDauerMs);
+    connect(m_hinweisUhr, &QTimer::timeout, lbHinweis, &QLabel::hide);
     Button3 = knopf(QStringLiteral("+"), QRect(x, Leiste, TouchHoehe, TouchHoehe), true);
     Button4 = knopf(QStringLiteral("-"), QRect(x, Leiste, TouchHoehe, TouchHoehe), true);
     Button3->hide();

@@ -96,6 +96,7 @@ void TRaumAufmass::FormelFeldPlatzieren(int X, int Y) {
     box->setGeometry(r);
     box->show();
     box->raise();
+    BoxFokussieren(box);
 }
 
 void TRaumAufmass::DeckeNotizPlatzieren(int X, int Y) {
@@ -118,9 +119,17 @@ void TRaumAufmass::DeckeNotizPlatzieren(int X, int Y) {
     box->raise();
     // The new box takes the focus before its button is disabled: a disabled
     // button would hand the focus on, into the other box.
+    BoxFokussieren(box);
+    (decke ? btFreieFormelDecke : btNotiz)->setEnabled(false);
+}
+
+void TRaumAufmass::BoxFokussieren(QPlainTextEdit* box) {
     box->setFocus();
     box->moveCursor(QTextCursor::End);
-    (decke ? btFreieFormelDecke : btNotiz)->setEnabled(false);
+    // An inactive window gets its focus event later: the keypad must leave
+    // the wall's length field, hidden under the box, now.
+    if (QApplication::focusWidget() != box)
+        BoxEnter(box);
 }
 
 void TRaumAufmass::BoxEnter(QPlainTextEdit* box) {
@@ -138,6 +147,9 @@ void TRaumAufmass::BoxEnter(QPlainTextEdit* box) {
     EingabeFeld = nullptr;
     LaengenFeldEntfernen();
     ZazoreZeichnen(tag, -1, false);
+    // The frame marks the box; a wall box's tag is its wall, whose length field
+    // the redraw brings back, hidden under the box: it goes again.
+    LaengenFeldEntfernen();
 }
 
 void TRaumAufmass::BoxExit(QPlainTextEdit* box) {

@@ -129,6 +129,7 @@ bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
             edExit(feld);
         break;
     case QEvent::MouseButtonPress:
+        m_vollSeit.invalidate(); // a touch starts the next value
         // A field that got the focus without the keypad (a tree tap) opens it when touched.
         if (feld->hasFocus() && TastaturVersteckt()) {
             FeldEnter(feld);
@@ -149,6 +150,8 @@ bool TRaumAufmass::eventFilter(QObject* objekt, QEvent* ereignis) {
             code = taste->text()[0].unicode();
         else
             break; // cursor keys, Tab, Delete: the field's own business
+        if (UeberzaehligeTaste(feld, code))
+            return true;
         bool genommen = false;
         if (laenge)
             genommen = EditKeyPress(code);
@@ -247,7 +250,9 @@ void TRaumAufmass::WeiterNachEingabe(int wand, bool trapezSprung) {
 void TRaumAufmass::EditChange() {
     if (!edLaenge || !NachKommaVoll(edLaenge->text(), NachKomma))
         return;
+    EintragVoll(edLaenge);
     WeiterNachEingabe(edLaenge->property("tag").toInt(), true);
+    EintragWeiter();
 }
 
 bool TRaumAufmass::EditKeyPress(int taste) {
@@ -288,15 +293,19 @@ void TRaumAufmass::edChange(QLineEdit* feld) {
             const QSignalBlocker sperre(feld);
             feld->setText(FestText(*zahl, NachKomma));
         }
+        EintragVoll(feld);
         AufmassBerechnen();
         focusNextChild();
+        EintragWeiter();
         return;
     }
     if (!NachKommaVoll(feld->text(), NachKomma))
         return;
+    EintragVoll(feld);
     TastaturVerstecken();
     edExit(feld);
     focusNextChild();
+    EintragWeiter();
 }
 
 bool TRaumAufmass::edBreiteKeyPress(QLineEdit* feld, int taste) {
@@ -434,9 +443,59 @@ void TRaumAufmass::edHoeheRaumInZazoreExit() {
     AufmassBerechnen();
 }
 
+// --- a complete entry ---------------------------------------------------------
+
+void TRaumAufmass::EintragVoll(QLineEdit* feld) {
+    m_vollesFeld = feld;
+    m_vollerText = feld->text();
+    m_vollSeit.start();
+}
+
+void TRaumAufmass::EintragWeiter() {
+    m_folgeFeld = EingabeFeld;
+}
+
+bool TRaumAufmass::UeberzaehligeTaste(const QLineEdit* ziel, int taste) {
+    if (!m_vollSeit.isValid())
+        return false;
+    const bool ziffer = taste >= u'0' && taste <= u'9';
+    const bool weiter = ziffer || taste == u',' || taste == u'.' || taste == TasteEnter;
+    // Only where the completion sent the keys: a touch elsewhere starts anew.
+    if (NachtippMs <= 0 || m_vollSeit.elapsed() >= NachtippMs || ziel != m_folgeFeld.data() ||
+        (ziel && ziel == m_vollesFeld) || !weiter) {
+        m_vollSeit.invalidate();
+        return false;
+    }
+    if (ziffer)
+        HinweisZeigen(NachKommaHinweis(m_vollerText, NachKomma));
+    m_vollSeit.start(); // more may follow: "0,8855"
+    return true;
+}
+
+void TRaumAufmass::HinweisZeigen(const QString& text) {
+    const QRect flaeche = PaintBox1->geometry();
+    const int breite = std::min(flaeche.width() - 24, 760);
+    lbHinweis->setText(text);
+    lbHinweis->setFixedWidth(breite);
+    lbHinweis->setFixedHeight(lbHinweis->heightForWidth(breite));
+    lbHinweis->move(flaeche.left() + (flaeche.width() - breite) / 2,
+                    flaeche.bottom() - lbHinweis->height() - 12);
+    lbHinweis->show();
+    lbHinweis->raise();
+    m_hinweisUhr->start();
+}
+
 // --- keypad -------------------------------------------------------------------
 
 void TRaumAufmass::nb0Click(QPushButton* taste) {
+    // A field the finger cannot see takes no keys.
+    if (EingabeFeld && !EingabeFeld->isVisible())
+        EingabeFeld = nullptr;
+    const int code = taste == Panelnb->nbEnter  ? TasteEnter
+                     : taste == Panelnb->nbBack ? TasteRueckschritt
+                                                : int(taste->text().front().unicode());
+    if (UeberzaehligeTaste(EingabeFeld, code))
+        return;
     if (EingabeFeld) {
         QLineEdit* feld = EingabeFeld;
         const int a = feld->hasSelectedText() ? feld->selectionStart() : feld->cursorPosition();

@@ -56,3 +56,12 @@ QString ZeichenLoeschen(const QString& text, int anfang, int auswahlLaenge) {
         neu.remove(a - 1, 1);
     return neu;
 }
+
+QString NachKommaHinweis(const QString& uebernommen, int nachKomma) {
+    QString text = QStringLiteral("Nur %1 Nachkommastellen: %2 übernommen.")
+                       .arg(QString::number(nachKomma), uebernommen);
+    if (nachKomma < 3)
+        text +=
+            QStringLiteral(" Für Millimeter 3 Nachkommastellen in der Projektauswahl einstellen.");
+    return text;
+}

@@ -21,6 +21,10 @@ bool NachKommaVoll(const QString& text, int nachKomma);
 // comma, dropped from the end; a text of one character is left as it is.
 QString NachKommaKuerzen(const QString& text, int nachKomma);
 
+// The hint for a digit typed after an entry was complete: what was taken,
+// and, below millimetres, how to get them.
+QString NachKommaHinweis(const QString& uebernommen, int nachKomma);
+
 struct Feldtext {
     QString text;
     int caret = 0;

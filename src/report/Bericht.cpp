@@ -190,8 +190,9 @@ private:
     // Everything of a room below its sketch.
     void angaben(const RaumSumme& s) {
         ueberschrift(QStringLiteral("Aufmaß"));
+        // The tree as the editor shows it, floor, perimeter and ceiling included.
         bool summenLinie = false;
-        for (const AufmassKnoten& k : s.Baum) {
+        for (const AufmassKnoten& k : RaumBaum(s, m_nachKomma)) {
             const bool summe = k.Kinder.empty() && k.Index < 0;
             if (summe && !summenLinie) {
                 m_s.y += m_s.mm(1);
@@ -201,72 +202,15 @@ private:
             }
             knoten(k, 0, summe);
         }
-
-        ueberschrift(QStringLiteral("Boden und Umfang"));
-        QString boden = QStringLiteral("–");
-        if (s.Boden && !ZahlGueltig(*s.Boden))
-            boden = ZahlText(s.Boden, m_nachKomma);
-        else if (s.Boden)
-            boden = (s.BodenUngefaehr ? QStringLiteral("≈ ") : QString()) +
-                    FestText(*s.Boden, m_nachKomma) + QStringLiteral(" m²");
-        wertZeile(QStringLiteral("Bodenfläche"), boden, S::Text, 0);
         if (!s.BodenHinweis.isEmpty())
             absatz(S::Text, s.BodenHinweis, Warnrot);
-        else if (s.Boden && s.BodenUngefaehr)
-            absatz(S::Klein, QStringLiteral("aus der Zeichnung nach ihrem Maßstab ermittelt"),
-                   Grau);
-        else if (!s.BodenPruefung.isEmpty())
-            absatz(S::Klein, s.BodenPruefung, Grau);
-        // The rectangles the floor adds up from, in one line.
-        if (!s.BodenRechtecke.empty()) {
-            QStringList flaechen;
-            for (const MengenZeile& z : MengenZeilen(s, MengenArt::Bodenflaeche, m_nachKomma))
-                flaechen << zeilenText(z, QStringLiteral(" m²"));
-            absatz(S::Klein, flaechen.join(QStringLiteral("; ")), Grau, m_s.mm(6));
-        }
-        wertZeile(QStringLiteral("Umfang"), mitEinheit(s.Umfang, QStringLiteral(" m")), S::Text, 0);
-        if (s.Umfang && ZahlGueltig(*s.Umfang)) {
-            QStringList laengen;
-            for (const MengenZeile& z : s.UmfangZeilen)
-                laengen << z.Ausdruck;
-            absatz(S::Klein,
-                   laengen.join(QStringLiteral(" + ")) + QStringLiteral(" = ") +
-                       FestText(*s.Umfang, m_nachKomma) + QStringLiteral(" m"),
-                   Grau, m_s.mm(6));
-        }
-        if (!s.Umfang || (!s.Boden && s.BodenHinweis.isEmpty()))
-            absatz(S::Klein, QStringLiteral("Nicht alle Wände des Umrisses sind gemessen."), Grau);
 
-        if (s.DeckeSumme) {
-            const QStringList zeilen = ohneTitel(s.Decke, QStringLiteral("Decke"));
-            ueberschrift(QStringLiteral("Decke"), int(std::min<qsizetype>(zeilen.size() + 1, 3)));
-            for (const QString& zeile : zeilen)
-                absatz(S::Text, zeile, Qt::black, m_s.mm(6));
-            wertZeile(QStringLiteral("Summe Decke"),
-                      mitEinheit(s.DeckeSumme, QStringLiteral(" m²")), S::TextFett, 0);
-        }
         if (const QStringList zeilen = ohneTitel(s.Notiz, QStringLiteral("Notiz"));
             !zeilen.isEmpty()) {
             ueberschrift(QStringLiteral("Notiz"), int(std::min<qsizetype>(zeilen.size(), 3)));
             for (const QString& zeile : zeilen)
                 absatz(S::Text, zeile, Qt::black);
         }
-    }
-
-    // "Fläche 1: 3,00 × 4,00 = 12,00 m²".
-    QString zeilenText(const MengenZeile& z, const QString& einheit) const {
-        QString ausdruck = z.Ausdruck;
-        ausdruck.replace(u'*', QStringLiteral(" × "));
-        return z.Text + QStringLiteral(": ") + ausdruck + QStringLiteral(" = ") +
-               FestText(z.Ergebnis.value_or(0), m_nachKomma) + einheit;
-    }
-
-    // A figure with its unit; "–" when unknown, "Fehler" alone.
-    QString mitEinheit(const std::optional<double>& wert, const QString& einheit) const {
-        if (!wert)
-            return QStringLiteral("–");
-        const QString text = ZahlText(wert, m_nachKomma);
-        return ZahlGueltig(*wert) ? text + einheit : text;
     }
 
     // Breaks the page when needed; a continued room page says whose it is.
@@ -307,18 +251,21 @@ private:
     // A node of the measurement tree: a group's or total's area stands on
     // the right; lines of the derivation stay as the tree shows them.
     void knoten(const AufmassKnoten& k, int tiefe, bool summe) {
-        static const QRegularExpression gruppe(QStringLiteral("^(.*) \\(([^()]*) m²\\)$"));
-        static const QRegularExpression gesamt(QStringLiteral("^(.*): (.*) m²$"));
+        // "Bodenfläche (Fehler)" stands as "Fehler" in the column of figures.
+        static const QRegularExpression gruppe(
+            QStringLiteral("^(.*) \\((?:([^()]*) (m²|m)|Fehler)\\)$"));
+        static const QRegularExpression gesamt(QStringLiteral("^(.*): (.*) (m²)$"));
         const double einzug = tiefe * m_s.mm(6);
         const S schrift = (tiefe == 0) ? S::TextFett : S::Text;
         if (const auto g = (summe ? gesamt : gruppe).match(k.Text); g.hasMatch()) {
             // The column of areas in the fixed form, so the decimals line up.
-            const auto wert = TextZuZahlOpt(g.captured(2));
+            const QString zahl = g.hasCaptured(2) ? g.captured(2) : QStringLiteral("Fehler");
+            const auto wert = TextZuZahlOpt(zahl);
             // "Fehler" stands without a unit.
             const QString text =
-                wert ? FestText(double(RundenAuf(*wert, m_nachKomma)), m_nachKomma) +
-                           QStringLiteral(" m²")
-                     : g.captured(2);
+                wert ? FestText(double(RundenAuf(*wert, m_nachKomma)), m_nachKomma) + u' ' +
+                           g.captured(3)
+                     : zahl;
             wertZeile(g.captured(1), text, schrift, einzug);
         } else
             absatz(tiefe == 0 ? S::TextFett : S::Text, k.Text, Qt::black, einzug);

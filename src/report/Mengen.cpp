@@ -76,6 +76,48 @@ std::vector<MengenZeile> ohneFlaechen(const RaumSumme& raum) {
     return {TextZeile(raum.Baum.empty() ? KeineRaumhoehe : raum.Baum.front().Text)};
 }
 
+// A row as one line of the tree: "Fläche 1: 3,00*4,00 = 12,00", "Wand 2:
+// 3,50", a box's line with its result "2,5*2=5".
+QString zeilenText(const MengenZeile& z, int nachKomma) {
+    if (!z.Ergebnis || z.Ausdruck.isEmpty())
+        return z.Text;
+    if (z.Text.endsWith(u'='))
+        return z.Text % GerundetText(*z.Ergebnis, nachKomma);
+    const QString wert = FestText(*z.Ergebnis, nachKomma);
+    if (z.Ausdruck == wert)
+        return z.Text % u": " % wert;
+    return z.Text % u": " % z.Ausdruck % u" = " % wert;
+}
+
+AufmassKnoten mengenKnoten(const RaumSumme& raum, MengenArt art, const QString& name,
+                           int nachKomma) {
+    AufmassKnoten knoten;
+    knoten.Text = name;
+    // A ceiling box whose total is no figure says so, as the project's table
+    // does, instead of standing in silence for the floor.
+    const bool deckeFehler =
+        art == MengenArt::Deckenflaeche && raum.DeckeSumme && !ZahlGueltig(*raum.DeckeSumme);
+    const std::optional<double> menge = deckeFehler ? raum.DeckeSumme : MengeDerArt(raum, art);
+    if (menge)
+        knoten.Text +=
+            u" (" %
+            (ZahlGueltig(*menge) ? GerundetText(*menge, nachKomma) % u' ' % MengenEinheit(art)
+                                 : QStringLiteral("Fehler")) %
+            u')';
+    knoten.Aufgeklappt = true;
+    for (const MengenZeile& z :
+         deckeFehler ? raum.DeckenZeilen : MengenZeilen(raum, art, nachKomma)) {
+        // The ceiling box's first line is its title.
+        if (art == MengenArt::Deckenflaeche && knoten.Kinder.empty() && !z.Ergebnis &&
+            z.Text.trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            continue;
+        AufmassKnoten kind;
+        kind.Text = zeilenText(z, nachKomma);
+        knoten.Kinder.push_back(std::move(kind));
+    }
+    return knoten;
+}
+
 } // namespace
 
 QString MengenArtName(MengenArt art) {
@@ -149,6 +191,22 @@ std::vector<MengenZeile> MengenZeilen(const RaumSumme& raum, MengenArt art, int 
         return raum.Flaechen ? raum.Zeilen.TuerStueck : ohneFlaechen(raum);
     }
     return {};
+}
+
+AufmassBaum MengenKnoten(const RaumSumme& raum, int nachKomma) {
+    return {mengenKnoten(raum, MengenArt::Bodenflaeche, QStringLiteral("Bodenfläche"), nachKomma),
+            mengenKnoten(raum, MengenArt::Umfang, QStringLiteral("Umfang"), nachKomma),
+            mengenKnoten(raum, MengenArt::Deckenflaeche, QStringLiteral("Decke"), nachKomma)};
+}
+
+AufmassBaum RaumBaum(const RaumSumme& raum, int nachKomma) {
+    AufmassBaum baum = raum.Baum;
+    // With areas the tree ends in its three totals; without, in the line saying why.
+    const std::ptrdiff_t summen = raum.Flaechen && baum.size() >= 3 ? 3 : 0;
+    AufmassBaum mengen = MengenKnoten(raum, nachKomma);
+    baum.insert(baum.end() - summen, std::make_move_iterator(mengen.begin()),
+                std::make_move_iterator(mengen.end()));
+    return baum;
 }
 
 double ZeilenSumme(const std::vector<MengenZeile>& zeilen, int nachKomma) {

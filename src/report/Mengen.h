@@ -50,5 +50,15 @@ std::optional<double> MengeDerArt(const RaumZahlen& raum, MengenArt art);
 // exactly. Where there is no quantity, one text row says why.
 std::vector<MengenZeile> MengenZeilen(const RaumSumme& raum, MengenArt art, int nachKomma);
 
+// The room's figures beyond its walls as nodes of the measurement tree:
+// "Bodenfläche", "Umfang" and "Decke", each with its figure and the rows of
+// MengenZeilen under it; a node without a figure has one row saying why.
+AufmassBaum MengenKnoten(const RaumSumme& raum, int nachKomma);
+
+// The measurement tree with MengenKnoten after the walls and before the
+// three totals: the one tree the editor, the report's room page and
+// `aufmass baum` show.
+AufmassBaum RaumBaum(const RaumSumme& raum, int nachKomma);
+
 // The rows' results added up, rounded as shown to drop the binary residue.
 double ZeilenSumme(const std::vector<MengenZeile>& zeilen, int nachKomma);

@@ -75,6 +75,7 @@ private Q_SLOTS:
 
     void typischerRaumVonAnfangBisEnde() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         // The name field of the sketch selection brings up the on-screen keyboard.
         auto tastaturZu = BeiModal<TTastatur>([](TTastatur* t) { t->btCancel->click(); });
         // No update check with "AutoUpdate" "0": the project selection comes first.
@@ -166,12 +167,20 @@ private Q_SLOTS:
 
         f.edHoeheRaumInZazore->setText(QStringLiteral("2,60"));
         Q_EMIT f.edHoeheRaumInZazore->editingFinished();
-        auto ende =
-            BeiModal<TAuswahlRaumAufmass>([](TAuswahlRaumAufmass* s) { s->Button2->click(); });
+        // Nothing of the closed room shows behind the selection.
+        QString titel;
+        int knoten = -1;
+        auto ende = BeiModal<TAuswahlRaumAufmass>([&](TAuswahlRaumAufmass* s) {
+            titel = f.windowTitle();
+            knoten = f.TreeView->topLevelItemCount();
+            s->Button2->click();
+        });
         auto beendet = BeiModal<TAuswahlProjekt>([](TAuswahlProjekt* p) { p->btEnde->click(); });
         f.Button8->click();
         QVERIFY(*ende);
         QVERIFY(*beendet);
+        QCOMPARE(titel, QStringLiteral("Zimmerriss"));
+        QCOMPARE(knoten, 0);
         QVERIFY(datei.open(QIODevice::ReadOnly));
         QCOMPARE(datei.readAll(),
                  QByteArray("2,60\r\n0\r\nRechteck\r\nWand|100|100|900|100|4|0|0\r\n"));

@@ -32,6 +32,12 @@ TEST(AufmassBaum, RechenbeispielWieImBaum) {
                                        "      Leibung (1,20 + 2 × 1,40) × 0,25 = 1,00\n"
                                        "  Tür (1,89 m²)\n"
                                        "    0,90 * 2,10 = 1,89\n"
+                                       "Bodenfläche\n"
+                                       "  Bodenfläche: Umriss schließt nicht: 400 cm\n"
+                                       "Umfang (4 m)\n"
+                                       "  Wand 1: 4,00\n"
+                                       "Decke\n"
+                                       "  Bodenfläche: Umriss schließt nicht: 400 cm\n"
                                        "Gesamtwandfläche: 7,43 m²\n"
                                        "Fensterfläche: 1,68 m²\n"
                                        "Türfläche: 1,89 m²\n"));
@@ -46,6 +52,12 @@ TEST(AufmassBaum, VobUebermisstKleineOeffnungen) {
                                        "    1,20*1,40 = 1,68\n"
                                        "  Tür (1,89 m², übermessen)\n"
                                        "    0,90 * 2,10 = 1,89\n"
+                                       "Bodenfläche\n"
+                                       "  Bodenfläche: Umriss schließt nicht: 400 cm\n"
+                                       "Umfang (4 m)\n"
+                                       "  Wand 1: 4,00\n"
+                                       "Decke\n"
+                                       "  Bodenfläche: Umriss schließt nicht: 400 cm\n"
                                        "Gesamtwandfläche: 10 m²\n"
                                        "Fensterfläche: 0 m²\n"
                                        "Türfläche: 0 m²\n"));
@@ -67,6 +79,15 @@ TEST(AufmassBaum, BeispielMitFormelfeldUndNachkomma) {
                                        "  4,0 * 2,5\n"
                                        "Wand 4 (7,5 m²)\n"
                                        "  3,0 * 2,5\n"
+                                       "Bodenfläche (12 m²)\n"
+                                       "  Fläche 1: 4,0*3,0 = 12,0\n"
+                                       "Umfang (14 m)\n"
+                                       "  Wand 1: 4,0\n"
+                                       "  Wand 2: 3,0\n"
+                                       "  Wand 3: 4,0\n"
+                                       "  Wand 4: 3,0\n"
+                                       "Decke (12 m²)\n"
+                                       "  Fläche 1: 4,0*3,0 = 12,0\n"
                                        "Gesamtwandfläche: 35,5 m²\n"
                                        "Fensterfläche: 1,7 m²\n"
                                        "Türfläche: 0 m²\n"));
@@ -86,6 +107,12 @@ TEST(AufmassBaum, GetippteZahlenUndGanzeErgebnisse) {
                                        "  5,000 * 2,675\n"
                                        "  Zusatz Wand 1\n"
                                        "    1,5*2=3\n"
+                                       "Bodenfläche\n"
+                                       "  Bodenfläche: Umriss schließt nicht: 500 cm\n"
+                                       "Umfang (5 m)\n"
+                                       "  Wand 1: 5,000\n"
+                                       "Decke\n"
+                                       "  Bodenfläche: Umriss schließt nicht: 500 cm\n"
                                        "Gesamtwandfläche: 16,375 m²\n"
                                        "Fensterfläche: 0 m²\n"
                                        "Türfläche: 0 m²\n"));
@@ -105,7 +132,9 @@ TEST(AufmassBaum, LeereRaumhoeheUndFehler) {
     const Lauf leer =
         aufmass({"baum", datei("leer.skz", "\r\n0\r\nRechteck\r\nWand|0|0|1|0|4|0|0\r\n")});
     EXPECT_EQ(leer.code, 0);
-    EXPECT_EQ(leer.aus, QStringLiteral("Keine Raumhöhe eingetragen\n"));
+    // Floor and perimeter need no room height.
+    EXPECT_TRUE(leer.aus.startsWith(QStringLiteral("Keine Raumhöhe eingetragen\nBodenfläche\n")))
+        << leer.aus.toStdString();
 
     const struct {
         const char* inhalt;

@@ -88,7 +88,9 @@ Summen baumPruefen(const QString& baum) {
             gezeigt.fenster = figur(t);
         else if (t.startsWith(QStringLiteral("Türfläche:")))
             gezeigt.tuer = figur(t);
-        if (z[i].tiefe != 0 || !t.contains(u'('))
+        if (z[i].tiefe != 0 || !t.contains(u'(') ||
+            !(t.startsWith(QStringLiteral("Wand ")) ||
+              t.startsWith(QStringLiteral("Zwischenwand "))))
             continue;
         // One wall or intermediate wall and its rows.
         double wand = 0;
@@ -187,7 +189,7 @@ TEST(Nachvollziehbar, JedeFigurFolgtAusDenZeilenDarueber) {
          {QStringLiteral("Leibung (1,76 + 2 × 1,38) × 0,24 = 1,08"),
           QStringLiteral("0,885 * 2,01 = 1,78"), QStringLiteral("2*0,3*2,55=1,53"),
           QStringLiteral("0,885 × 2,01"), QStringLiteral("Wand 1 14,79 m²"),
-          QStringLiteral("Summe Decke 20,02 m²"), QStringLiteral("Bodenfläche 20,02 m²"),
+          QStringLiteral("Decke 20,02 m²"), QStringLiteral("Bodenfläche 20,02 m²"),
           QStringLiteral("4,08 m²"),
           QStringLiteral("Schräge Wand 3: gemessen 0,99 m, aus den anderen Wänden 0,99 m"),
           FestText(projekt.wand, 2)})

@@ -13,6 +13,7 @@
 
 #include "Modalhelfer.h"
 #include "app/Einstellungen.h"
+#include "dialogs/Auswahlliste.h"
 #include "dialogs/FormAuswahlProjekt.h"
 #include "dialogs/FormAuswahlRaumAufmass.h"
 #include "dialogs/FormTastatur.h"
@@ -309,6 +310,33 @@ private Q_SLOTS:
         QCOMPARE(d.ZazorenDatei,
                  ProjektOrdner(QStringLiteral("Haus")) + QStringLiteral("5#Flur.skz"));
         QCOMPARE(d.ProjektName, QStringLiteral("Haus"));
+    }
+
+    // "Öffnen" opens the selected project; a single tap only selects.
+    void oeffnenKnopfOeffnetDasGewaehlteProjekt() {
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Alt"))));
+        QVERIFY(QDir().mkpath(ProjektOrdner(QStringLiteral("Haus"))));
+        TAuswahlProjekt d(nullptr, QString(), DistoMitschrift().umgebung());
+        zeigen(d);
+        auto* oeffnen = d.findChild<QPushButton*>(QStringLiteral("btOeffnen"));
+        QVERIFY(oeffnen);
+        QCOMPARE(oeffnen->text(), QStringLiteral("Öffnen"));
+        QVERIFY(oeffnen->height() >= AuswahlKnopfHoehe);
+        QVERIFY(oeffnen->isEnabled()); // the list starts on its last row
+        d.StringGrid->clearSelection();
+        QVERIFY(!oeffnen->isEnabled());
+        const QRect zelle =
+            d.StringGrid->visualRect(d.StringGrid->model()->index(zeileVon(d, "Alt"), 0));
+        QTest::mouseClick(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+        QVERIFY(oeffnen->isEnabled());
+        QString geoeffnet;
+        BeiModal<TAuswahlRaumAufmass>([&geoeffnet](TAuswahlRaumAufmass* a) {
+            geoeffnet = a->windowTitle();
+            QTest::mouseClick(a->Button2, Qt::LeftButton);
+        });
+        QTest::mouseClick(oeffnen, Qt::LeftButton);
+        QCOMPARE(geoeffnet, QStringLiteral("Alt"));
+        QVERIFY(d.isVisible());
     }
 
     void namenDieDenOrdnerVerlassenWerdenAbgelehnt() {

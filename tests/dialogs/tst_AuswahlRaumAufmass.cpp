@@ -442,6 +442,28 @@ private Q_SLOTS:
         QCOMPARE(d.ProjektName, m_projekt);
     }
 
+    // "Öffnen" opens the selected row; a single tap only selects.
+    void oeffnenKnopfOeffnetDieGewaehlteZeile() {
+        dateien({QStringLiteral("0010#Küche.skz"), QStringLiteral("0020#Bad.skz")});
+        TAuswahlRaumAufmass d(nullptr, m_projekt);
+        zeigen(d);
+        auto* oeffnen = d.findChild<QPushButton*>(QStringLiteral("btOeffnen"));
+        QVERIFY(oeffnen);
+        QCOMPARE(oeffnen->text(), QStringLiteral("Öffnen"));
+        QVERIFY(oeffnen->height() >= AuswahlKnopfHoehe);
+        QVERIFY(oeffnen->isEnabled()); // the list starts on its last row
+        d.StringGrid->clearSelection();
+        QVERIFY(!oeffnen->isEnabled());
+        const QRect zelle = d.StringGrid->visualRect(d.StringGrid->model()->index(0, 1));
+        QTest::mouseClick(d.StringGrid->viewport(), Qt::LeftButton, {}, zelle.center());
+        QVERIFY(d.isVisible());
+        QVERIFY(oeffnen->isEnabled());
+        QTest::mouseClick(oeffnen, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), Modal::Cancel);
+        QCOMPARE(d.ZazorenPfad, ordner() + QStringLiteral("0010#Küche"));
+    }
+
     void loeschenDerGewaehltenDatei() {
         dateien({QStringLiteral("0010#Küche.skz"), QStringLiteral("5#Flur.skz"),
                  QStringLiteral("Notizen.skz")});

@@ -58,6 +58,7 @@ private Q_SLOTS:
 
     void rechenbeispielMitFensterUndTuer() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         oeffnen(f, "0010#Beispiel");
         oeffnungSetzen(f, f.Button5, 200, "1,20", "1,40", "0,25");
         const TFenster& fenster = f.Zazore.Oeffnungen[0];
@@ -106,6 +107,7 @@ private Q_SLOTS:
 
     void baumknotenWaehlenAus() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         oeffnen(f, "0011#Baum");
         oeffnungSetzen(f, f.Button5, 200, "1,20", "1,40", "0,25");
         oeffnungSetzen(f, f.Button6, 600, "0,90", "2,10");

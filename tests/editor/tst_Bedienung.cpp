@@ -38,6 +38,12 @@ QStringList baumTexte(const QTreeWidget* baum) {
     return texte;
 }
 
+// The three totals at the tree's end.
+QStringList summen(const QTreeWidget* baum) {
+    const QStringList texte = baumTexte(baum);
+    return texte.mid(texte.size() - 3);
+}
+
 } // namespace
 
 class TestBedienung : public QObject {
@@ -109,6 +115,7 @@ private Q_SLOTS:
 
     void zwischenwandStehtSoHochWieDerRaum() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         oeffnen(f, Rechteck);
         f.Button5->click();
         f.PaintBox1MouseDown(300, 110);
@@ -152,6 +159,7 @@ private Q_SLOTS:
 
     void distoWerteGehenInsFeld() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         neuesRechteck(f);
         QStringList gestartet;
         f.Disto.programmStarten = [&gestartet](const QString& p) { gestartet << p; };
@@ -171,6 +179,7 @@ private Q_SLOTS:
     void messgeraetMisstDieWaende() {
         qputenv(WiedergabeVariable, ZR_TESTDATA "/messgeraet/rechteck.txt");
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         neuesRechteck(f);
         qunsetenv(WiedergabeVariable);
         QVERIFY(f.lbMessgeraet->isVisible());
@@ -196,6 +205,7 @@ private Q_SLOTS:
     void messgeraetAbbruchVerliertNichts() {
         qputenv(WiedergabeVariable, ZR_TESTDATA "/messgeraet/abbruch.txt");
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         neuesRechteck(f);
         qunsetenv(WiedergabeVariable);
         const auto& w = f.Zazore.Waende;
@@ -211,6 +221,7 @@ private Q_SLOTS:
 
     void unplausibleWerteWerdenAbgelehnt() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         neuesRechteck(f);
         tippen(f, QStringLiteral("4,00"));
         QCOMPARE(f.edLaenge->property("tag").toInt(), 1);
@@ -255,48 +266,106 @@ private Q_SLOTS:
     }
 
     // "0,885" for a door's width: with two decimals the field is full after
-    // "0,88", and the "5" lands in the height; it is asked, not saved.
-    void ueberzaehligeZifferLandetNichtStillInDerHoehe() {
+    // "0,88"; the "5" lands nowhere, and the hint says what was taken.
+    void ueberzaehligeZifferGibtEinenHinweis() {
+        for (const int nachKomma : {2, 3}) {
+            TRaumAufmass f;
+            oeffnen(f, Rechteck);
+            f.NachKomma = nachKomma;
+            f.Button6->click();
+            const TWand& w0 = f.Zazore.Waende[0];
+            f.PaintBox1MouseDown(int(w0.X1) + 20, int(w0.Y1) + 10);
+            QCOMPARE(f.Zazore.AnzahlOeffnungen, 1);
+            QTRY_VERIFY(f.edBreite->hasFocus());
+            const QString hoehe = f.edHoehe->text();
+            tippen(f, QStringLiteral("0,885"));
+            const TFenster& tuer = f.Zazore.Oeffnungen[0];
+            if (nachKomma == 2) {
+                QCOMPARE(tuer.Breite, 0.88);
+                QCOMPARE(f.edHoehe->text(), hoehe);
+                QVERIFY(f.lbHinweis->isVisible());
+                QCOMPARE(f.lbHinweis->text(),
+                         QStringLiteral("Nur 2 Nachkommastellen: 0,88 übernommen. Für Millimeter 3 "
+                                        "Nachkommastellen in der Projektauswahl einstellen."));
+            } else {
+                QCOMPARE(tuer.Breite, 0.885);
+                QVERIFY(!f.lbHinweis->isVisible());
+            }
+        }
+    }
+
+    // The same from a keyboard in the wall lengths; a touch on the next field
+    // later starts its own value.
+    void ueberzaehligeZifferInDerWandlaenge() {
+        TRaumAufmass f;
+        neuesRechteck(f);
+        for (const QChar c : QStringLiteral("4,005"))
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QCOMPARE(f.Zazore.Waende[0].Laenge, 4.0);
+        QVERIFY(f.edLaenge);
+        QCOMPARE(f.edLaenge->property("tag").toInt(), 1);
+        QCOMPARE(f.edLaenge->text(), QStringLiteral("0,00"));
+        QVERIFY(f.lbHinweis->text().startsWith(QStringLiteral("Nur 2 Nachkommastellen: 4,00 ")));
+        QTest::qWait(1100); // the next value, typed after a look at the wall
+        tippen(f, QStringLiteral("3,00"));
+        QCOMPARE(f.Zazore.Waende[1].Laenge, 3.0);
+    }
+
+    // A placed or copied wall box takes the keys; the wall's length field
+    // under it does not.
+    void neueWandboxNimmtDieTasten() {
         TRaumAufmass f;
         oeffnen(f, Rechteck);
-        f.Button6->click();
-        const TWand& w0 = f.Zazore.Waende[0];
-        f.PaintBox1MouseDown(int(w0.X1) + 20, int(w0.Y1) + 10);
-        QCOMPARE(f.Zazore.AnzahlOeffnungen, 1);
-        QTRY_VERIFY(f.edBreite->hasFocus());
-        for (const QChar c : QStringLiteral("0,885"))
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-        QCOMPARE(f.edHoehe->text(), QStringLiteral("5"));
-        auto frage = MeldungBeantworten(QMessageBox::No);
-        QTest::keyClick(f.edHoehe, Qt::Key_Return);
-        QVERIFY(frage->gesehen);
-        QVERIFY2(frage->text.contains(QStringLiteral("höher als der Raum (2,50 m)")),
-                 qPrintable(frage->text));
-        const TFenster& tuer = f.Zazore.Oeffnungen[0];
-        QCOMPARE(tuer.Breite, 0.88);
-        QVERIFY(tuer.Hoehe != 5.0);
+        f.btFreieFormel->click();
+        const auto mitte = [&f](int wand) {
+            const TWand& w = f.Zazore.Waende[std::size_t(wand)];
+            return QPoint(int(w.X1 + w.X2) / 2, int(w.Y1 + w.Y2) / 2);
+        };
+        QTest::mouseClick(f.PaintBox1, Qt::LeftButton, {}, mitte(0));
+        QPlainTextEdit* box = f.FormelFeldBoxen.at(0);
+        QVERIFY(box);
+        QCOMPARE(f.AktivesFormelFeld, box);
+        QVERIFY(!f.edLaenge);
+        tippen(f, QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        QCOMPARE(box->toPlainText(), QStringLiteral("4,00123"));
+        QCOMPARE(f.Zazore.Waende[0].Laenge, 4.0);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+
+        f.btFensterKopieren->click(); // "Freieformel kopieren"
+        QTest::mouseClick(f.PaintBox1, Qt::LeftButton, {}, mitte(1));
+        QPlainTextEdit* kopie = f.FormelFeldBoxen.at(1);
+        QVERIFY(kopie);
+        QVERIFY(!f.edLaenge);
+        tippen(f, QStringLiteral("4"));
+        f.Panelnb->nbEnter->click();
+        QCOMPARE(kopie->toPlainText(), QStringLiteral("4,001234=\n"));
+        QCOMPARE(box->toPlainText(), QStringLiteral("4,00123"));
+        QCOMPARE(f.Zazore.Waende[1].Laenge, 2.0);
+        QTRY_COMPARE(QApplication::focusWidget(), kopie);
     }
 
     void baumZeigtImmerDieAktuelleSkizze() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         oeffnen(f, Rechteck);
-        QCOMPARE(baumTexte(f.TreeView).at(4), QStringLiteral("Gesamtwandfläche: 30 m²"));
+        QCOMPARE(summen(f.TreeView).at(0), QStringLiteral("Gesamtwandfläche: 30 m²"));
         auto werteFrage = MeldungBeantworten(QMessageBox::Yes);
         f.Button1->click(); // "Werte löschen"
         QVERIFY(werteFrage->gesehen);
-        QCOMPARE(baumTexte(f.TreeView), (QStringList{QStringLiteral("Gesamtwandfläche: 0 m²"),
-                                                     QStringLiteral("Fensterfläche: 0 m²"),
-                                                     QStringLiteral("Türfläche: 0 m²")}));
+        QCOMPARE(summen(f.TreeView), (QStringList{QStringLiteral("Gesamtwandfläche: 0 m²"),
+                                                  QStringLiteral("Fensterfläche: 0 m²"),
+                                                  QStringLiteral("Türfläche: 0 m²")}));
 
         oeffnen(f, QByteArray(Rechteck).replace("Rechteck", "Freihand"));
         f.Button5->click();
         f.PaintBox1MouseDown(300, 110);
         QTest::keyClicks(f.edBreite, QStringLiteral("1,00"));
         QTest::keyClicks(f.edHoehe, QStringLiteral("1,00"));
-        QCOMPARE(baumTexte(f.TreeView).at(5), QStringLiteral("Fensterfläche: 1 m²"));
+        QCOMPARE(summen(f.TreeView).at(1), QStringLiteral("Fensterfläche: 1 m²"));
         f.PaintBox1MouseDown(320, 100);
         f.Button7->click(); // "Fenster löschen"
-        QCOMPARE(baumTexte(f.TreeView).at(5), QStringLiteral("Fensterfläche: 0 m²"));
+        QCOMPARE(summen(f.TreeView).at(1), QStringLiteral("Fensterfläche: 0 m²"));
 
         f.btZwischenlinie->click();
         f.PaintBox1MouseDown(500, 150);
@@ -306,21 +375,20 @@ private Q_SLOTS:
         f.PaintBox1MouseDown(500, 300);
         QCOMPARE(f.Button7->text(), QStringLiteral("Zwischenlinie löschen"));
         f.Button7->click();
-        QCOMPARE(baumTexte(f.TreeView).at(4), QStringLiteral("Gesamtwandfläche: 30 m²"));
+        QCOMPARE(summen(f.TreeView).at(0), QStringLiteral("Gesamtwandfläche: 30 m²"));
 
         f.Button2->click(); // "Zurück": wall 4 goes
-        QCOMPARE(baumTexte(f.TreeView).at(3), QStringLiteral("Gesamtwandfläche: 25 m²"));
+        QCOMPARE(summen(f.TreeView).at(0), QStringLiteral("Gesamtwandfläche: 25 m²"));
         f.edHoeheRaumInZazore->setFocus();
         QTRY_VERIFY(f.edHoeheRaumInZazore->hasFocus());
         f.edHoeheRaumInZazore->clear();
         f.Button8->setFocus(); // leaving the cleared room height
-        QTRY_COMPARE(baumTexte(f.TreeView),
-                     QStringList{QStringLiteral("Keine Raumhöhe eingetragen")});
+        QTRY_COMPARE(baumTexte(f.TreeView).at(0), QStringLiteral("Keine Raumhöhe eingetragen"));
         f.edHoeheRaumInZazore->setText(QStringLiteral("2,50"));
         auto neuFrage = MeldungBeantworten(QMessageBox::Yes);
         f.Button1->click(); // "Neu Beginnen"
         QVERIFY(neuFrage->gesehen);
-        QCOMPARE(baumTexte(f.TreeView).at(0), QStringLiteral("Gesamtwandfläche: 0 m²"));
+        QCOMPARE(summen(f.TreeView).at(0), QStringLiteral("Gesamtwandfläche: 0 m²"));
     }
 
     void neueVorlageLaesstSichNeuBeginnen() {
@@ -348,12 +416,12 @@ private Q_SLOTS:
         f.PaintBox1MouseDown(910, 300);
         QVERIFY(f.FormelFeldBoxen.at(1));
         QCOMPARE(f.AuswahlIndex, 1);
-        QVERIFY(f.edLaenge);
+        QVERIFY(!f.edLaenge); // the box takes the keys, no field hidden under it
         QVERIFY(!f.chbNichtBerechnen->isHidden());
         for (const QWidget* w : std::initializer_list<const QWidget*>{
-                 f.lbBreite, f.lbHoehe, f.lbLeibung, f.edBreite, f.edHoehe, f.edLeibung, f.Button7,
-                 f.btFensterKopieren})
+                 f.lbBreite, f.lbHoehe, f.lbLeibung, f.edBreite, f.edHoehe, f.edLeibung})
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
+        QCOMPARE(f.Button7->text(), QStringLiteral("Freieformel löschen"));
         QCOMPARE(f.Button7->property("tag").toInt(), -1);
     }
 };

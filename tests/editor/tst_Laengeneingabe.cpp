@@ -46,6 +46,7 @@ private Q_SLOTS:
 
     void typischerRaum() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         rechteck(f);
         tippen(f, QStringLiteral("4,00"));
         QCOMPARE(f.Zazore.Waende[0].Laenge, 4.0);
@@ -68,11 +69,12 @@ private Q_SLOTS:
         const QTreeWidgetItem* wand1 = f.TreeView->topLevelItem(0);
         QCOMPARE(wand1->text(0), QStringLiteral("Wand 1 (10 m²)"));
         QCOMPARE(wand1->child(0)->text(0), QStringLiteral("4,00 * 2,50"));
-        QCOMPARE(f.TreeView->topLevelItem(4)->text(0), QStringLiteral("Gesamtwandfläche: 35 m²"));
+        QCOMPARE(f.TreeView->topLevelItem(7)->text(0), QStringLiteral("Gesamtwandfläche: 35 m²"));
     }
 
     void vollstaendigErstNachAllenNachkommastellen() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         rechteck(f);
         tippen(f, QStringLiteral("3,4"));
         QCOMPARE(feldWand(f), 0);
@@ -107,6 +109,7 @@ private Q_SLOTS:
 
     void tastaturMitPunktUndUndZeichen() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         rechteck(f);
         // A keyboard or the transfer program typing a point enters a comma.
         QTest::keyClicks(f.edLaenge, QStringLiteral("4.0"));
@@ -121,6 +124,7 @@ private Q_SLOTS:
 
     void keineZahlWirdAbgelehnt() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         rechteck(f);
         tippen(f, QStringLiteral("4,00")); // fixes the scale
         for (QPushButton* t : f.Panelnb->rechenTasten())
@@ -141,6 +145,7 @@ private Q_SLOTS:
 
     void raumhoeheWirdBeimVerlassenGerechnet() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         rechteck(f);
         tippen(f, QStringLiteral("4,00"));
         f.edHoeheRaumInZazore->setFocus();

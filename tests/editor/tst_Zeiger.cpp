@@ -218,6 +218,7 @@ private Q_SLOTS:
 
     void fensterSetzenBemessenKopierenLoeschen() {
         TRaumAufmass f;
+        f.NachtippMs = 0; // values typed back to back, faster than a finger
         rechteck(f, "0016#Fenster");
         f.Button5->click();
         QVERIFY(f.ModusFenster);
@@ -368,7 +369,7 @@ private Q_SLOTS:
         f.PaintBox1MouseDown(500, 110);
         QPlainTextEdit* box = f.FormelFeldBoxen.at(0);
         QVERIFY(box);
-        f.edBreite->setFocus(); // the box has given up the focus
+        f.Button5->setFocus(); // the box has given up the focus
         const QPoint vorher = box->pos();
         f.PaintBox1MouseDown(500, 400);
         QVERIFY(f.Verschieben);

@@ -51,11 +51,10 @@ TEST_F(Bericht, UebersichtUndEineSeiteJeRaum) {
 
     EXPECT_EQ(pdfSeiten(pdf), 4);
     const QString text = pdfText(pdf);
-    for (const char* wort :
-         {"Projekt: Haus", "15.12.2026", "Flur", "Küche", "Bad", "Summe", "90,93", "24,20", "37,40",
-          "0030#Kaputt.skz", "Wandfläche", "Raum 0010 – Küche", "Raumhöhe: 2,50 m",
-          "Gesamtwandfläche", "32,43 m²", "2,5*2=5", "Summe Decke", "Fliesen bis 2,00 m",
-          "Seite 4 von 4"})
+    for (const char* wort : {"Projekt: Haus", "15.12.2026", "Flur", "Küche", "Bad", "Summe",
+                             "90,93", "24,20", "37,40", "0030#Kaputt.skz", "Wandfläche",
+                             "Raum 0010 – Küche", "Raumhöhe: 2,50 m", "Gesamtwandfläche",
+                             "32,43 m²", "2,5*2=5", "Decke", "Fliesen bis 2,00 m", "Seite 4 von 4"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(wort))) << wort;
     // The kitchen's legend names what its sketch shows, the hall's no opening.
     const QString kueche = pdfText(pdf, 3);
@@ -178,11 +177,14 @@ TEST_F(Bericht, RaumMitNotizUndDeckeBleibtAufSeinerSeite) {
     z.Notiz = TFormelFeld{TagNotiz, QStringLiteral("Notiz\nWände spachteln\n"), 0, 0, 100, 50};
     const QString pdf = einRaum("Acht", QStringLiteral("0010#Flur.skz"), z);
 
-    EXPECT_EQ(pdfSeiten(pdf), 2);
-    const QString seite = pdfText(pdf, 2);
-    for (const char* wort : {"Wand 8", "Summe Decke", "Wände spachteln", "1,20 × 1,40"})
+    // The tree with its floor, perimeter and ceiling rows runs on to a second
+    // page, which names the room it continues.
+    EXPECT_EQ(pdfSeiten(pdf), 3);
+    const QString seite = pdfText(pdf, 2) + pdfText(pdf, 3);
+    for (const char* wort : {"Wand 8", "4*3=12", "Wände spachteln", "1,20 × 1,40", "(Fortsetzung)"})
         EXPECT_TRUE(seite.contains(QString::fromUtf8(wort))) << wort << '\n' << seite.toStdString();
-    EXPECT_EQ(alleinstehend(seite, QStringLiteral("Decke")), 1) << seite.toStdString();
+    EXPECT_TRUE(seite.contains(QRegularExpression(QStringLiteral("Decke +18,00 m²"))))
+        << seite.toStdString();
     EXPECT_EQ(alleinstehend(seite, QStringLiteral("Notiz")), 1) << seite.toStdString();
 }
 
@@ -356,8 +358,11 @@ TEST_F(Bericht, MassloseZahlenSindFehlerUndZaehlenNicht) {
         << riesig.toStdString();
     EXPECT_TRUE(riesig.contains(QRegularExpression(QStringLiteral("Umfang +Fehler"))))
         << riesig.toStdString();
-    EXPECT_TRUE(
-        pdfText(pdf, 3).contains(QRegularExpression(QStringLiteral("Summe Decke +Fehler"))));
+    QString rest;
+    for (int seite = 3; seite <= pdfSeiten(pdf); ++seite)
+        rest += pdfText(pdf, seite);
+    EXPECT_TRUE(rest.contains(QRegularExpression(QStringLiteral("Decke +Fehler"))))
+        << rest.toStdString();
 }
 
 #ifdef __GLIBC__
