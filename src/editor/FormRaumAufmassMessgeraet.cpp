@@ -139,6 +139,8 @@ void TRaumAufmass::MesswertEintragen(double meter) {
                               .arg(text));
         return;
     }
+    // A measurement is a value of its own, never a digit typed past the last.
+    m_vollSeit.invalidate();
     // Typed as the keypad types, so that every rule of the field applies.
     feld->selectAll();
     for (const QChar c : text)
