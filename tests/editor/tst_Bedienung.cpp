@@ -219,6 +219,20 @@ private Q_SLOTS:
         QCOMPARE(w[2].Laenge, 4.0);
     }
 
+    // Two measurements in quick succession: the second is a value of its own
+    // for the next wall, not digits typed past the first one's decimals.
+    void messungGleichNachDerVorigenGehtInsNaechsteFeld() {
+        TRaumAufmass f;
+        neuesRechteck(f);
+        QTRY_COMPARE(QApplication::focusWidget(), f.edLaenge);
+        f.MesswertEintragen(4.0);
+        QTRY_COMPARE(f.edLaenge->property("tag").toInt(), 1);
+        f.MesswertEintragen(3.0);
+        QCOMPARE(f.Zazore.Waende[0].Laenge, 4.0);
+        QCOMPARE(f.Zazore.Waende[1].Laenge, 3.0);
+        QVERIFY(!f.lbHinweis->isVisible());
+    }
+
     void unplausibleWerteWerdenAbgelehnt() {
         TRaumAufmass f;
         f.NachtippMs = 0; // values typed back to back, faster than a finger
