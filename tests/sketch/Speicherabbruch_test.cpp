@@ -48,14 +48,16 @@ TEST(ZazoreSpeichern, AbgebrochenBleibtAlteOderNeueDatei) {
     std::mt19937 zufall(20261215);
     std::uniform_int_distribution<int> warten(0, 3 * dauer);
     int neue = 0;
-    for (int runde = 0; runde < 40; ++runde) {
+    // On a busy machine the child may get too little time for a whole save
+    // within the wait: rounds go on, each waiting longer, until one has.
+    for (int runde = 0; runde < 40 || (neue == 0 && runde < 400); ++runde) {
         const pid_t kind = fork();
         ASSERT_GE(kind, 0);
         if (kind == 0) {
             for (int i = 0;; ++i)
                 ZazoreSpeichern(pfad, i % 2 ? a : b);
         }
-        usleep(useconds_t(warten(zufall)));
+        usleep(useconds_t(warten(zufall)) * useconds_t(1 + runde / 40));
         kill(kind, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(kind, &status, 0), kind);
