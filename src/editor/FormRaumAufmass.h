@@ -40,9 +40,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TZiffernblock;
 
-// Buttons, edit fields and tree lines are at least this high: about 9 mm at
-// 96 dpi, for a finger.
-inline constexpr int TouchHoehe = 36;
+// Buttons, check boxes, edit fields and tree lines are at least this high (and
+// wide): about 7.5 mm on a 10-inch 1280 × 800 tablet, for a finger.
+inline constexpr int TouchHoehe = 44;
 
 // The drawing area: shows the off-screen picture 1:1 and hands presses and
 // moves (a finger arrives as the same events) to the window.
@@ -295,6 +295,7 @@ private:
     void HinweisZeigen(const QString& text);
     void WeiterNachEingabe(int wand, bool trapezSprung);
     void TastaturVerstecken();
+    void TastaturPlatzieren();
     void TastaturZeigen();
     bool TastaturVersteckt() const;
     std::optional<double> ZahlAusFeld(QLineEdit* feld, const QString& name, Messgroesse art);

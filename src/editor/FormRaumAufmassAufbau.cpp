@@ -3,6 +3,8 @@
 // its caption and anchors, the template panel, the tab order.
 #include "editor/FormRaumAufmass.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -29,19 +31,21 @@ namespace {
 constexpr int EntwurfBreite = 1310;
 constexpr int EntwurfHoehe = 692;
 // Top of the bottom bar, just below the drawing area; below it the check box.
-constexpr int Leiste = 628;
-constexpr int KastenHoehe = 24;
+constexpr int Leiste = EntwurfHoehe - 6 - 2 * TouchHoehe;
 // Top of the left column under the tree: six rows down to the window's bottom.
 constexpr int Zeilenabstand = TouchHoehe + 2;
 constexpr int Spalte = EntwurfHoehe - 6 - 6 * Zeilenabstand;
+// The tree's design width; on wider windows it takes this share of the width.
+constexpr int BaumBreite = 282;
+constexpr double BaumAnteil = 0.3;
 
-// Below this the left column would slide under the keypad (417 high).
-constexpr int MindestHoehe = EntwurfHoehe - (Spalte - 419);
+// Below this the keypad (417 high) would no longer fit the drawing area.
+constexpr int MindestHoehe = EntwurfHoehe - (Leiste - 3 - 419);
 
 // How long a passing hint stays.
 constexpr int HinweisDauerMs = 8000;
 
-const QString KastenStil = QStringLiteral("QCheckBox::indicator { width: 20px; height: 20px; }");
+const QString KastenStil = QStringLiteral("QCheckBox::indicator { width: 32px; height: 32px; }");
 
 // Tree lines a finger can hit.
 class TTouchZeilen : public QStyledItemDelegate {
@@ -181,7 +185,7 @@ void TRaumAufmass::ControlsAnlegen() {
     };
 
     PaintBox1 = new TZeichenflaeche(ZazorenBitmap, this);
-    anordnen(PaintBox1, QRect(287, 0, 1022, 625), true, true);
+    anordnen(PaintBox1, QRect(287, 0, 1022, Leiste - 3), true, true);
 
     TreeView = new QTreeWidget(this);
     TreeView->setHeaderHidden(true);
@@ -196,10 +200,10 @@ void TRaumAufmass::ControlsAnlegen() {
     TreeView->setItemDelegate(new TTouchZeilen(TreeView));
     for (const auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
         connect(TreeView, signal, this, [this] { TreeView->resizeColumnToContents(0); });
-    anordnen(TreeView, QRect(-1, 0, 282, Spalte - 8), false, true);
+    anordnen(TreeView, QRect(-1, 0, BaumBreite, Spalte - 8), false, true);
 
+    // Placed over the drawing area whenever it shows: see TastaturPlatzieren.
     Panelnb = new TZiffernblock(this);
-    anordnen(Panelnb, QRect(1, 0, 280, 417));
     btDisto = Panelnb->btDisto;
     // Operators and brackets belong to formulas; they wake with the first box.
     for (QPushButton* b : Panelnb->rechenTasten())
@@ -287,10 +291,10 @@ void TRaumAufmass::ControlsAnlegen() {
         knopf(QStringLiteral("Wiederholen"), platz({QStringLiteral("Wiederholen")}, 90), true);
     CheckBox1 = new QCheckBox(QStringLiteral("Immer Rechtewinkel zeichnen"), this);
     CheckBox1->setStyleSheet(KastenStil);
-    anordnen(CheckBox1, QRect(287, Leiste + TouchHoehe + 2, 300, KastenHoehe), false, true, false);
+    anordnen(CheckBox1, QRect(287, Leiste + TouchHoehe + 2, 300, TouchHoehe), false, true, false);
     // Beside the check box, out of the way of every finger.
     lbMessgeraet =
-        beschriftung(QString(), QRect(600, Leiste + TouchHoehe + 2, 620, KastenHoehe), true);
+        beschriftung(QString(), QRect(600, Leiste + TouchHoehe + 2, 620, TouchHoehe), true);
     // It names the meter as the meter names itself: never read as markup.
     lbMessgeraet->setTextFormat(Qt::PlainText);
     lbMessgeraet->hide();
@@ -432,6 +436,9 @@ void TRaumAufmass::resizeEvent(QResizeEvent* event) {
 }
 
 void TRaumAufmass::AnkerAnwenden() {
+    if (!PaintBox1)
+        return; // resized before the controls are built
+    const int linksVorher = PaintBox1->x();
     const int dx = width() - EntwurfBreite;
     const int dy = height() - EntwurfHoehe;
     for (const Anker& a : m_anker) {
@@ -444,6 +451,23 @@ void TRaumAufmass::AnkerAnwenden() {
             r.translate(0, dy);
         a.control->setGeometry(r);
     }
+    // A wider tree, so that its long lines fit; the drawing area gives way.
+    const int mehr = std::max(0, int(std::ceil(width() * BaumAnteil)) - BaumBreite);
+    if (mehr > 0) {
+        TreeView->setGeometry(TreeView->geometry().adjusted(0, 0, mehr, 0));
+        PaintBox1->setGeometry(PaintBox1->geometry().adjusted(mehr, 0, 0, 0));
+    }
+    // Boxes and the length field lie in window coordinates: they keep their
+    // place on the sketch when the drawing area moves.
+    if (const int verschoben = PaintBox1->x() - linksVorher; verschoben != 0) {
+        for (QWidget* w : std::initializer_list<QWidget*>{richEditDecke, richEditNotiz, edLaenge})
+            if (w)
+                w->move(w->pos() + QPoint(verschoben, 0));
+        for (QWidget* w : FormelFeldBoxen)
+            if (w)
+                w->move(w->pos() + QPoint(verschoben, 0));
+    }
+    TastaturPlatzieren();
 }
 
 void TRaumAufmass::TabReihenfolgeSetzen() {

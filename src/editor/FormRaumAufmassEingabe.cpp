@@ -60,8 +60,24 @@ void TRaumAufmass::TastaturVerstecken() {
 }
 
 void TRaumAufmass::TastaturZeigen() {
+    TastaturPlatzieren();
     Panelnb->show();
     Panelnb->raise();
+}
+
+void TRaumAufmass::TastaturPlatzieren() {
+    // Over the drawing area, never over the tree: in its top right corner, or
+    // in the top left one when the field being typed into lies under the right.
+    const QRect flaeche = PaintBox1->geometry();
+    QRect platz(flaeche.right() + 1 - Panelnb->width(), flaeche.top(), Panelnb->width(),
+                Panelnb->height());
+    QWidget* feld = focusWidget();
+    if (!feld || !feld->isVisible())
+        feld = edLaenge;
+    if (feld && feld->isVisible() &&
+        QRect(feld->mapTo(this, QPoint(0, 0)), feld->size()).intersects(platz))
+        platz.moveLeft(flaeche.left());
+    Panelnb->move(platz.topLeft());
 }
 
 void TRaumAufmass::RaumHoeheInsModell() {

@@ -53,6 +53,7 @@ class TestBedienung : public QObject {
 
     // Opens a sketch in a new file; without content the template panel shows.
     void oeffnen(TRaumAufmass& f, const QByteArray& inhalt = {}) {
+        f.resize(1469, 722); // a drawing area of 1022 × 625, the sketches' own
         f.show();
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -347,7 +348,11 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), box);
 
         f.btFensterKopieren->click(); // "Freieformel kopieren"
-        QTest::mouseClick(f.PaintBox1, Qt::LeftButton, {}, mitte(1));
+        // Wall 1 where the keypad, over the drawing area's corner, leaves it free.
+        QVERIFY(f.Panelnb->isVisible());
+        const QPoint frei(mitte(1).x(), f.Panelnb->geometry().bottom() + 20);
+        QVERIFY(!f.Panelnb->geometry().contains(f.PaintBox1->mapTo(&f, frei)));
+        QTest::mouseClick(f.PaintBox1, Qt::LeftButton, {}, frei);
         QPlainTextEdit* kopie = f.FormelFeldBoxen.at(1);
         QVERIFY(kopie);
         QVERIFY(!f.edLaenge);

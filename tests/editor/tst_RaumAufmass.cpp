@@ -76,14 +76,14 @@ private Q_SLOTS:
         QVERIFY(beispiel.open(QIODevice::ReadOnly));
         f.ZazorenPfad = sketch("0011#Bad unten", beispiel.readAll());
         QVERIFY(f.ZazoreOeffnen());
-        QCOMPARE(f.PaintBox1->height(), 625);
-        QCOMPARE(f.Zazore.Waende[2].Y1, 625.0 - 100);
+        QCOMPARE(f.PaintBox1->height(), 595);
+        QCOMPARE(f.Zazore.Waende[2].Y1, 595.0 - 100);
         QCOMPARE(f.Zazore.Waende[2].Laenge, 4.0);
     }
 
     void beispielZeigtWaendeFensterRasterUndBaum() {
         TRaumAufmass f;
-        f.resize(1310, 800); // room for the whole example: it is not moved in on opening
+        f.resize(1469, 830); // room for the whole example: it is not moved in on opening
         f.show();
         QFile beispiel(QStringLiteral(ZR_TESTDATA "/beispiel.skz"));
         QVERIFY(beispiel.open(QIODevice::ReadOnly));
@@ -133,11 +133,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("knopf");
         QTest::addColumn<QPoint>("ecke1");
         QTest::addColumn<QPoint>("ecke2");
-        QTest::newRow("Rechteck") << 0 << QPoint(922, 100) << QPoint(922, 525);
-        QTest::newRow("L-Form") << 1 << QPoint(922, 100) << QPoint(922, 525);
-        QTest::newRow("U-Form") << 2 << QPoint(340, 100) << QPoint(340, 212);
-        QTest::newRow("Trapez") << 3 << QPoint(722, 100) << QPoint(922, 525);
-        QTest::newRow("Trapez2") << 4 << QPoint(100, 525) << QPoint(100, 100);
+        QTest::newRow("Rechteck") << 0 << QPoint(811, 100) << QPoint(811, 495);
+        QTest::newRow("L-Form") << 1 << QPoint(811, 100) << QPoint(811, 495);
+        QTest::newRow("U-Form") << 2 << QPoint(303, 100) << QPoint(303, 197);
+        QTest::newRow("Trapez") << 3 << QPoint(611, 100) << QPoint(811, 495);
+        QTest::newRow("Trapez2") << 4 << QPoint(100, 495) << QPoint(100, 100);
     }
     void neueZazoreZeigtVorlagenUndLegtSieAn() {
         QFETCH(int, knopf);
@@ -371,11 +371,12 @@ private Q_SLOTS:
         TRaumAufmass f;
         f.show();
         f.resize(1510, 792);
-        QCOMPARE(f.PaintBox1->geometry(), QRect(287, 0, 1222, 725));
+        // The tree takes 30 % of the width, the drawing area the rest.
+        QCOMPARE(f.PaintBox1->geometry(), QRect(458, 0, 1051, 695));
         // The bar and the buttons under the tree keep to the bottom; the tree grows.
-        QCOMPARE(f.Button8->geometry().top(), 628 + 100);
+        QCOMPARE(f.Button8->geometry().top(), 598 + 100);
         QCOMPARE(f.edLeibung->geometry().bottom(), f.height() - 9);
-        QCOMPARE(f.TreeView->geometry(), QRect(-1, 0, 282, 450 + 100));
+        QCOMPARE(f.TreeView->geometry(), QRect(-1, 0, 453, 402 + 100));
         QCOMPARE(f.Panel1->geometry(), f.rect());
     }
 

@@ -294,7 +294,7 @@ private Q_SLOTS:
         QPlainTextEdit* box = f.FormelFeldBoxen.at(0);
         QVERIFY(box);
         QCOMPARE(box->toPlainText(), QStringLiteral("4,00"));
-        QCOMPARE(box->geometry(), QRect(287 + 500 - 125, 100, 250, 100));
+        QCOMPARE(box->geometry(), QRect(f.PaintBox1->x() + 500 - 125, 100, 250, 100));
         QVERIFY(!f.ModusFormel);
 
         // Typed on the keypad: Enter closes the formula line with "=".
