@@ -35,9 +35,11 @@ constexpr int Leiste = EntwurfHoehe - 6 - 2 * TouchHoehe;
 // Top of the left column under the tree: six rows down to the window's bottom.
 constexpr int Zeilenabstand = TouchHoehe + 2;
 constexpr int Spalte = EntwurfHoehe - 6 - 6 * Zeilenabstand;
-// The tree's design width; on wider windows it takes this share of the width.
+// The tree's design width; on wider windows it takes this share of the width,
+// and at least what a window's reveal row needs, three levels deep.
 constexpr int BaumBreite = 282;
 constexpr double BaumAnteil = 0.3;
+constexpr int BaumMindestens = 392;
 
 // Below this the keypad (417 high) would no longer fit the drawing area.
 constexpr int MindestHoehe = EntwurfHoehe - (Leiste - 3 - 419);
@@ -190,6 +192,9 @@ void TRaumAufmass::ControlsAnlegen() {
     TreeView = new QTreeWidget(this);
     TreeView->setHeaderHidden(true);
     TreeView->setColumnCount(1);
+    // A narrow step per level, so that a window's reveal row, three levels
+    // deep, fits a tablet's tree without a sideways scroll.
+    TreeView->setIndentation(10);
     QFont baumSchrift = TreeView->font();
     baumSchrift.setPixelSize(16);
     TreeView->setFont(baumSchrift);
@@ -452,7 +457,8 @@ void TRaumAufmass::AnkerAnwenden() {
         a.control->setGeometry(r);
     }
     // A wider tree, so that its long lines fit; the drawing area gives way.
-    const int mehr = std::max(0, int(std::ceil(width() * BaumAnteil)) - BaumBreite);
+    const int anteil = int(std::ceil(width() * BaumAnteil));
+    const int mehr = anteil > BaumBreite ? std::max(anteil, BaumMindestens) - BaumBreite : 0;
     if (mehr > 0) {
         TreeView->setGeometry(TreeView->geometry().adjusted(0, 0, mehr, 0));
         PaintBox1->setGeometry(PaintBox1->geometry().adjusted(mehr, 0, 0, 0));

@@ -66,17 +66,24 @@ void TRaumAufmass::TastaturZeigen() {
 }
 
 void TRaumAufmass::TastaturPlatzieren() {
-    // Over the drawing area, never over the tree: in its top right corner, or
-    // in the top left one when the field being typed into lies under the right.
+    // Over the drawing area, never over the tree, in one of its top corners.
+    // It stays where it was, so the finger finds the keys again, and changes
+    // sides only when the field being typed into would lie under it.
     const QRect flaeche = PaintBox1->geometry();
-    QRect platz(flaeche.right() + 1 - Panelnb->width(), flaeche.top(), Panelnb->width(),
-                Panelnb->height());
+    const QRect rechts(flaeche.right() + 1 - Panelnb->width(), flaeche.top(), Panelnb->width(),
+                       Panelnb->height());
+    const QRect links(flaeche.topLeft(), Panelnb->size());
     QWidget* feld = focusWidget();
     if (!feld || !feld->isVisible())
         feld = edLaenge;
-    if (feld && feld->isVisible() &&
-        QRect(feld->mapTo(this, QPoint(0, 0)), feld->size()).intersects(platz))
-        platz.moveLeft(flaeche.left());
+    const auto verdeckt = [this, feld](const QRect& platz) {
+        return feld && feld->isVisible() &&
+               QRect(feld->mapTo(this, QPoint(0, 0)), feld->size()).intersects(platz);
+    };
+    const bool linksVorher = Panelnb->pos() == links.topLeft();
+    QRect platz = linksVorher ? links : rechts;
+    if (verdeckt(platz))
+        platz = linksVorher ? rechts : links;
     Panelnb->move(platz.topLeft());
 }
 

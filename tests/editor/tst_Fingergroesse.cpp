@@ -23,10 +23,12 @@ namespace {
 
 constexpr int Finger = 44;
 
-// A measured 4 × 2 m rectangle with a window on wall 0.
+// A measured 4 × 2 m rectangle with a window on wall 0, whose reveal row is
+// the tree's longest.
 const QByteArray Rechteck = "2,50\r\n200\r\nRechteck\r\n"
                             "Wand|100|100|700|100|4|0|0\r\nWand|700|100|700|500|2|0|0\r\n"
-                            "Wand|700|500|100|500|4|0|0\r\nWand|100|500|100|100|2|0|0\r\n";
+                            "Wand|700|500|100|500|4|0|0\r\nWand|100|500|100|100|2|0|0\r\n"
+                            "Fenster|120|100|300|100|0|1,2|1,4|0,25|1\r\n";
 
 // Every visible button, check box, field and list of choices in the window.
 QList<QWidget*> bedienelemente(QWidget* fenster) {
