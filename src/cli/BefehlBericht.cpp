@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "report/Bericht.h"
+#include "report/Berichtablage.h"
 
 namespace {
 
@@ -76,5 +77,8 @@ int befehlBericht(const QStringList& argumente) {
     }
     ausgeben(stdout, QStringLiteral("Bericht geschrieben: ") +
                          QDir::toNativeSeparators(QFileInfo(ziel).absoluteFilePath()) + u'\n');
+    // Said as unreadable rooms are: the report is written without what fails.
+    if (!mengen.lvFehler().isEmpty())
+        ausgeben(stderr, LvUnlesbarHinweis(mengen.lvFehler()) + u'\n');
     return 0;
 }

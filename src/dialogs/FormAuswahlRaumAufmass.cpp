@@ -393,10 +393,12 @@ void fuerFinger(QMessageBox& box, const QFont& schrift) {
 void TAuswahlRaumAufmass::berichtMelden(const BerichtDateien& dateien) {
     const QString pdf = QDir::toNativeSeparators(dateien.Pdf);
     const QString csv = QDir::toNativeSeparators(dateien.Csv);
-    QMessageBox box(
-        QMessageBox::Information, QStringLiteral("Bericht"),
-        QStringLiteral("Der Bericht wurde erstellt.\n\nPDF: %1\nTabelle: %2").arg(pdf, csv),
-        QMessageBox::NoButton, this);
+    QString text =
+        QStringLiteral("Der Bericht wurde erstellt.\n\nPDF: %1\nTabelle: %2").arg(pdf, csv);
+    if (!dateien.Hinweis.isEmpty())
+        text += QStringLiteral("\n\n") + dateien.Hinweis;
+    QMessageBox box(dateien.Hinweis.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+                    QStringLiteral("Bericht"), text, QMessageBox::NoButton, this);
     QPushButton* oeffnen = box.addButton(QStringLiteral("Öffnen"), QMessageBox::AcceptRole);
     QPushButton* ordner = box.addButton(QStringLiteral("Ordner öffnen"), QMessageBox::ActionRole);
     QPushButton* schliessen = box.addButton(QStringLiteral("Schließen"), QMessageBox::RejectRole);

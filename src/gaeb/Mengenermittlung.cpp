@@ -77,8 +77,9 @@ ProjektMengen::ProjektMengen(const QString& projektOrdner, int nachKomma) : m_na
         m_lv = ProjektLvLesen(projektOrdner);
         if (m_lv)
             m_zuordnung = ZuordnungLesen(projektOrdner);
-    } catch (const LvFehler&) {
+    } catch (const LvFehler& fehler) {
         m_lv.reset();
+        m_lvFehler = fehler.grund();
     }
     if (m_zuordnung.leer())
         m_lv.reset();

@@ -61,9 +61,12 @@ public:
     JeRaum jeRaum();
     // The quantities in the bill's order; null without bill or assignment.
     const Mengenermittlung* ergebnis();
+    // Why the stored bill could not be read, in German; empty otherwise.
+    const QString& lvFehler() const { return m_lvFehler; }
 
 private:
     std::optional<Leistungsverzeichnis> m_lv;
+    QString m_lvFehler;
     Zuordnung m_zuordnung;
     Mengenermittlung m_mengen;
     int m_nachKomma;

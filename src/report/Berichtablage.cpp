@@ -27,6 +27,12 @@ void BerichtOrdnerPruefen(const QString& berichtOrdner) {
         throw BerichtFehler(QStringLiteral("Der Ordner „%1“ lässt sich nicht anlegen.").arg(name));
 }
 
+QString LvUnlesbarHinweis(const QString& grund) {
+    return QStringLiteral("Ohne Mengenzusammenstellung: Das Leistungsverzeichnis des Projekts "
+                          "lässt sich nicht lesen. %1")
+        .arg(grund);
+}
+
 std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner,
                                                     const QString& projektName,
                                                     const QString& berichtOrdner, int nachKomma,
@@ -45,7 +51,8 @@ std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner
 
     BerichtOrdnerPruefen(berichtOrdner);
     BerichtDateien dateien{berichtOrdner + projektName + QStringLiteral(".pdf"),
-                           berichtOrdner + projektName + QStringLiteral(".csv")};
+                           berichtOrdner + projektName + QStringLiteral(".csv"),
+                           {}};
     const auto fehler = [](const QString& datei, const QString& grund) {
         return BerichtFehler(QStringLiteral("Der Bericht „%1“ kann nicht geschrieben werden: %2 "
                                             "Ein bisheriger Bericht und seine Tabelle bleiben "
@@ -88,5 +95,7 @@ std::optional<BerichtDateien> ProjektBerichtAblegen(const QString& projektOrdner
                                 .arg(QDir::toNativeSeparators(dateien.Csv), f.grund(),
                                      QDir::toNativeSeparators(dateien.Pdf)));
     }
+    if (!mengen.lvFehler().isEmpty())
+        dateien.Hinweis = LvUnlesbarHinweis(mengen.lvFehler());
     return dateien;
 }

@@ -21,7 +21,13 @@ void BerichtOrdnerPruefen(const QString& berichtOrdner);
 struct BerichtDateien {
     QString Pdf;
     QString Csv;
+    // What the report lacks that it would hold, in German; empty otherwise.
+    QString Hinweis;
 };
+
+// Why a report has no "Mengenzusammenstellung" although the project has a
+// bill: `grund` says why the bill could not be read.
+QString LvUnlesbarHinweis(const QString& grund);
 
 // Reads the project folder and writes berichtOrdner + projektName + ".pdf"
 // and ".csv", creating the folder, each as a whole new file. A folder or file

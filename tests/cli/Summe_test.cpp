@@ -158,6 +158,29 @@ TEST(AufmassBericht, SchreibtDasPdf) {
         << text.toStdString();
 }
 
+// A broken bill of quantities leaves the report without its summary of
+// positions, and says so instead of leaving it out without a word.
+TEST(AufmassBericht, UnlesbaresLeistungsverzeichnisWirdGenannt) {
+    QTemporaryDir wurzel;
+    const QString ordner = dreiRaeume(wurzel.path());
+    QFile lv(ordner + QStringLiteral("/.leistungsverzeichnis"));
+    ASSERT_TRUE(lv.open(QIODevice::WriteOnly));
+    lv.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><GAEB><Award>\xff</Award></GAEB>");
+    lv.close();
+    QFile ini(ordner + QStringLiteral("/.projekt.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Zuordnung]\nWandflaeche=0010\n");
+    ini.close();
+    const QString ziel = wurzel.filePath(QStringLiteral("b.pdf"));
+    const Lauf lauf = aufmass({"bericht", "-o", ziel, ordner});
+    EXPECT_EQ(lauf.code, 0);
+    EXPECT_TRUE(QFileInfo::exists(ziel));
+    EXPECT_TRUE(lauf.fehler.contains(
+        QStringLiteral("Ohne Mengenzusammenstellung: Das Leistungsverzeichnis des Projekts lässt "
+                       "sich nicht lesen. „.leistungsverzeichnis“ ist beschädigt")))
+        << lauf.fehler.toStdString();
+}
+
 TEST(AufmassSumme, FehlerUndFalscheAufrufe) {
     QTemporaryDir wurzel;
     const QString ordner = dreiRaeume(wurzel.path());
