@@ -12,9 +12,9 @@
 #include "Paar.h"
 #include "Vollausbau.h"
 #include "gaeb/X31.h"
+#include "project/Projektsumme.h"
 #include "render/Zeichnen.h"
 #include "report/Bericht.h"
-#include "report/Projektsumme.h"
 #include "sketch/ZazoreDatei.h"
 
 namespace {

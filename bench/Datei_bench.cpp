@@ -10,9 +10,9 @@
 
 #include "Paar.h"
 #include "Vollausbau.h"
-#include "gaeb/Leistungsverzeichnis.h"
 #include "sketch/Ablage.h"
 #include "sketch/ZazoreDatei.h"
+#include "tender/Leistungsverzeichnis.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gaeb/Leistungsverzeichnis.h"
+#include "project/Mengen.h"
 #include "quantities/Aufmass.h"
 #include "quantities/Formel.h"
 #include "quantities/Zahlentext.h"
-#include "report/Mengen.h"
 #include "sketch/Ablage.h"
 #include "sketch/ZazoreDatei.h"
+#include "tender/Leistungsverzeichnis.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "report/Mengen.h"
-#include "report/Raumsumme.h"
+#include "project/Mengen.h"
+#include "project/Raumsumme.h"
 #include "sketch/ZazoreDatei.h"
 
 int befehlBaum(const QStringList& argumente) {

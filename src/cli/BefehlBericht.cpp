@@ -4,7 +4,7 @@
 
 #include "cli/Befehle.h"
 
-#include "gaeb/Mengenermittlung.h"
+#include "project/Mengenermittlung.h"
 
 #include <QDate>
 #include <QDir>

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "gaeb/Leistungsverzeichnis.h"
 #include "quantities/Zahlentext.h"
 #include "sketch/Meldungstext.h"
+#include "tender/Leistungsverzeichnis.h"
 
 int befehlLv(const QStringList& argumente) {
     if (argumente.size() != 1 || argumente.first().startsWith(u'-'))

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "report/Projektsumme.h"
+#include "project/Projektsumme.h"
 
 int befehlSumme(const QStringList& argumente) {
     int nachKomma = 2;

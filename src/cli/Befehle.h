@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "report/Projektsumme.h"
+#include "project/Projektsumme.h"
 
 #include "quantities/Aufmass.h"
 

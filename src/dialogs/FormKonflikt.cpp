@@ -13,7 +13,7 @@
 #include "dialogs/Auswahlliste.h"
 #include "dialogs/Modalergebnis.h"
 #include "dialogs/Rueckfrage.h"
-#include "report/Projektsumme.h"
+#include "project/Projektsumme.h"
 #include "sketch/Dateizugriff.h"
 #include "sketch/Konfliktloesung.h"
 

@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
-#include "gaeb/Leistungsverzeichnis.h"
-#include "gaeb/Mengenermittlung.h"
-#include "gaeb/Zuordnung.h"
-#include "report/Mengen.h"
+#include "project/Mengen.h"
+#include "project/Mengenermittlung.h"
+#include "project/Zuordnung.h"
 #include "sketch/Ablage.h"
+#include "tender/Leistungsverzeichnis.h"
 
 // The kinds' names in the order of the dialog's buttons: "Wandfläche, Umfang".
 QString MengenArtenText(const std::vector<MengenArt>& arten);

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "gaeb/Mengenermittlung.h"
+#include "project/Mengenermittlung.h"
 
 // Row addresses as REB 23.003 numbers them: sheet, row letter A–Z, index
 // ("0001A0"), each used once in a file.

@@ -12,11 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gaeb/Mengenermittlung.h"
+#include "project/Mengen.h"
+#include "project/Mengenermittlung.h"
 #include "quantities/Zahlentext.h"
 #include "render/Zeichnen.h"
 #include "report/Berichtsatz.h"
-#include "report/Mengen.h"
 #include "sketch/Dateizugriff.h"
 
 BerichtFehler::BerichtFehler(const QString& meldung) : std::runtime_error(meldung.toStdString()) {}

@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "report/Projektsumme.h"
+#include "project/Projektsumme.h"
 
 struct Mengenermittlung;
 

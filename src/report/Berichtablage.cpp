@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "gaeb/Mengenermittlung.h"
+#include "project/Mengenermittlung.h"
 #include "report/Bericht.h"
 #include "sketch/Dateizugriff.h"
 

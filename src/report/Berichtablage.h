@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "report/Projektsumme.h"
+#include "project/Projektsumme.h"
 
 // The current directory + "Berichte" + separator, taken afresh at every call.
 QString BerichtOrdner();

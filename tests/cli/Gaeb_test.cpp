@@ -15,10 +15,10 @@
 
 #include "QtDrucken.h"
 #include "cli/AufmassLauf.h"
-#include "gaeb/Zuordnung.h"
+#include "project/Projektsumme.h"
+#include "project/Zuordnung.h"
 #include "quantities/Formel.h"
 #include "report/Poppler.h"
-#include "report/Projektsumme.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "QtDrucken.h"
 #include "cli/AufmassLauf.h"
-#include "gaeb/FeindlicheLv.h"
+#include "tender/FeindlicheLv.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "QtDrucken.h"
 #include "cli/AufmassLauf.h"
+#include "project/Raeume.h"
 #include "report/Poppler.h"
-#include "report/Raeume.h"
 #include "sketch/Projektdatei.h"
 
 #ifdef Q_OS_UNIX

@@ -13,10 +13,10 @@
 #include "dialogs/FormLeistungsverzeichnis.h"
 #include "dialogs/FormPositionAnlegen.h"
 #include "dialogs/Tippsperre.h"
-#include "gaeb/Mengenermittlung.h"
-#include "gaeb/Zuordnung.h"
+#include "project/Mengenermittlung.h"
+#include "project/Raeume.h"
+#include "project/Zuordnung.h"
 #include "quantities/Zahlentext.h"
-#include "report/Raeume.h"
 #include "sketch/Ablage.h"
 #include "sketch/Projektdatei.h"
 

@@ -10,7 +10,7 @@
 #include "Dateigrenze.h"
 #include "Poppler.h"
 #include "QtDrucken.h"
-#include "Raeume.h"
+#include "project/Raeume.h"
 #include "report/Bericht.h"
 #include "report/Berichtablage.h"
 

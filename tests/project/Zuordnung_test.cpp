@@ -10,9 +10,9 @@
 #include <map>
 
 #include "QtDrucken.h"
-#include "gaeb/FeindlicheLv.h"
-#include "gaeb/Zuordnung.h"
+#include "project/Zuordnung.h"
 #include "sketch/Projektdatei.h"
+#include "tender/FeindlicheLv.h"
 
 namespace {
 

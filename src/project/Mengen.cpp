@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/Mengen.h"
+#include "project/Mengen.h"
 
 #include <QStringBuilder>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gaeb/Zuordnung.h"
+#include "project/Zuordnung.h"
 
 #include <QDir>
 #include <QFileInfo>

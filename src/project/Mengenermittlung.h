@@ -9,10 +9,10 @@
 #include <QStringList>
 #include <vector>
 
-#include "gaeb/Leistungsverzeichnis.h"
-#include "gaeb/Zuordnung.h"
-#include "report/Mengen.h"
-#include "report/Projektsumme.h"
+#include "project/Mengen.h"
+#include "project/Projektsumme.h"
+#include "project/Zuordnung.h"
+#include "tender/Leistungsverzeichnis.h"
 
 // A quantity rounded as a bill takes it: three decimals.
 double MengeGaeb(double menge);

@@ -6,7 +6,7 @@
 
 #include "QtDrucken.h"
 #include "Raeume.h"
-#include "report/Projektsumme.h"
+#include "project/Projektsumme.h"
 
 TEST(Projektsumme, RaeumeInListenfolgeMitSummenUndFehlern) {
     QTemporaryDir wurzel;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/Raumsumme.h"
+#include "project/Raumsumme.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "QtDrucken.h"
-#include "gaeb/FeindlicheLv.h"
-#include "gaeb/Leistungsverzeichnis.h"
+#include "tender/FeindlicheLv.h"
+#include "tender/Leistungsverzeichnis.h"
 
 namespace {
 

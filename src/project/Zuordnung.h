@@ -26,8 +26,8 @@
 #include <optional>
 #include <vector>
 
-#include "gaeb/Leistungsverzeichnis.h"
-#include "report/Mengen.h"
+#include "project/Mengen.h"
+#include "tender/Leistungsverzeichnis.h"
 
 inline const QString LvKopieName = QStringLiteral(".leistungsverzeichnis");
 

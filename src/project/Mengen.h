@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "project/Raumsumme.h"
 #include "quantities/Aufmass.h"
-#include "report/Raumsumme.h"
 
 enum class MengenArt {
     Wandflaeche,

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gaeb/Leistungsverzeichnis.h"
+#include "tender/Leistungsverzeichnis.h"
 
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 
-#include "gaeb/XmlZeichen.h"
 #include "sketch/Dateizugriff.h"
 #include "sketch/Meldungstext.h"
+#include "tender/XmlZeichen.h"
 
 LvFehler::LvFehler(const QString& grund) : std::runtime_error(grund.toStdString()) {}
 

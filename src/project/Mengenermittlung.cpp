@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gaeb/Mengenermittlung.h"
+#include "project/Mengenermittlung.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "report/Raumsumme.h"
+#include "project/Raumsumme.h"
 #include "sketch/Ablage.h"
 #include "sketch/Zazore.h"
 

@@ -4,7 +4,7 @@
 
 #include "QtDrucken.h"
 #include "Raeume.h"
-#include "report/Mengen.h"
+#include "project/Mengen.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gaeb/XmlZeichen.h"
+#include "tender/XmlZeichen.h"
 
 #include <QHash>
 #include <QRegularExpression>

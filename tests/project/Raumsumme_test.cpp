@@ -2,7 +2,7 @@
 
 #include "QtDrucken.h"
 #include "Raeume.h"
-#include "report/Raumsumme.h"
+#include "project/Raumsumme.h"
 
 TEST(Raumsumme, KuecheHatFlaechenBodenUndUmfang) {
     const RaumSumme s = RaumSummeBerechnen(kueche(), 2);
