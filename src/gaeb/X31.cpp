@@ -33,10 +33,15 @@ bool imZeichensatz(QChar c) {
     return u >= 0x20 && u != 0x7F && !(u >= 0x80 && u <= 0x9F) && windows1252Hat(c);
 }
 
-// Characters beyond Windows-1252 become "?", as the row format holds no more.
+// Characters beyond Windows-1252 become "?", as the row format holds no more;
+// the minus and "≈" of the rows' texts their ASCII kin.
 QString imZeichensatz(QString text) {
     for (QChar& c : text) {
-        if (!imZeichensatz(c))
+        if (c == u'−')
+            c = u'-';
+        else if (c == u'≈')
+            c = u'~';
+        else if (!imZeichensatz(c))
             c = u'?';
     }
     return text;
@@ -143,9 +148,9 @@ QStringList RebTextZeilen(const QString& text, RebAdresse& adresse) {
     return zeilen;
 }
 
-QStringList RebZeilen(const MengenZeile& z, RebAdresse& adresse) {
+QStringList RebZeilen(const MengenZeile& z, RebAdresse& adresse, int nachKomma) {
     if (!z.Ergebnis)
-        return RebTextZeilen(z.Text, adresse);
+        return RebTextZeilen(ZeilenText(z, nachKomma), adresse);
     const double wert = MengeGaeb(*z.Ergebnis);
 
     QStringList zeilen;
@@ -171,11 +176,7 @@ QStringList RebZeilen(const MengenZeile& z, RebAdresse& adresse) {
     }
     if (!ausdruck) {
         // The result counts; what it comes from stands above it.
-        QString herkunft = formelText ? z.Ausdruck : z.Text;
-        if (!formelText && !z.Ausdruck.isEmpty() && !z.Text.contains(z.Ausdruck))
-            herkunft += u": "_s + z.Ausdruck;
-        herkunft += u" = "_s + ZahlZuText(RundenDezimal(*z.Ergebnis, 3));
-        zeilen << RebTextZeilen(herkunft, adresse);
+        zeilen << RebTextZeilen(ZeilenText(z, nachKomma), adresse);
         teile = {betragText(wert) + u'='};
         minus = wert < 0;
     } else if (!kurz && !formelText) {
@@ -341,7 +342,8 @@ void gliederungSchreiben(XmlSchreiber& w, const LvStufe& stufe) {
     w.ende();
 }
 
-void positionSchreiben(XmlSchreiber& w, const PositionsMenge& p, int id, RebAdresse& adresse) {
+void positionSchreiben(XmlSchreiber& w, const PositionsMenge& p, int id, RebAdresse& adresse,
+                       int nachKomma) {
     w.start(u"Item");
     w.attribut(u"ID", u"I"_s + QString::number(id));
     w.attribut(u"RNoPart", p.Position.Teile.back());
@@ -361,7 +363,7 @@ void positionSchreiben(XmlSchreiber& w, const PositionsMenge& p, int id, RebAdre
         for (const QString& zeile : RebTextZeilen(kopf, adresse))
             zeileSchreiben(zeile);
         for (const MengenZeile& z : b.Zeilen) {
-            for (const QString& zeile : RebZeilen(z, adresse))
+            for (const QString& zeile : RebZeilen(z, adresse, nachKomma))
                 zeileSchreiben(zeile);
         }
     }
@@ -448,7 +450,7 @@ QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& meng
             w.start(u"Itemlist");
             listeOffen = true;
         }
-        positionSchreiben(w, p, ++ids, adresse);
+        positionSchreiben(w, p, ++ids, adresse, mengen.NachKomma);
     }
     w.fertig();
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + text.toUtf8();

@@ -27,8 +27,9 @@ private:
 // blank: formula 91 with its expression, or a text row. An expression that is
 // not plain arithmetic, does not give the row's result exactly or needs more
 // than three rows is written as its result, the expression in a text row
-// before it. Characters beyond Windows-1252 become "?".
-QStringList RebZeilen(const MengenZeile& zeile, RebAdresse& adresse);
+// before it, as ZeilenText shows it with `nachKomma` decimals. Characters
+// beyond Windows-1252 become "?" ("−" and "≈" their ASCII kin).
+QStringList RebZeilen(const MengenZeile& zeile, RebAdresse& adresse, int nachKomma);
 // Text rows for `text`, as many as it needs.
 QStringList RebTextZeilen(const QString& text, RebAdresse& adresse);
 

@@ -24,9 +24,17 @@ const ArtText& texte(MengenArt art) {
     return ArtTexte[std::size_t(art)];
 }
 
-// The ceiling box counts where its lines give a total.
-bool deckeAusBox(const RaumZahlen& raum) {
-    return raum.DeckeSumme && ZahlGueltig(*raum.DeckeSumme) && *raum.DeckeSumme != 0;
+// Where the ceiling's figure comes from: the box where its lines give a
+// total, none where the box is in error (the floor would bill what the
+// painter's box does not say), else the floor.
+enum class DeckenQuelle { Box, Fehler, Boden };
+
+DeckenQuelle deckenQuelle(const RaumZahlen& raum) {
+    if (!raum.DeckeSumme)
+        return DeckenQuelle::Boden;
+    if (!ZahlGueltig(*raum.DeckeSumme))
+        return DeckenQuelle::Fehler;
+    return *raum.DeckeSumme != 0 ? DeckenQuelle::Box : DeckenQuelle::Boden;
 }
 
 std::vector<MengenZeile> bodenZeilen(const RaumSumme& raum, int nachKomma) {
@@ -51,12 +59,20 @@ std::vector<MengenZeile> bodenZeilen(const RaumSumme& raum, int nachKomma) {
                           MassText(r.Breite, nachKomma) % u'*' % MassText(r.Tiefe, nachKomma),
                           double(RundenDezimal(exakt, nachKomma)), exakt));
         }
-        return zeilen;
+        if (const auto& d = raum.Schraege) {
+            const Extended exakt = Extended(d->Breite) * d->Tiefe / 2 * (d->Abzug ? -1 : 1);
+            zeilen.push_back(WertZeile(QStringLiteral("Dreieck"),
+                                       QStringView(d->Abzug ? u"-" : u"") %
+                                           MassText(d->Breite, nachKomma) % u'*' %
+                                           MassText(d->Tiefe, nachKomma) % u"/2",
+                                       double(RundenDezimal(exakt, nachKomma)), exakt));
+        }
+    } else {
+        // Slanted walls: one row with the area, and where it comes from.
+        zeilen.push_back(WertZeile(raum.BodenUngefaehr ? QStringLiteral("≈ Boden aus der Zeichnung")
+                                                       : QStringLiteral("Boden"),
+                                   FestText(*raum.Boden, nachKomma), *raum.Boden, *raum.Boden));
     }
-    // Sloped walls: one row with the area, and where it comes from.
-    zeilen.push_back(WertZeile(raum.BodenUngefaehr ? QStringLiteral("Boden aus der Zeichnung")
-                                                   : QStringLiteral("Boden"),
-                               FestText(*raum.Boden, nachKomma), *raum.Boden, *raum.Boden));
     if (!raum.BodenPruefung.isEmpty())
         zeilen.push_back(TextZeile(raum.BodenPruefung));
     return zeilen;
@@ -76,28 +92,33 @@ std::vector<MengenZeile> ohneFlaechen(const RaumSumme& raum) {
     return {TextZeile(raum.Baum.empty() ? KeineRaumhoehe : raum.Baum.front().Text)};
 }
 
-// A row as one line of the tree: "Fläche 1: 3,00*4,00 = 12,00", "Wand 2:
-// 3,50", a box's line with its result "2,5*2=5".
-QString zeilenText(const MengenZeile& z, int nachKomma) {
-    if (!z.Ergebnis || z.Ausdruck.isEmpty())
-        return z.Text;
-    if (z.Text.endsWith(u'='))
-        return z.Text % GerundetText(*z.Ergebnis, nachKomma);
-    const QString wert = FestText(*z.Ergebnis, nachKomma);
-    if (z.Ausdruck == wert)
-        return z.Text % u": " % wert;
-    return z.Text % u": " % z.Ausdruck % u" = " % wert;
+std::vector<MengenZeile> deckenZeilen(const RaumSumme& raum, int nachKomma) {
+    switch (deckenQuelle(raum)) {
+    case DeckenQuelle::Box:
+        return raum.DeckenZeilen;
+    case DeckenQuelle::Fehler: {
+        // The box's lines as it shows them, none adding, and why.
+        std::vector<MengenZeile> zeilen;
+        for (const MengenZeile& z : raum.DeckenZeilen)
+            zeilen.push_back(TextZeile(z.Getippt ? ZeilenText(z, nachKomma) : z.Text));
+        zeilen.push_back(
+            TextZeile(QStringLiteral("Keine Deckenfläche: die Deckenformel hat einen Fehler")));
+        return zeilen;
+    }
+    case DeckenQuelle::Boden:
+        break;
+    }
+    std::vector<MengenZeile> zeilen = bodenZeilen(raum, nachKomma);
+    if (raum.Boden && ZahlGueltig(*raum.Boden))
+        zeilen.insert(zeilen.begin(), TextZeile(QStringLiteral("Decke wie Bodenfläche")));
+    return zeilen;
 }
 
 AufmassKnoten mengenKnoten(const RaumSumme& raum, MengenArt art, const QString& name,
                            int nachKomma) {
     AufmassKnoten knoten;
     knoten.Text = name;
-    // A ceiling box whose total is no figure says so, as the project's table
-    // does, instead of standing in silence for the floor.
-    const bool deckeFehler =
-        art == MengenArt::Deckenflaeche && raum.DeckeSumme && !ZahlGueltig(*raum.DeckeSumme);
-    const std::optional<double> menge = deckeFehler ? raum.DeckeSumme : MengeDerArt(raum, art);
+    const std::optional<double> menge = MengeDerArt(raum, art);
     if (menge)
         knoten.Text +=
             u" (" %
@@ -105,14 +126,13 @@ AufmassKnoten mengenKnoten(const RaumSumme& raum, MengenArt art, const QString& 
                                  : QStringLiteral("Fehler")) %
             u')';
     knoten.Aufgeklappt = true;
-    for (const MengenZeile& z :
-         deckeFehler ? raum.DeckenZeilen : MengenZeilen(raum, art, nachKomma)) {
+    for (const MengenZeile& z : MengenZeilen(raum, art, nachKomma)) {
         // The ceiling box's first line is its title.
         if (art == MengenArt::Deckenflaeche && knoten.Kinder.empty() && !z.Ergebnis &&
             z.Text.trimmed().compare(name, Qt::CaseInsensitive) == 0)
             continue;
         AufmassKnoten kind;
-        kind.Text = zeilenText(z, nachKomma);
+        kind.Text = ZeilenText(z, nachKomma);
         knoten.Kinder.push_back(std::move(kind));
     }
     return knoten;
@@ -136,6 +156,10 @@ std::optional<MengenArt> MengenArtAus(QStringView name) {
     return std::nullopt;
 }
 
+bool DeckeUngefaehr(const RaumZahlen& raum) {
+    return deckenQuelle(raum) == DeckenQuelle::Boden && raum.BodenUngefaehr;
+}
+
 QString MengenEinheit(MengenArt art) {
     return QString::fromUtf16(texte(art).einheit);
 }
@@ -154,7 +178,7 @@ std::optional<double> MengeDerArt(const RaumZahlen& raum, MengenArt art) {
     case MengenArt::Tuerflaeche:
         return flaeche(&AufmassSummen::Tuer);
     case MengenArt::Deckenflaeche:
-        return deckeAusBox(raum) ? raum.DeckeSumme : raum.Boden;
+        return deckenQuelle(raum) == DeckenQuelle::Boden ? raum.Boden : raum.DeckeSumme;
     case MengenArt::Bodenflaeche:
         return raum.Boden;
     case MengenArt::Umfang:
@@ -180,7 +204,7 @@ std::vector<MengenZeile> MengenZeilen(const RaumSumme& raum, MengenArt art, int 
     case MengenArt::Tuerflaeche:
         return raum.Flaechen ? raum.Zeilen.Tuer : ohneFlaechen(raum);
     case MengenArt::Deckenflaeche:
-        return deckeAusBox(raum) ? raum.DeckenZeilen : bodenZeilen(raum, nachKomma);
+        return deckenZeilen(raum, nachKomma);
     case MengenArt::Bodenflaeche:
         return bodenZeilen(raum, nachKomma);
     case MengenArt::Umfang:

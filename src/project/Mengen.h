@@ -42,9 +42,13 @@ std::optional<MengenArt> MengenArtAus(QStringView name);
 QString MengenEinheit(MengenArt art);
 
 // The room's quantity of a kind as printed; none where it cannot be known
-// (no room height, an outline that does not close, …). Decke is the ceiling
-// box's total where its lines give one, otherwise the floor.
+// (no room height, an outline that does not close, …), not ZahlGueltig
+// where it is in error. Deckenfläche is the ceiling box's total where its
+// lines give one, "Fehler" where a line is in error, otherwise the floor: the
+// one ceiling figure of the tree, the tables, the report and the X31.
 std::optional<double> MengeDerArt(const RaumZahlen& raum, MengenArt art);
+// True when the ceiling is a floor taken from the drawing ("≈").
+bool DeckeUngefaehr(const RaumZahlen& raum);
 
 // The rows behind MengeDerArt(raum, art): their results add up to it
 // exactly. Where there is no quantity, one text row says why.

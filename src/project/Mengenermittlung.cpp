@@ -12,6 +12,7 @@ double MengeGaeb(double menge) {
 void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis& lv,
                           const Zuordnung& zuordnung, const ZazorenZeile& raum,
                           const RaumSumme& summe, int nachKomma) {
+    ergebnis.NachKomma = nachKomma;
     for (const MengenArt art : AlleMengenArten) {
         const QString oz = zuordnung.PositionFuer(raum.Nummer, art);
         if (oz.isEmpty()) {
@@ -36,6 +37,8 @@ void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis
         // A kind the room has none of (no door, say) says nothing.
         if (beitrag.Zeilen.empty())
             continue;
+        const auto figur = MengeDerArt(summe, art);
+        beitrag.Fehler = figur && !ZahlGueltig(*figur);
         double menge = 0;
         for (const MengenZeile& z : beitrag.Zeilen)
             menge += MengeGaeb(z.Ergebnis.value_or(0));

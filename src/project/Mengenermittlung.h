@@ -24,6 +24,9 @@ struct RaumBeitrag {
     std::vector<MengenZeile> Zeilen;
     // The rows' results, each rounded to three decimals, added up.
     double Menge = 0;
+    // The room's figure of the kind is "Fehler" (a ceiling box in error):
+    // its rows say why and add nothing.
+    bool Fehler = false;
 };
 
 struct PositionsMenge {
@@ -43,6 +46,8 @@ struct Mengenermittlung {
     QStringList UnbekannteOz;
     // Rooms that could not be read: "0030 Bad: <Grund>".
     QStringList Fehler;
+    // The decimals the rows were rounded to, which their texts show.
+    int NachKomma = 2;
 };
 
 // A room's contributions by the assignment, added to `ergebnis`.

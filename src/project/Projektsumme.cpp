@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "project/Mengen.h"
 #include "quantities/Zahlentext.h"
 #include "sketch/Dateizugriff.h"
 #include "sketch/ZazoreDatei.h"
@@ -99,7 +100,9 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
                 p.BodenUngefaehr = p.BodenUngefaehr || s.BodenUngefaehr;
             }
             dazu(p.Umfang, s.Umfang);
-            dazu(p.Decke, s.DeckeSumme);
+            const auto decke = MengeDerArt(s, MengenArt::Deckenflaeche);
+            dazu(p.Decke, decke);
+            p.DeckeUngefaehr = p.DeckeUngefaehr || (decke && DeckeUngefaehr(s));
             if (jeRaum)
                 jeRaum(raum, *gelesen);
         }
@@ -176,7 +179,7 @@ QStringList summenZeile(const ProjektSumme& p, int nachKomma) {
             ZahlText(p.Fenster, nachKomma),
             ZahlText(p.Tuer, nachKomma),
             boden(p.Boden, p.BodenUngefaehr, nachKomma),
-            ZahlText(p.Decke, nachKomma),
+            boden(p.Decke, p.DeckeUngefaehr, nachKomma),
             ZahlText(p.Umfang, nachKomma)};
 }
 
@@ -189,7 +192,7 @@ QString ZahlText(const std::optional<double>& wert, int nachKomma) {
 }
 
 QString DeckeText(const RaumZahlen& s, int nachKomma) {
-    return ZahlText(s.DeckeSumme, nachKomma);
+    return boden(MengeDerArt(s, MengenArt::Deckenflaeche), DeckeUngefaehr(s), nachKomma);
 }
 
 QStringList RaumTabellenZeile(const ProjektRaum& raum, int nachKomma) {

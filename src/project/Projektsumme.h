@@ -41,10 +41,12 @@ struct ProjektSumme {
     std::vector<Konfliktkopie> Konflikte;
     // Sums over the rooms where the value is known and ZahlGueltig, exact.
     double Wand = 0, Fenster = 0, Tuer = 0, Boden = 0, Umfang = 0;
-    // Sum of the ceiling boxes' sums.
+    // Sum of the rooms' ceilings (DeckeText).
     double Decke = 0;
-    // True when a floor area in the sum was taken from a drawing.
+    // True when a floor area in the sum was taken from a drawing; the same
+    // for a ceiling that is such a floor.
     bool BodenUngefaehr = false;
+    bool DeckeUngefaehr = false;
 
     int lesbareRaeume() const;
 };
@@ -100,8 +102,9 @@ QString ProjektNameAusOrdner(const QString& projektOrdner);
 // "Fehler" when not ZahlGueltig.
 QString ZahlText(const std::optional<double>& wert, int nachKomma);
 
-// A room's ceiling box sum as the tables and the report show it; empty
-// without a ceiling box.
+// A room's ceiling as the tables and the report show it: the one ceiling
+// figure of MengeDerArt (the box's total, else the floor; "Fehler" for a box
+// in error), with "≈ " where it is a floor taken from a drawing.
 QString DeckeText(const RaumZahlen& summe, int nachKomma);
 
 // The columns of the project table, as the spreadsheet's header names them.

@@ -102,6 +102,53 @@ std::vector<BodenRechteck> rechteckeZerlegen(const std::vector<std::pair<double,
     return rechtecke;
 }
 
+double eckenFlaeche(const std::vector<std::pair<double, double>>& ecken) {
+    Flaechensumme f;
+    f.x = ecken.back().first;
+    f.y = ecken.back().second;
+    for (const auto& [x, y] : ecken)
+        f.nach(x, y);
+    return std::fabs(f.doppelt) / 2;
+}
+
+// An outline with one sloped wall, from corner `schraeg` to the next: with
+// the wall replaced by the two legs of its run and rise the floor is
+// right-angled, and differs from the room's by the triangle between legs and
+// wall. Of the two ways round, the one with fewer rectangles, a triangle
+// taken off on a tie (a room with a corner cut, as it is measured).
+void schraegZerlegen(const std::vector<std::pair<double, double>>& ecken, std::size_t schraeg,
+                     double flaeche, RaumSumme& s) {
+    const auto [ax, ay] = ecken[schraeg];
+    const auto [bx, by] = ecken[(schraeg + 1) % ecken.size()];
+    const BodenDreieck dreieck{fangen(std::fabs(bx - ax)), fangen(std::fabs(by - ay))};
+    if (dreieck.Breite == 0 || dreieck.Tiefe == 0) {
+        s.BodenRechtecke = rechteckeZerlegen(ecken, flaeche);
+        return;
+    }
+    const double dreieckFlaeche = dreieck.Breite * dreieck.Tiefe / 2;
+    for (const auto& ecke : {std::pair{bx, ay}, std::pair{ax, by}}) {
+        std::vector<std::pair<double, double>> weg = ecken;
+        weg.insert(weg.begin() + std::ptrdiff_t(schraeg) + 1, ecke);
+        const double rechtwinklig = eckenFlaeche(weg);
+        const bool abzug = rechtwinklig > flaeche;
+        if (!(std::fabs(rechtwinklig + (abzug ? -dreieckFlaeche : dreieckFlaeche) - flaeche) <=
+              1E-6 * std::max(1.0, flaeche)))
+            continue;
+        std::vector<BodenRechteck> rechtecke = rechteckeZerlegen(weg, rechtwinklig);
+        // A leg along another wall leaves a strip of no width.
+        std::erase_if(rechtecke,
+                      [](const BodenRechteck& r) { return r.Breite == 0 || r.Tiefe == 0; });
+        if (rechtecke.empty())
+            continue;
+        if (s.BodenRechtecke.empty() || rechtecke.size() < s.BodenRechtecke.size() ||
+            (rechtecke.size() == s.BodenRechtecke.size() && abzug && !s.Schraege->Abzug)) {
+            s.BodenRechtecke = std::move(rechtecke);
+            s.Schraege = dreieck;
+            s.Schraege->Abzug = abzug;
+        }
+    }
+}
+
 } // namespace
 
 bool GehoertZumUmriss(const TZazore& zazore, int wand) {
@@ -188,6 +235,8 @@ void UmrissBerechnen(const TZazore& z, RaumSumme& s, int nachKomma) {
         s.BodenPruefung = pruefung;
         if (!schraegeWand)
             s.BodenRechtecke = rechteckeZerlegen(ecken, *s.Boden);
+        else
+            schraegZerlegen(ecken, std::size_t(schraeg), *s.Boden, s);
         return;
     }
 
@@ -224,6 +273,11 @@ RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         double boden = 0;
         for (const BodenRechteck& r : s.BodenRechtecke)
             boden += double(RundenDezimal(Extended(r.Breite) * r.Tiefe, nachKomma));
+        if (s.Schraege) {
+            const double dreieck = double(
+                RundenDezimal(Extended(s.Schraege->Breite) * s.Schraege->Tiefe / 2, nachKomma));
+            boden += s.Schraege->Abzug ? -dreieck : dreieck;
+        }
         s.Boden = boden;
     }
     // The figures as printed, so that a project's totals add up what its
@@ -238,8 +292,10 @@ RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         FormelFeldErgebnis decke = FormelFeldBerechnen(*z.Decke, nachKomma, true);
         s.Decke = std::move(decke.zeilen);
         s.DeckenZeilen = std::move(decke.rechnung);
-        // A sum too large is "Fehler", as the box's last line says.
-        s.DeckeSumme = decke.summe.value_or(std::numeric_limits<double>::infinity());
+        // A sum too large is "Fehler", as the box's last line says; so is a
+        // box with a line in error, which no figure may pass over.
+        s.DeckeSumme = decke.fehler ? std::numeric_limits<double>::infinity()
+                                    : decke.summe.value_or(std::numeric_limits<double>::infinity());
     }
     if (z.Notiz)
         s.Notiz = z.Notiz->Text.isEmpty() ? QStringList() : z.Notiz->Text.split(u'\n');

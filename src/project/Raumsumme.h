@@ -30,7 +30,7 @@ struct RaumZahlen {
     QString BodenHinweis;
 
     // The ceiling box's total; empty without a ceiling box, not ZahlGueltig
-    // when it is too large.
+    // when it is too large or a line of the box is in error.
     std::optional<double> DeckeSumme;
 };
 
@@ -40,15 +40,26 @@ struct BodenRechteck {
     double Tiefe = 0;
 };
 
+// The triangle between an outline's one sloped wall and the two legs of its
+// run and rise: what the rectangles hold beyond the floor (Abzug) or lack.
+struct BodenDreieck {
+    double Breite = 0;
+    double Tiefe = 0;
+    bool Abzug = false;
+};
+
 struct RaumSumme : RaumZahlen {
     // The measurement tree; one line saying so when the room height is empty.
     AufmassBaum Baum;
     // The rows behind the tree's totals.
     AufmassZeilen Zeilen;
     // A right-angled outline's floor split into rectangles, left to right;
-    // the floor area is the sum of their areas, each rounded as shown. Empty
-    // for any other outline.
+    // the floor area is the sum of their areas, each rounded as shown. For
+    // an outline with one sloped wall the rectangles of the floor with the
+    // wall's corner squared off, and the triangle (Schraege) taken off or
+    // added. Empty for any other outline.
     std::vector<BodenRechteck> BodenRechtecke;
+    std::optional<BodenDreieck> Schraege;
     // The outline's walls as rows adding up to Umfang: "Wand 2", "3,50".
     std::vector<MengenZeile> UmfangZeilen;
     // The ceiling box's lines as rows adding up to DeckeSumme.

@@ -70,22 +70,6 @@ void flaecheAnhaengen(QString& aus, double flaeche, int nachKomma) {
         aus += FehlerText;
 }
 
-// "a * b" of two measures in the fixed form; b may be given as its text.
-QString produktText(double a, QStringView mal, QStringView b, int nachKomma) {
-    QString text;
-    text.reserve(40);
-    MassTextAnhaengen(text, a, nachKomma);
-    text += mal;
-    text += b;
-    return text;
-}
-
-QString produktText(double a, QStringView mal, double b, int nachKomma) {
-    QString text = produktText(a, mal, QStringView(), nachKomma);
-    MassTextAnhaengen(text, b, nachKomma);
-    return text;
-}
-
 QString flaechenzeile(QStringView titel, double flaeche, int nachKomma) {
     QString text;
     text.reserve(titel.size() + 24);
@@ -120,12 +104,48 @@ bool genau(Extended exakt, double ergebnis) {
 MengenZeile boxZeile(const QString& zeile, double wert) {
     QString formel = FormelAusdruck(zeile);
     const Extended exakt = FormelAuswerten(formel, 9);
-    return WertZeile(zeile, std::move(formel), wert, exakt);
+    MengenZeile z = WertZeile(zeile, std::move(formel), wert, exakt);
+    z.Getippt = z.Ergebnis.has_value();
+    return z;
 }
 
 // "a*b" of two measures, as an expression in a derivation row.
 QString ausdruck(double a, double b, int nachKomma) {
-    return produktText(a, u"*", b, nachKomma);
+    QString text;
+    text.reserve(24);
+    MassTextAnhaengen(text, a, nachKomma);
+    text += u'*';
+    MassTextAnhaengen(text, b, nachKomma);
+    return text;
+}
+
+// A tree line: the computation of a row without its label, "4,00 × 2,50 = 10,00".
+QString rechnungText(QString ausdruck, double ergebnis, Extended exakt, int nachKomma) {
+    return ZeilenText(WertZeile(QString(), std::move(ausdruck), ergebnis, exakt), nachKomma, false);
+}
+
+// A machine-readable expression as a client reads it: "(1,20+2*1,40)*0,25"
+// as "(1,20 + 2 × 1,40) × 0,25", a minus between terms as " − ".
+QString ausdruckLesbar(QStringView ausdruck) {
+    QString aus;
+    aus.reserve(ausdruck.size() + 12);
+    QChar vorher;
+    for (const QChar c : ausdruck) {
+        const bool vorzeichen = c == u'-' && (vorher.isNull() || vorher == u'(' || vorher == u'*' ||
+                                              vorher == u'/' || vorher == u'+' || vorher == u'-');
+        if (c == u'*')
+            aus += QStringView(u" × ");
+        else if (c == u'/')
+            aus += QStringView(u" / ");
+        else if (c == u'+')
+            aus += QStringView(u" + ");
+        else if (c == u'-')
+            aus += vorzeichen ? QStringView(u"−") : QStringView(u" − ");
+        else
+            aus += c;
+        vorher = c;
+    }
+    return aus;
 }
 
 // VOB/C ATV DIN 18363, 5.2.1.1: in walls and ceilings, openings and recesses of
@@ -156,6 +176,7 @@ FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma, b
             gesammelt += FehlerText;
             if (mitRechnung)
                 ergebnis.rechnung.push_back(TextZeile(gesammelt));
+            ergebnis.fehler = true;
         }
         ergebnis.zeilen << std::move(gesammelt);
         gesammelt = QString();
@@ -193,14 +214,42 @@ MengenZeile TextZeile(QString text) {
 }
 
 MengenZeile WertZeile(QString text, QString ausdruck, double ergebnis, Extended exakt) {
-    if (!flaecheGueltig(ergebnis))
-        return TextZeile(text % u' ' % ausdruck % u" Fehler");
     MengenZeile z;
     z.Text = std::move(text);
     z.Ausdruck = std::move(ausdruck);
+    // A row whose result is no figure adds nothing: a text row saying so.
+    if (!flaecheGueltig(ergebnis))
+        return TextZeile(ZeilenText(z, 0));
     z.Ergebnis = ergebnis;
     z.Genau = genau(exakt, ergebnis);
     return z;
+}
+
+QString ZeilenText(const MengenZeile& z, int nachKomma, bool mitText) {
+    QString rechnung;
+    if (!z.Ergebnis) {
+        if (z.Ausdruck.isEmpty())
+            return z.Text;
+        rechnung = ausdruckLesbar(z.Ausdruck) % u" = " % FehlerText;
+    } else if (z.Getippt) {
+        // The box line as typed, its result appended as the box shows it.
+        return z.Text % GerundetText(*z.Ergebnis, nachKomma);
+    } else {
+        // A deduction reads "− 1,20 × 1,40 = 1,68": the product, taken off.
+        const bool minus = z.Ausdruck.startsWith(u'-') && *z.Ergebnis <= 0;
+        const QStringView ausdruck = QStringView(z.Ausdruck).sliced(minus ? 1 : 0);
+        const double wert = minus ? -*z.Ergebnis : *z.Ergebnis;
+        // A figure that is its own measure ("3,50", "1") stands alone.
+        const auto zahl = TextZuZahlOpt(ausdruck);
+        rechnung = zahl && double(*zahl) == wert
+                       ? ausdruck.toString()
+                       : QString(ausdruckLesbar(ausdruck) % u" = " % FestText(wert, nachKomma));
+        if (minus)
+            rechnung.prepend(QStringView(u"− "));
+    }
+    if (!mitText || z.Text.isEmpty())
+        return rechnung;
+    return z.Text % u": " % rechnung;
 }
 
 std::optional<Leibung> LeibungsZeile(const TFenster& o, int nachKomma) {
@@ -208,20 +257,16 @@ std::optional<Leibung> LeibungsZeile(const TFenster& o, int nachKomma) {
         return std::nullopt;
     Leibung l;
     l.Flaeche = double(RundenDezimal((o.Breite + 2 * o.Hoehe) * o.Leibung, nachKomma));
-    l.Text.reserve(64);
-    l.Text += QStringView(u"Leibung (");
-    MassTextAnhaengen(l.Text, o.Breite, nachKomma);
-    l.Text += QStringView(u" + 2 × ");
-    MassTextAnhaengen(l.Text, o.Hoehe, nachKomma);
-    l.Text += QStringView(u") × ");
-    MassTextAnhaengen(l.Text, o.Leibung, nachKomma);
-    l.Text += QStringView(u" = ");
-    if (flaecheGueltig(l.Flaeche))
-        FestTextAnhaengen(l.Text, l.Flaeche, nachKomma);
-    else
-        l.Text += FehlerText;
+    l.Text = u"Leibung " % rechnungText(LeibungsAusdruck(o, nachKomma), l.Flaeche,
+                                        (Extended(o.Breite) + 2 * Extended(o.Hoehe)) * o.Leibung,
+                                        nachKomma);
     l.Flaeche = zaehlend(l.Flaeche);
     return l;
+}
+
+QString LeibungsAusdruck(const TFenster& o, int nachKomma) {
+    return u'(' % MassText(o.Breite, nachKomma) % u"+2*" % MassText(o.Hoehe, nachKomma) % u")*" %
+           MassText(o.Leibung, nachKomma);
 }
 
 bool OeffnungUebermessen(const TFenster& o, Abrechnung abrechnung) {
@@ -240,15 +285,14 @@ void oeffnungZeilen(AufmassZeilen& zeilen, const QString& wandName, const TFenst
     const Extended exakt = Extended(o.Breite) * o.Hoehe;
     const double gezaehlt = zaehlend(offen);
     if (ueber) {
-        zeilen.Wand.push_back(TextZeile(art % u' ' % mass % u" übermessen"));
+        zeilen.Wand.push_back(
+            TextZeile(art % u' ' % rechnungText(mass, offen, exakt, nachKomma) % u" übermessen"));
     } else {
         zeilen.Wand.push_back(WertZeile(art, u'-' % mass, -gezaehlt, -exakt));
         if (auto leibung = LeibungsZeile(o, nachKomma)) {
-            QString text = u'(' % MassText(o.Breite, nachKomma) % u"+2*" %
-                           MassText(o.Hoehe, nachKomma) % u")*" % MassText(o.Leibung, nachKomma);
-            zeilen.Wand.push_back(
-                WertZeile(QStringLiteral("Leibung"), std::move(text), leibung->Flaeche,
-                          (Extended(o.Breite) + 2 * Extended(o.Hoehe)) * o.Leibung));
+            zeilen.Wand.push_back(WertZeile(
+                QStringLiteral("Leibung"), LeibungsAusdruck(o, nachKomma), leibung->Flaeche,
+                (Extended(o.Breite) + 2 * Extended(o.Hoehe)) * o.Leibung));
         }
         (fenster ? zeilen.Fenster : zeilen.Tuer)
             .push_back(WertZeile(wandName % u' ' % art, mass, gezaehlt, exakt));
@@ -276,8 +320,6 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     const double h = double(*raumHoehe);
     const auto runden = [nachKomma](double wert) { return double(RundenDezimal(wert, nachKomma)); };
 
-    // The room height stands in every wall's line.
-    const QString hoeheText = MassText(h, nachKomma);
     baum.reserve(
         std::size_t(std::max(z.AnzahlWaende, 0) + std::max(z.AnzahlZwischenlinien, 0) + 3));
     double gesamtWand = 0;
@@ -301,8 +343,9 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         AufmassKnoten w = knoten(wandName, i, KnotenArt::Wand);
         w.Aufgeklappt = true;
         w.Kinder.reserve(4);
-        w.Kinder.push_back(
-            knoten(produktText(wand.Laenge, u" * ", hoeheText, nachKomma), i, KnotenArt::Wand));
+        w.Kinder.push_back(knoten(rechnungText(ausdruck(wand.Laenge, h, nachKomma), flaeche,
+                                               Extended(wand.Laenge) * h, nachKomma),
+                                  i, KnotenArt::Wand));
 
         // The groups stand in the order their first member was placed; openings
         // measured over gather in groups of their own, which count in no total.
@@ -340,14 +383,12 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             tuerAnzahl += o.Art == ArtTuer;
             if (zeilen && (o.Art == ArtFenster || o.Art == ArtTuer))
                 oeffnungZeilen(*zeilen, wandName, o, offen, ueber, nachKomma);
+            const auto oeffnungText = [&] {
+                return rechnungText(ausdruck(o.Breite, o.Hoehe, nachKomma), offen,
+                                    Extended(o.Breite) * o.Hoehe, nachKomma);
+            };
             if (o.Art == ArtFenster) {
-                QString text = produktText(o.Breite, u"*", o.Hoehe, nachKomma);
-                text += QStringView(u" = ");
-                if (flaecheGueltig(offen))
-                    FestTextAnhaengen(text, offen, nachKomma);
-                else
-                    text += FehlerText;
-                AufmassKnoten zeile = knoten(std::move(text), j, KnotenArt::Oeffnung);
+                AufmassKnoten zeile = knoten(oeffnungText(), j, KnotenArt::Oeffnung);
                 if (!ueber) {
                     flaeche -= offen;
                     if (auto leibung = LeibungsZeile(o, nachKomma)) {
@@ -359,11 +400,8 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
                 }
                 eintragen(ueber ? fensterUebermessen : fenster, std::move(zeile), offen);
             } else if (o.Art == ArtTuer) {
-                QString text = produktText(o.Breite, u" * ", o.Hoehe, nachKomma);
-                text += QStringView(u" = ");
-                flaecheAnhaengen(text, offen, nachKomma);
                 eintragen(ueber ? tuerUebermessen : tuer,
-                          knoten(std::move(text), j, KnotenArt::Oeffnung), offen);
+                          knoten(oeffnungText(), j, KnotenArt::Oeffnung), offen);
                 if (!ueber)
                     flaeche -= offen;
             }
@@ -399,7 +437,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             // The wall adds nothing, so none of its rows may.
             for (auto z = zeilen->Wand.begin() + std::ptrdiff_t(ersteZeile);
                  z != zeilen->Wand.end(); ++z)
-                *z = TextZeile(z->Ergebnis ? z->Text % u' ' % z->Ausdruck : z->Text);
+                *z = TextZeile(z->Getippt ? z->Text : ZeilenText(*z, nachKomma));
         }
         zusammenfassen(w, wandName, flaeche, nachKomma);
         gesamtWand += zaehlend(flaeche);
@@ -419,9 +457,8 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
                                              Extended(linie.Laenge) * hoehe));
         AufmassKnoten l = knoten(QString(), k, KnotenArt::Zwischenlinie);
         l.Aufgeklappt = true;
-        l.Kinder.push_back(knoten(linie.Hoehe == -1
-                                      ? produktText(linie.Laenge, u" * ", hoeheText, nachKomma)
-                                      : produktText(linie.Laenge, u" * ", hoehe, nachKomma),
+        l.Kinder.push_back(knoten(rechnungText(ausdruck(linie.Laenge, hoehe, nachKomma), flaeche,
+                                               Extended(linie.Laenge) * hoehe, nachKomma),
                                   k, KnotenArt::Zwischenlinie));
         zusammenfassen(l, QString(u"Zwischenwand " % QString::number(k + 1)), flaeche, nachKomma);
         gesamtWand += zaehlend(flaeche);

@@ -41,6 +41,8 @@ struct Leibung {
     double Flaeche = 0;
 };
 std::optional<Leibung> LeibungsZeile(const TFenster& fenster, int nachKomma);
+// The reveal's expression in a derivation row: "(1,76+2*1,38)*0,24".
+QString LeibungsAusdruck(const TFenster& fenster, int nachKomma);
 
 // Whether wall i has a node "Wand i+1" in the tree: measured, not excluded,
 // and not a "Trapez" sketch's height line. The report numbers the same walls.
@@ -74,7 +76,16 @@ struct MengenZeile {
     std::optional<double> Ergebnis;
     // Ausdruck's own value is Ergebnis; false where the row rounds it.
     bool Genau = true;
+    // A box line: Text is what the painter typed, shown with its result.
+    bool Getippt = false;
 };
+
+// A row as a client reads it, in the tree, the report and the GAEB file's
+// text rows: "Wand 1: 4,85 × 2,55 = 12,37", a deduction "Fenster: − 1,20 ×
+// 1,40 = 1,68", a figure that is its measure "Wand 2: 3,50", a box line with
+// its result "2,5*2=5", "Wand 1: 4,00 × 2,50 = Fehler". Without `mitText`
+// only what follows the label. Ausdruck itself stays machine-readable.
+QString ZeilenText(const MengenZeile& zeile, int nachKomma, bool mitText = true);
 
 // A derivation row without a value.
 MengenZeile TextZeile(QString text);
@@ -109,6 +120,8 @@ struct FormelFeldErgebnis {
     // Each evaluated line as a derivation row: the line as Text, the formula
     // it starts with as Ausdruck, its rounded value (none when in error).
     std::vector<MengenZeile> rechnung;
+    // A line in error.
+    bool fehler = false;
 };
 // `mitRechnung`: with the derivation rows, which the tree on screen does not need.
 FormelFeldErgebnis FormelFeldBerechnen(const TFormelFeld& feld, int nachKomma,

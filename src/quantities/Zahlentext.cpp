@@ -289,7 +289,20 @@ void MassTextAnhaengen(QString& aus, double mass, int nachKomma) {
     const auto gezeigt = TextZuZahlOpt(QStringView(aus).sliced(anfang));
     if (gezeigt && double(*gezeigt) != mass) {
         aus.truncate(anfang);
+        const qsizetype zahl = aus.size();
         aus += ZahlZuZeichen(mass).text();
+        // A measure with binary residue (1,6000000000000001) keeps the
+        // decimals every other measure shows: 1,60, never 1,6.
+        if (aus.indexOf(u'E', zahl) < 0) {
+            const qsizetype komma = aus.indexOf(u',', zahl);
+            if (komma < 0)
+                aus += u',';
+            const qsizetype stellen = komma < 0 ? 0 : aus.size() - komma - 1;
+            for (qsizetype k = stellen; k < nachKomma; ++k)
+                aus += u'0';
+            if (nachKomma <= 0 && komma < 0)
+                aus.chop(1);
+        }
     }
 }
 

@@ -138,7 +138,7 @@ public:
             for (const RaumBeitrag& b : p.Beitraege)
                 raeume << QStringLiteral("%1 %2 (%3 %4)")
                               .arg(b.Nummer, b.Bezeichnung, MengenArtName(b.Art),
-                                   FestText(b.Menge, 3))
+                                   b.Fehler ? QStringLiteral("Fehler") : FestText(b.Menge, 3))
                               .trimmed();
             absatz(S::Klein, raeume.join(QStringLiteral("; ")), Grau, m_s.mm(6));
         }

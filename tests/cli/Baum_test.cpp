@@ -26,12 +26,12 @@ TEST(AufmassBaum, RechenbeispielWieImBaum) {
     const Lauf lauf = aufmass({"baum", daten("rechenbeispiel.skz")});
     EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
     EXPECT_EQ(lauf.aus, QStringLiteral("Wand 1 (7,43 m²)\n"
-                                       "  4,00 * 2,50\n"
+                                       "  4,00 × 2,50 = 10,00\n"
                                        "  Fenster (1,68 m²)\n"
-                                       "    1,20*1,40 = 1,68\n"
+                                       "    1,20 × 1,40 = 1,68\n"
                                        "      Leibung (1,20 + 2 × 1,40) × 0,25 = 1,00\n"
                                        "  Tür (1,89 m²)\n"
-                                       "    0,90 * 2,10 = 1,89\n"
+                                       "    0,90 × 2,10 = 1,89\n"
                                        "Bodenfläche\n"
                                        "  Bodenfläche: Umriss schließt nicht: 400 cm\n"
                                        "Umfang (4 m)\n"
@@ -47,11 +47,11 @@ TEST(AufmassBaum, VobUebermisstKleineOeffnungen) {
     const Lauf lauf = aufmass({"baum", "--vob", daten("rechenbeispiel.skz")});
     EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
     EXPECT_EQ(lauf.aus, QStringLiteral("Wand 1 (10 m²)\n"
-                                       "  4,00 * 2,50\n"
+                                       "  4,00 × 2,50 = 10,00\n"
                                        "  Fenster (1,68 m², übermessen)\n"
-                                       "    1,20*1,40 = 1,68\n"
+                                       "    1,20 × 1,40 = 1,68\n"
                                        "  Tür (1,89 m², übermessen)\n"
-                                       "    0,90 * 2,10 = 1,89\n"
+                                       "    0,90 × 2,10 = 1,89\n"
                                        "Bodenfläche\n"
                                        "  Bodenfläche: Umriss schließt nicht: 400 cm\n"
                                        "Umfang (4 m)\n"
@@ -67,27 +67,28 @@ TEST(AufmassBaum, BeispielMitFormelfeldUndNachkomma) {
     const Lauf lauf = aufmass({"baum", daten("beispiel.skz"), "--nachkomma", "1"});
     EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
     EXPECT_EQ(lauf.aus, QStringLiteral("Wand 1 (9,3 m²)\n"
-                                       "  4,0 * 2,5\n"
+                                       "  4,0 × 2,5 = 10,0\n"
                                        "  Fenster (1,7 m²)\n"
-                                       "    1,2*1,4 = 1,7\n"
+                                       "    1,2 × 1,4 = 1,7\n"
                                        "      Leibung (1,2 + 2 × 1,4) × 0,25 = 1,0\n"
                                        "Wand 2 (8,7 m²)\n"
-                                       "  3,0 * 2,5\n"
+                                       "  3,0 × 2,5 = 7,5\n"
                                        "  Zusatz Wand 2\n"
                                        "    0,5*2,5=1,2\n"
                                        "Wand 3 (10 m²)\n"
-                                       "  4,0 * 2,5\n"
+                                       "  4,0 × 2,5 = 10,0\n"
                                        "Wand 4 (7,5 m²)\n"
-                                       "  3,0 * 2,5\n"
+                                       "  3,0 × 2,5 = 7,5\n"
                                        "Bodenfläche (12 m²)\n"
-                                       "  Fläche 1: 4,0*3,0 = 12,0\n"
+                                       "  Fläche 1: 4,0 × 3,0 = 12,0\n"
                                        "Umfang (14 m)\n"
                                        "  Wand 1: 4,0\n"
                                        "  Wand 2: 3,0\n"
                                        "  Wand 3: 4,0\n"
                                        "  Wand 4: 3,0\n"
                                        "Decke (12 m²)\n"
-                                       "  Fläche 1: 4,0*3,0 = 12,0\n"
+                                       "  Decke wie Bodenfläche\n"
+                                       "  Fläche 1: 4,0 × 3,0 = 12,0\n"
                                        "Gesamtwandfläche: 35,5 m²\n"
                                        "Fensterfläche: 1,7 m²\n"
                                        "Türfläche: 0 m²\n"));
@@ -104,7 +105,7 @@ TEST(AufmassBaum, GetippteZahlenUndGanzeErgebnisse) {
     const Lauf drei = aufmass({"baum", pfad, "--nachkomma", "3"});
     EXPECT_EQ(drei.code, 0) << drei.fehler.toStdString();
     EXPECT_EQ(drei.aus, QStringLiteral("Wand 1 (16,375 m²)\n"
-                                       "  5,000 * 2,675\n"
+                                       "  5,000 × 2,675 = 13,375\n"
                                        "  Zusatz Wand 1\n"
                                        "    1,5*2=3\n"
                                        "Bodenfläche\n"
@@ -119,7 +120,7 @@ TEST(AufmassBaum, GetippteZahlenUndGanzeErgebnisse) {
     // A measure with more decimals than shown keeps them, so that the row
     // can be recomputed: 5 × 2,675 = 13,375, plus 3, 16,38.
     const Lauf zwei = aufmass({"baum", pfad});
-    EXPECT_TRUE(zwei.aus.startsWith(QStringLiteral("Wand 1 (16,38 m²)\n  5,00 * 2,675\n")))
+    EXPECT_TRUE(zwei.aus.startsWith(QStringLiteral("Wand 1 (16,38 m²)\n  5,00 × 2,675 = 13,38\n")))
         << zwei.aus.toStdString();
 }
 

@@ -157,6 +157,17 @@ TEST(AufmassGaeb, X31DesProjektsStimmtMitTabelleUndSchema) {
     for (const auto& [oz, menge] : erwartet)
         EXPECT_NEAR(mengen[oz], menge, 1e-9) << oz.toStdString();
     EXPECT_NEAR(mengen[QStringLiteral("2.30")], projekt->Boden, 1e-9);
+    // The bathroom's sloped floor as rows a client recomputes: its rectangle
+    // a formula row, the triangle taken off, no bare floor figure.
+    for (const Position& p : positionen) {
+        if (OzVergleichsform(p.oz) != QStringLiteral("2.30"))
+            continue;
+        const QString zeilen = p.zeilen.join(u'\n');
+        EXPECT_TRUE(zeilen.contains(QStringLiteral("912,40*1,80="))) << zeilen.toStdString();
+        EXPECT_TRUE(zeilen.contains(QStringLiteral("*Dreieck: - 0,70 × 0,70 / 2 = 0,24")))
+            << zeilen.toStdString();
+        EXPECT_FALSE(zeilen.contains(QStringLiteral("914,08="))) << zeilen.toStdString();
+    }
     EXPECT_NEAR(mengen[QStringLiteral("1.30.A")], projekt->Umfang, 1e-9);
     EXPECT_NEAR(mengen[QStringLiteral("1.10")] + mengen[QStringLiteral("2.20")], projekt->Wand,
                 1e-9);

@@ -15,6 +15,9 @@
 
 #include "QtDrucken.h"
 #include "cli/AufmassLauf.h"
+#include "project/Mengenermittlung.h"
+#include "project/Raeume.h"
+#include "quantities/Formel.h"
 #include "quantities/Zahlentext.h"
 #include "report/Poppler.h"
 #include "sketch/Projektdatei.h"
@@ -95,9 +98,12 @@ Summen baumPruefen(const QString& baum) {
         // One wall or intermediate wall and its rows.
         double wand = 0;
         std::size_t k = i + 1;
-        const QStringList faktoren = z[k].text.split(QStringLiteral(" * "));
+        const QStringList faktoren =
+            z[k].text.section(QStringLiteral(" = "), 0, 0).split(QStringLiteral(" × "));
         EXPECT_EQ(faktoren.size(), 2) << z[k].text.toStdString();
-        wand += zahl(faktoren[0]) * zahl(faktoren[1]);
+        EXPECT_NEAR(nachGleich(z[k].text), zweiStellen(zahl(faktoren[0]) * zahl(faktoren[1])), 1e-9)
+            << z[k].text.toStdString();
+        wand += nachGleich(z[k].text);
         for (++k; k < z.size() && z[k].tiefe > 0; ++k) {
             const QString& gruppe = z[k].text;
             if (z[k].tiefe != 1)
@@ -123,9 +129,9 @@ Summen baumPruefen(const QString& baum) {
                     continue;
                 }
                 if (fenster || tuer) {
-                    // "b*h = a" or "b * h = a"
+                    // "b × h = a"
                     const QStringList teile =
-                        zeile.section(QStringLiteral(" = "), 0, 0).split(u'*');
+                        zeile.section(QStringLiteral(" = "), 0, 0).split(QStringLiteral(" × "));
                     EXPECT_NEAR(wert, zweiStellen(zahl(teile[0]) * zahl(teile[1])), 1e-9)
                         << zeile.toStdString();
                     summe += wert;
@@ -143,6 +149,33 @@ Summen baumPruefen(const QString& baum) {
         }
         EXPECT_NEAR(figur(t), zweiStellen(wand), 1e-9) << t.toStdString();
         nachgerechnet.wand += figur(t);
+    }
+    // Floor and ceiling: each row recomputed from its measures, the figure
+    // the sum of the rows as shown, a deduction "− …" taken off.
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const QString& t = z[i].text;
+        if (z[i].tiefe != 0 || !(t.startsWith(QStringLiteral("Bodenfläche (")) ||
+                                 t.startsWith(QStringLiteral("Decke ("))))
+            continue;
+        double summe = 0;
+        for (std::size_t k = i + 1; k < z.size() && z[k].tiefe > 0; ++k) {
+            const QString& zeile = z[k].text;
+            const qsizetype doppelpunkt = zeile.indexOf(QStringLiteral(": "));
+            if (!zeile.contains(QStringLiteral(" = ")) || doppelpunkt < 0) {
+                summe += nachGleich(zeile); // a box line, or text
+                continue;
+            }
+            QString rechnung = zeile.mid(doppelpunkt + 2).section(QStringLiteral(" = "), 0, 0);
+            const bool abzug = rechnung.startsWith(QStringLiteral("− "));
+            if (abzug)
+                rechnung.remove(0, 2);
+            rechnung.replace(QStringLiteral(" × "), QStringLiteral("*"))
+                .replace(QStringLiteral(" / "), QStringLiteral("/"));
+            EXPECT_NEAR(nachGleich(zeile), zweiStellen(double(FormelAuswerten(rechnung, 9))), 1e-9)
+                << zeile.toStdString();
+            summe += abzug ? -nachGleich(zeile) : nachGleich(zeile);
+        }
+        EXPECT_NEAR(figur(t), zweiStellen(summe), 1e-9) << t.toStdString();
     }
     EXPECT_NEAR(gezeigt.wand, zweiStellen(nachgerechnet.wand), 1e-9);
     EXPECT_NEAR(gezeigt.fenster, zweiStellen(nachgerechnet.fenster), 1e-9);
@@ -174,7 +207,7 @@ TEST(Nachvollziehbar, JedeFigurFolgtAusDenZeilenDarueber) {
         EXPECT_TRUE(csv.aus.contains(u'\n' + zeile)) << zeile.toStdString();
     }
     // The room the walk closes exactly: 2,40 × 1,80 less 0,70 × 0,70 / 2.
-    EXPECT_TRUE(csv.aus.contains(QStringLiteral("\r\n0030;Bad;19,50;0,48;0,00;4,08;;7,99;")))
+    EXPECT_TRUE(csv.aus.contains(QStringLiteral("\r\n0030;Bad;19,50;0,48;0,00;4,08;4,08;7,99;")))
         << csv.aus.toStdString();
     EXPECT_TRUE(csv.aus.contains(QStringLiteral("\r\n;Summe;") + FestText(projekt.wand, 2) + u';' +
                                  FestText(projekt.fenster, 2) + u';' + FestText(projekt.tuer, 2) +
@@ -187,10 +220,11 @@ TEST(Nachvollziehbar, JedeFigurFolgtAusDenZeilenDarueber) {
     const QString text = pdfText(pdf).simplified();
     for (const QString& gedruckt :
          {QStringLiteral("Leibung (1,76 + 2 × 1,38) × 0,24 = 1,08"),
-          QStringLiteral("0,885 * 2,01 = 1,78"), QStringLiteral("2*0,3*2,55=1,53"),
-          QStringLiteral("0,885 × 2,01"), QStringLiteral("Wand 1 14,79 m²"),
-          QStringLiteral("Decke 20,02 m²"), QStringLiteral("Bodenfläche 20,02 m²"),
-          QStringLiteral("4,08 m²"),
+          QStringLiteral("0,885 × 2,01 = 1,78"), QStringLiteral("2*0,3*2,55=1,53"),
+          QStringLiteral("Fläche 1: 2,40 × 1,80 = 4,32"),
+          QStringLiteral("Dreieck: − 0,70 × 0,70 / 2 = 0,24"), QStringLiteral("0,885 × 2,01"),
+          QStringLiteral("Wand 1 14,79 m²"), QStringLiteral("Decke 20,02 m²"),
+          QStringLiteral("Bodenfläche 20,02 m²"), QStringLiteral("4,08 m²"),
           QStringLiteral("Schräge Wand 3: gemessen 0,99 m, aus den anderen Wänden 0,99 m"),
           FestText(projekt.wand, 2)})
         EXPECT_TRUE(text.contains(gedruckt)) << gedruckt.toStdString() << "\n"
@@ -213,4 +247,107 @@ TEST(Nachvollziehbar, KopierterProjektordnerRechnetNachSeinerRegel) {
     // measured over, with no reveal.
     EXPECT_TRUE(
         aufmass({"baum", kopie + Raeume[1]}).aus.startsWith(QStringLiteral("Wand 1 (10,2 m²)\n")));
+}
+
+// One ceiling figure: the box's total, else the floor, and no figure where
+// the box is in error (never the floor in its place), in the tree, the text
+// table, the spreadsheet, the report, the quantities per position and the X31.
+TEST(Nachvollziehbar, EineDeckeInJederAusgabe) {
+    QTemporaryDir wurzel;
+    const QString ordner = wurzel.filePath(QStringLiteral("Decken/"));
+    QDir().mkpath(ordner);
+    const struct {
+        const char* datei;
+        const char* box; // none: no ceiling box
+        const char* spalte;
+        const char* knoten;
+        QStringList zeilen;
+        double menge;
+    } faelle[] = {
+        {"0010#Box.skz", "Decke\n4*2,5=", "10,00", "Decke (10 m²)", {"4*2,5=10"}, 10},
+        {"0020#Ohne.skz",
+         nullptr,
+         "12,00",
+         "Decke (12 m²)",
+         {"Decke wie Bodenfläche", "Fläche 1: 4,00 × 3,00 = 12,00"},
+         12},
+        {"0030#Fehler.skz",
+         "Decke\n4*3=\n(2+3]=",
+         "Fehler",
+         "Decke (Fehler)",
+         {"4*3=12", "(2+3]=Fehler", "Keine Deckenfläche: die Deckenformel hat einen Fehler"},
+         0},
+    };
+    for (const auto& f : faelle) {
+        TZazore z = umriss({{100, 100}, {500, 100}, {500, 400}, {100, 400}}, {4, 3, 4, 3});
+        if (f.box)
+            z.Decke = TFormelFeld{TagDecke, QString::fromUtf8(f.box), 0, 0, 100, 50};
+        ZazoreSpeichern(ordner + QString::fromUtf8(f.datei), z);
+    }
+    const Leistungsverzeichnis lv =
+        LvImportieren(ordner, QStringLiteral(ZR_TESTDATA "/gaeb/malerarbeiten_33.x83"));
+    Zuordnung zuordnung;
+    zuordnung.Projekt = {{MengenArt::Deckenflaeche, QStringLiteral("1.20")}};
+    ASSERT_EQ(ZuordnungSchreiben(ordner, zuordnung), QString());
+
+    const Lauf summe = aufmass({"summe", ordner});
+    const Lauf csv = aufmass({"summe", ordner, "--csv"});
+    const QString pdf = wurzel.filePath(QStringLiteral("Decken.pdf"));
+    ASSERT_EQ(aufmass({"bericht", ordner, "-o", pdf}).code, 0);
+    const QString bericht = pdfText(pdf).simplified();
+    const QString x31 = wurzel.filePath(QStringLiteral("Decken.x31"));
+    ASSERT_EQ(aufmass({"gaeb", ordner, "-o", x31}).code, 0);
+    QFile x31Datei(x31);
+    ASSERT_TRUE(x31Datei.open(QIODevice::ReadOnly));
+    const QString x31Text = QString::fromUtf8(x31Datei.readAll());
+    const auto mengen = MengenErmitteln(ordner, lv, zuordnung, 2, Abrechnung::Standard);
+    ASSERT_TRUE(mengen);
+    ASSERT_EQ(mengen->Positionen.size(), 1u);
+    const PositionsMenge& position = mengen->Positionen.front();
+    ASSERT_EQ(position.Beitraege.size(), std::size(faelle));
+
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        const auto& f = faelle[i];
+        SCOPED_TRACE(f.datei);
+        const QString datei = QString::fromUtf8(f.datei);
+        const QString nummer = datei.left(4);
+        const QString spalte = QString::fromUtf8(f.spalte);
+        // Floor 12,00, ceiling, perimeter 14,00: the table's last three columns.
+        const QString ende =
+            QStringLiteral("12,00  ") + spalte.rightJustified(10) + QStringLiteral("       14,00");
+        EXPECT_TRUE(summe.aus.contains(ende)) << summe.aus.toStdString();
+        EXPECT_TRUE(
+            csv.aus.contains(QStringLiteral(";12,00;") + spalte + QStringLiteral(";14,00;\r\n")))
+            << csv.aus.toStdString();
+        EXPECT_TRUE(bericht.contains(QStringLiteral("12,00 ") + spalte + QStringLiteral(" 14,00")))
+            << bericht.toStdString();
+
+        const Lauf baum = aufmass({"baum", ordner + datei});
+        const QString knoten = QString::fromUtf8(f.knoten);
+        const qsizetype stelle = baum.aus.indexOf(u'\n' + knoten + u'\n');
+        ASSERT_GE(stelle, 0) << baum.aus.toStdString();
+        QString zeilen;
+        for (const QString& z : f.zeilen) {
+            zeilen += QStringLiteral("  ") + z + u'\n';
+            EXPECT_TRUE(bericht.contains(z)) << z.toStdString();
+        }
+        EXPECT_EQ(baum.aus.mid(stelle + knoten.size() + 2, zeilen.size()), zeilen);
+
+        const RaumBeitrag& beitrag = position.Beitraege[i];
+        EXPECT_EQ(beitrag.Nummer, nummer);
+        EXPECT_NEAR(beitrag.Menge, f.menge, 1e-9);
+        EXPECT_EQ(beitrag.Fehler, spalte == QStringLiteral("Fehler"));
+    }
+    EXPECT_TRUE(summe.aus.contains(QStringLiteral("Summe")));
+    EXPECT_TRUE(csv.aus.contains(QStringLiteral(";36,00;22,00;42,00;"))) << csv.aus.toStdString();
+    EXPECT_NEAR(position.Menge, 22, 1e-9);
+    EXPECT_TRUE(bericht.contains(QStringLiteral("Decke 10,00 m²")));
+    EXPECT_TRUE(bericht.contains(QStringLiteral("Decke Fehler")));
+    EXPECT_TRUE(bericht.contains(QStringLiteral("22,000 ") + position.Position.Einheit))
+        << bericht.toStdString();
+    EXPECT_TRUE(bericht.contains(QStringLiteral("0030 Fehler (Deckenfläche Fehler)")))
+        << bericht.toStdString();
+    EXPECT_TRUE(x31Text.contains(QStringLiteral("<Qty>22.000</Qty>"))) << x31Text.toStdString();
+    EXPECT_TRUE(x31Text.contains(QStringLiteral("Keine Deckenfläche: die Deckenformel hat")))
+        << x31Text.toStdString();
 }

@@ -23,10 +23,10 @@ TEST(AufmassSumme, CsvTextUndNichtGeleseneRaeume) {
     EXPECT_EQ(csv.code, 0);
     EXPECT_TRUE(csv.aus.startsWith(QStringLiteral("Raum-Nr.;Bezeichnung;"))); // after the BOM
     EXPECT_TRUE(
-        csv.aus.contains(QStringLiteral("\r\n0010;Küche;32,43;1,68;1,89;12,00;;14,00;\r\n")))
+        csv.aus.contains(QStringLiteral("\r\n0010;Küche;32,43;1,68;1,89;12,00;12,00;14,00;\r\n")))
         << csv.aus.toStdString();
     EXPECT_TRUE(
-        csv.aus.endsWith(QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;5,00;37,40;\r\n"
+        csv.aus.endsWith(QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;24,20;37,40;\r\n"
                                         ";Abrechnung: Standard, alle Öffnungen abgezogen;;;;;;;"
                                         "\r\n")))
         << csv.aus.toStdString();
@@ -36,14 +36,14 @@ TEST(AufmassSumme, CsvTextUndNichtGeleseneRaeume) {
     // VOB/C measures the small window and door over.
     const Lauf vob = aufmass({"summe", ordner, "--vob", "--csv"});
     EXPECT_TRUE(
-        vob.aus.contains(QStringLiteral("\r\n0010;Küche;35,00;0,00;0,00;12,00;;14,00;\r\n")))
+        vob.aus.contains(QStringLiteral("\r\n0010;Küche;35,00;0,00;0,00;12,00;12,00;14,00;\r\n")))
         << vob.aus.toStdString();
 
     const Lauf text = aufmass({"summe", "--nachkomma", "1", ordner});
     EXPECT_EQ(text.code, 0);
     EXPECT_TRUE(text.aus.startsWith(QStringLiteral("Raum-Nr.  Bezeichnung  Wandfläche (m²)")));
     EXPECT_TRUE(text.aus.contains(
-        QRegularExpression(QStringLiteral("\n0010 +Küche +32,4 +1,7 +1,9 +12,0 +14,0\n"))))
+        QRegularExpression(QStringLiteral("\n0010 +Küche +32,4 +1,7 +1,9 +12,0 +12,0 +14,0\n"))))
         << text.aus.toStdString();
 }
 
@@ -63,14 +63,14 @@ TEST(AufmassSumme, AbrechnungAusDemProjektordner) {
     for (const Fall& f : {
              // The small window and door are measured over, and the output says why.
              Fall{{"summe", ordner, "--csv"},
-                  QStringLiteral("\r\n0010;Küche;35,00;0,00;0,00;12,00;;14,00;\r\n"),
+                  QStringLiteral("\r\n0010;Küche;35,00;0,00;0,00;12,00;12,00;14,00;\r\n"),
                   QStringLiteral(";Summe;90,93;")},
              Fall{{"summe", ordner, "--csv"}, u';' + vob + QStringLiteral(";;;;;;;\r\n"), standard},
              Fall{{"summe", ordner}, u'\n' + vob + u'\n', standard},
              Fall{{"baum", kueche}, QStringLiteral("Fenster (1,68 m², übermessen)"), QString()},
              // Chosen on the command line, the rule goes before the file's.
              Fall{{"summe", "--standard", ordner, "--csv"},
-                  QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;5,00;37,40;\r\n;") + standard,
+                  QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;24,20;37,40;\r\n;") + standard,
                   vob},
              Fall{{"summe", ordner, "--standard"}, u'\n' + standard + u'\n', vob},
              Fall{{"baum", "--standard", kueche},

@@ -238,7 +238,7 @@ private Q_SLOTS:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         // The kitchen's window and door are measured over: nothing deducted.
         QVERIFY(QString::fromUtf8(csv.readAll())
-                    .contains(QStringLiteral("0010;Küche;35,00;0,00;0,00;12,00;;14,00")));
+                    .contains(QStringLiteral("0010;Küche;35,00;0,00;0,00;12,00;12,00;14,00")));
         const QString pdf = m_ordner.filePath(QStringLiteral("Berichte/Haus Meier.pdf"));
         QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("Abrechnung nach VOB/C")));
     }

@@ -68,9 +68,9 @@ private Q_SLOTS:
         oeffnungSetzen(f, f.Button6, 600, "0,90", "2,10");
         QCOMPARE(
             baum(f.TreeView->topLevelItem(0)),
-            (QStringList{"Wand 1 (7,43 m²)", "  4,00 * 2,50", "  Fenster (1,68 m²)",
-                         "    1,20*1,40 = 1,68", "      Leibung (1,20 + 2 × 1,40) × 0,25 = 1,00",
-                         "  Tür (1,89 m²)", "    0,90 * 2,10 = 1,89"}));
+            (QStringList{"Wand 1 (7,43 m²)", "  4,00 × 2,50 = 10,00", "  Fenster (1,68 m²)",
+                         "    1,20 × 1,40 = 1,68", "      Leibung (1,20 + 2 × 1,40) × 0,25 = 1,00",
+                         "  Tür (1,89 m²)", "    0,90 × 2,10 = 1,89"}));
     }
 
     void baumSpalteFolgtDerLaengstenZeile() {
@@ -186,7 +186,7 @@ private Q_SLOTS:
             QCOMPARE(box->toPlainText(), QStringLiteral("2,5*3=\n"));
             // Enter finishes the line: the tree counts it at once.
             QCOMPARE(baum(f.TreeView->topLevelItem(0)),
-                     (QStringList{"Wand 1 (17,5 m²)", "  4,00 * 2,50", "  Zusatz Wand 1",
+                     (QStringList{"Wand 1 (17,5 m²)", "  4,00 × 2,50 = 10,00", "  Zusatz Wand 1",
                                   "    2,5*3=7,5"}));
             box->move(box->pos() + QPoint(10, 20));
             rechteck = box->geometry();

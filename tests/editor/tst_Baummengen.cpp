@@ -17,7 +17,8 @@ const QByteArray Rechteck = "2,50\r\n200\r\nRechteck\r\n"
                             "Wand|100|100|900|100|4|0|0\r\nWand|900|100|900|500|2|0|0\r\n"
                             "Wand|900|500|100|500|4|0|0\r\nWand|100|500|100|100|2|0|0\r\n";
 
-const QByteArray MitDecke = Rechteck + "RichEdit|1000|Decke|4*2=|0,5*1=|Position|400|200|250|100\r\n";
+const QByteArray MitDecke =
+    Rechteck + "RichEdit|1000|Decke|4*2=|0,5*1=|Position|400|200|250|100\r\n";
 
 // An L: 4 × 3 less 2 × 1,5.
 const QByteArray LForm = "2,50\r\n100\r\nL-Form\r\n"
@@ -80,18 +81,18 @@ private Q_SLOTS:
                                   << QStringList{QStringLiteral("Bodenfläche (8 m²)"),
                                                  QStringLiteral("Umfang (12 m)"),
                                                  QStringLiteral("Decke (8 m²)")};
-        QTest::newRow("Deckenfeld") << MitDecke << false
-                                    << QStringList{QStringLiteral("Bodenfläche (8 m²)"),
-                                                   QStringLiteral("Umfang (12 m)"),
-                                                   QStringLiteral("Decke (8,5 m²)")};
+        QTest::newRow("Deckenfeld")
+            << MitDecke << false
+            << QStringList{QStringLiteral("Bodenfläche (8 m²)"), QStringLiteral("Umfang (12 m)"),
+                           QStringLiteral("Decke (8,5 m²)")};
         QTest::newRow("L-Form") << LForm << false
                                 << QStringList{QStringLiteral("Bodenfläche (9 m²)"),
                                                QStringLiteral("Umfang (14 m)"),
                                                QStringLiteral("Decke (9 m²)")};
-        QTest::newRow("schräge Wand") << Schraeg << false
-                                      << QStringList{QStringLiteral("Bodenfläche (7 m²)"),
-                                                     QStringLiteral("Umfang (11,24 m)"),
-                                                     QStringLiteral("Decke (7 m²)")};
+        QTest::newRow("schräge Wand")
+            << Schraeg << false
+            << QStringList{QStringLiteral("Bodenfläche (7 m²)"), QStringLiteral("Umfang (11,24 m)"),
+                           QStringLiteral("Decke (7 m²)")};
         QFile beispiel(QStringLiteral(ZR_TESTDATA "/rechenbeispiel.skz"));
         QVERIFY(beispiel.open(QIODevice::ReadOnly));
         QTest::newRow("VOB/C") << beispiel.readAll() << true << QStringList();
@@ -136,7 +137,7 @@ private Q_SLOTS:
         f.ZazorenPfad = datei(MitDecke);
         QVERIFY(f.ZazoreOeffnen());
         const QString text = baumText(f.TreeView);
-        QVERIFY2(text.contains(QStringLiteral("Bodenfläche (8 m²)\n  Fläche 1: 4,00*2,00 = 8,00\n"
+        QVERIFY2(text.contains(QStringLiteral("Bodenfläche (8 m²)\n  Fläche 1: 4,00 × 2,00 = 8,00\n"
                                               "Umfang (12 m)\n  Wand 1: 4,00\n  Wand 2: 2,00\n"
                                               "  Wand 3: 4,00\n  Wand 4: 2,00\n"
                                               "Decke (8,5 m²)\n  4*2=8\n  0,5*1=0,5\n"

@@ -138,7 +138,8 @@ private Q_SLOTS:
         const QStringList baum = baumTexte(f.TreeView);
         const int linie = int(baum.indexOf(QStringLiteral("Zwischenwand 1 (5 m²)")));
         QVERIFY2(linie >= 0, qPrintable(baum.join(u'|')));
-        QCOMPARE(f.TreeView->topLevelItem(linie)->child(0)->text(0), QStringLiteral("2,00 * 2,50"));
+        QCOMPARE(f.TreeView->topLevelItem(linie)->child(0)->text(0),
+                 QStringLiteral("2,00 × 2,50 = 5,00"));
     }
 
     void fensterAufDieNaechsteWand() {

@@ -68,7 +68,7 @@ private Q_SLOTS:
 
         const QTreeWidgetItem* wand1 = f.TreeView->topLevelItem(0);
         QCOMPARE(wand1->text(0), QStringLiteral("Wand 1 (10 m²)"));
-        QCOMPARE(wand1->child(0)->text(0), QStringLiteral("4,00 * 2,50"));
+        QCOMPARE(wand1->child(0)->text(0), QStringLiteral("4,00 × 2,50 = 10,00"));
         QCOMPARE(f.TreeView->topLevelItem(7)->text(0), QStringLiteral("Gesamtwandfläche: 35 m²"));
     }
 

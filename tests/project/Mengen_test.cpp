@@ -46,7 +46,7 @@ TEST(Mengen, KuecheZeilenJeArt) {
     zeilenVergleichen(MengenZeilen(k, MengenArt::Tuerflaeche, 2),
                       {{"Wand 4 Tür", "0,90*2,10", 1.89}});
     zeilenVergleichen(MengenZeilen(k, MengenArt::Deckenflaeche, 2),
-                      {{"Fläche 1", "4,00*3,00", 12}});
+                      {{"Decke wie Bodenfläche", "", std::nullopt}, {"Fläche 1", "4,00*3,00", 12}});
     zeilenVergleichen(MengenZeilen(k, MengenArt::Umfang, 2), {{"Wand 1", "4,00", 4},
                                                               {"Wand 2", "3,00", 3},
                                                               {"Wand 3", "4,00", 4},
@@ -60,10 +60,10 @@ TEST(Mengen, KuecheZeilenJeArt) {
     zeilenVergleichen(MengenZeilen(vob, MengenArt::Wandflaeche, 2),
                       {{"Wand 1", "4,00*2,50", 10},
                        {"Wand 2", "3,00*2,50", 7.5},
-                       {"Fenster 1,20*1,40 übermessen", "", std::nullopt},
+                       {"Fenster 1,20 × 1,40 = 1,68 übermessen", "", std::nullopt},
                        {"Wand 3", "4,00*2,50", 10},
                        {"Wand 4", "3,00*2,50", 7.5},
-                       {"Tür 0,90*2,10 übermessen", "", std::nullopt}});
+                       {"Tür 0,90 × 2,10 = 1,89 übermessen", "", std::nullopt}});
     EXPECT_TRUE(MengenZeilen(vob, MengenArt::Fensterflaeche, 2).empty());
     EXPECT_EQ(MengeDerArt(vob, MengenArt::Fensterflaeche), 0.0);
     EXPECT_EQ(MengeDerArt(vob, MengenArt::Fenster), 1.0);
@@ -94,6 +94,74 @@ TEST(Mengen, BoxenUndBodenrechtecke) {
         MengenZeilen(s, MengenArt::Deckenflaeche, 2),
         {{"Decke", "", std::nullopt}, {"4*3=", "4*3", 12}, {"-1*0,5=", "-1*0,5", -0.5}});
     EXPECT_EQ(MengeDerArt(s, MengenArt::Deckenflaeche), 11.5);
+
+    // A line in error: no ceiling, and never the floor in its place.
+    l.Decke->Text = QStringLiteral("Decke\n4*3=\n(2+3]=");
+    s = RaumSummeBerechnen(l, 2);
+    EXPECT_FALSE(ZahlGueltig(*MengeDerArt(s, MengenArt::Deckenflaeche)));
+    zeilenVergleichen(
+        MengenZeilen(s, MengenArt::Deckenflaeche, 2),
+        {{"Decke", "", std::nullopt},
+         {"4*3=12", "", std::nullopt},
+         {"(2+3]=Fehler", "", std::nullopt},
+         {"Keine Deckenfläche: die Deckenformel hat einen Fehler", "", std::nullopt}});
+}
+
+// A floor with one sloped wall: its rectangles and the triangle they hold
+// beyond it (or lack), each counted as shown, adding up to the floor; only a
+// floor taken from the drawing stays one row, marked "≈".
+TEST(Mengen, SchraegerBodenInZeilen) {
+    // 2,40 × 1,80 with a corner cut 0,70 × 0,70, the sloped wall as wall 3.
+    const TZazore bad =
+        umriss({{0, 0}, {240, 0}, {240, 110}, {170, 180}, {0, 180}}, {2.4, 1.1, 0.99, 1.7, 1.8});
+    const TZazore trapez = umriss({{0, 0}, {400, 0}, {400, 300}, {100, 300}}, {4, 3, 3, 3.1623});
+    // An L whose inner corner is sloped: two rectangles, then the triangle.
+    const TZazore l = umriss({{0, 0}, {400, 0}, {400, 100}, {200, 100}, {100, 300}, {0, 300}},
+                             {4, 1, 2, 2.2361, 1, 3});
+    TZazore gezeichnet;
+    gezeichnet.RaumHoehe = QStringLiteral("2,5");
+    VorlageAnlegen(gezeichnet, Vorlage::Trapez, 1022, 625);
+    for (int i = 0; i < 5; ++i)
+        gezeichnet.Waende[std::size_t(i)].Laenge = 4;
+    gezeichnet.Massstab = 100;
+    const struct {
+        const char* fall;
+        TZazore z;
+        std::vector<const char*> zeilen;
+        double boden;
+    } faelle[] = {
+        {"Bad",
+         bad,
+         {"Fläche 1: 2,40 × 1,80 = 4,32", "Dreieck: − 0,70 × 0,70 / 2 = 0,24",
+          "Schräge Wand 3: gemessen 0,99 m, aus den anderen Wänden 0,99 m"},
+         4.08},
+        {"Trapez",
+         trapez,
+         {"Fläche 1: 4,00 × 3,00 = 12,00", "Dreieck: − 1,00 × 3,00 / 2 = 1,50",
+          "Schräge Wand 4: gemessen 3,16 m, aus den anderen Wänden 3,16 m"},
+         10.5},
+        {"L",
+         l,
+         {"Fläche 1: 2,00 × 3,00 = 6,00", "Fläche 2: 2,00 × 1,00 = 2,00",
+          "Dreieck: − 1,00 × 2,00 / 2 = 1,00",
+          "Schräge Wand 4: gemessen 2,24 m, aus den anderen Wänden 2,24 m"},
+         7},
+        {"aus der Zeichnung", gezeichnet, {"≈ Boden aus der Zeichnung: 26,44"}, 26.44},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        const RaumSumme s = RaumSummeBerechnen(f.z, 2);
+        const auto zeilen = MengenZeilen(s, MengenArt::Bodenflaeche, 2);
+        QStringList texte;
+        for (const MengenZeile& z : zeilen)
+            texte << ZeilenText(z, 2);
+        QStringList soll;
+        for (const char* z : f.zeilen)
+            soll << QString::fromUtf8(z);
+        EXPECT_EQ(texte, soll);
+        EXPECT_NEAR(*MengeDerArt(s, MengenArt::Bodenflaeche), f.boden, 1e-9);
+        EXPECT_NEAR(ZeilenSumme(zeilen, 2), f.boden, 1e-9);
+    }
 }
 
 // Every kind's rows add up to the figure printed for it, in every fixture
@@ -128,8 +196,10 @@ TEST(Mengen, ZeilenErgebenDieGedrucktenZahlen) {
                             .toStdString());
                     const auto menge = MengeDerArt(s, art);
                     const auto zeilen = MengenZeilen(s, art, nachKomma);
-                    if (menge) {
+                    if (menge && ZahlGueltig(*menge)) {
                         EXPECT_NEAR(ZeilenSumme(zeilen, nachKomma), *menge, 1e-9);
+                    } else if (menge) {
+                        EXPECT_EQ(ZeilenSumme(zeilen, nachKomma), 0); // "Fehler" adds nothing
                     } else {
                         EXPECT_EQ(zeilen.size(), 1u);
                     }

@@ -50,17 +50,18 @@ TEST(Projektsumme, CsvUndTabelle) {
     const QByteArray csv = ProjektCsv(*p, 2);
     ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
     // Every room in the order listed: one that could not be read has its
-    // reason and no figures; the ceiling column holds the ceiling box's sum.
+    // reason and no figures; the ceiling column holds the ceiling box's sum,
+    // else the floor.
     EXPECT_EQ(QString::fromUtf8(csv.mid(3)),
               QStringLiteral("Raum-Nr.;Bezeichnung;Wandfläche (m²);Fensterfläche (m²);"
                              "Türfläche (m²);Bodenfläche (m²);Decke (m²);Umfang (m);Fehler\r\n"
-                             "0005;Flur;36,00;0,00;0,00;7,20;;14,40;\r\n"
-                             "0010;Küche;32,43;1,68;1,89;12,00;;14,00;\r\n"
+                             "0005;Flur;36,00;0,00;0,00;7,20;7,20;14,40;\r\n"
+                             "0010;Küche;32,43;1,68;1,89;12,00;12,00;14,00;\r\n"
                              "0020;Bad;22,50;0,00;0,00;5,00;5,00;9,00;\r\n"
-                             "0025;\"Erker; Süd\";;;;≈ 105,74;;16,00;\r\n"
+                             "0025;\"Erker; Süd\";;;;≈ 105,74;≈ 105,74;16,00;\r\n"
                              "0030;Kaputt;;;;;;;Die Zazore „0030#Kaputt.skz“ ist fehlerhaft: "
                              "Zeile 2: „keine Zahl“ ist keine Zahl.\r\n"
-                             ";Summe;90,93;1,68;1,89;≈ 129,94;5,00;53,40;\r\n"
+                             ";Summe;90,93;1,68;1,89;≈ 129,94;≈ 129,94;53,40;\r\n"
                              ";Abrechnung: Standard, alle Öffnungen abgezogen;;;;;;;\r\n"));
 
     // Figures end where their heading ends; unknown ones stay blank.

@@ -2,6 +2,7 @@
 
 #include "QtDrucken.h"
 #include "quantities/Aufmass.h"
+#include "quantities/Zahlentext.h"
 
 namespace {
 
@@ -41,12 +42,12 @@ TEST(Aufmass, RechenbeispielMitLeibungUndTuer) {
     oeffnung(z, 0, ArtFenster, 1.2, 1.4, 0.25);
     oeffnung(z, 0, ArtTuer, 0.9, 2.1);
     EXPECT_EQ(text(z), QStringLiteral("Wand 1 (7,43 m²)\n"
-                                      "  4,00 * 2,50\n"
+                                      "  4,00 × 2,50 = 10,00\n"
                                       "  Fenster (1,68 m²)\n"
-                                      "    1,20*1,40 = 1,68\n"
+                                      "    1,20 × 1,40 = 1,68\n"
                                       "      Leibung (1,20 + 2 × 1,40) × 0,25 = 1,00\n"
                                       "  Tür (1,89 m²)\n"
-                                      "    0,90 * 2,10 = 1,89\n"
+                                      "    0,90 × 2,10 = 1,89\n"
                                       "Gesamtwandfläche: 7,43 m²\n"
                                       "Fensterfläche: 1,68 m²\n"
                                       "Türfläche: 1,89 m²\n"));
@@ -58,11 +59,11 @@ TEST(Aufmass, VobKleineOeffnungenUebermessenGrosseMitLeibungAbgezogen) {
     oeffnung(z, 0, ArtFenster, 1.2, 1.4, 0.25);
     oeffnung(z, 0, ArtTuer, 0.9, 2.1);
     EXPECT_EQ(text(z, 2, Abrechnung::VobC), QStringLiteral("Wand 1 (10 m²)\n"
-                                                           "  4,00 * 2,50\n"
+                                                           "  4,00 × 2,50 = 10,00\n"
                                                            "  Fenster (1,68 m², übermessen)\n"
-                                                           "    1,20*1,40 = 1,68\n"
+                                                           "    1,20 × 1,40 = 1,68\n"
                                                            "  Tür (1,89 m², übermessen)\n"
-                                                           "    0,90 * 2,10 = 1,89\n"
+                                                           "    0,90 × 2,10 = 1,89\n"
                                                            "Gesamtwandfläche: 10 m²\n"
                                                            "Fensterfläche: 0 m²\n"
                                                            "Türfläche: 0 m²\n"));
@@ -70,13 +71,13 @@ TEST(Aufmass, VobKleineOeffnungenUebermessenGrosseMitLeibungAbgezogen) {
     oeffnung(z, 0, ArtFenster, 2, 1.5, 0.25);
     const auto baum = AufmassBerechnen(z, 2, Abrechnung::VobC);
     EXPECT_EQ(AufmassText(baum), QStringLiteral("Wand 1 (8,25 m²)\n"
-                                                "  4,00 * 2,50\n"
+                                                "  4,00 × 2,50 = 10,00\n"
                                                 "  Fenster (1,68 m², übermessen)\n"
-                                                "    1,20*1,40 = 1,68\n"
+                                                "    1,20 × 1,40 = 1,68\n"
                                                 "  Tür (1,89 m², übermessen)\n"
-                                                "    0,90 * 2,10 = 1,89\n"
+                                                "    0,90 × 2,10 = 1,89\n"
                                                 "  Fenster (3 m²)\n"
-                                                "    2,00*1,50 = 3,00\n"
+                                                "    2,00 × 1,50 = 3,00\n"
                                                 "      Leibung (2,00 + 2 × 1,50) × 0,25 = 1,25\n"
                                                 "Gesamtwandfläche: 8,25 m²\n"
                                                 "Fensterfläche: 3 m²\n"
@@ -153,9 +154,9 @@ TEST(Aufmass, AusgelasseneWaendeUndTrapezHoehe) {
     oeffnung(z, 4, ArtTuer, 1, 1);
     formel(z, 2, {QStringLiteral("100=")});
     EXPECT_EQ(text(z), QStringLiteral("Wand 1 (2 m²)\n"
-                                      "  1,00 * 2,00\n"
+                                      "  1,00 × 2,00 = 2,00\n"
                                       "Wand 4 (2 m²)\n"
-                                      "  1,00 * 2,00\n"
+                                      "  1,00 × 2,00 = 2,00\n"
                                       "Gesamtwandfläche: 4 m²\n"
                                       "Fensterfläche: 0 m²\n"
                                       "Türfläche: 0 m²\n"));
@@ -170,12 +171,12 @@ TEST(Aufmass, OeffnungenZiehenIhrenGezeigtenWertAb) {
     oeffnung(z, 0, ArtTuer, 1, 0.004);
     // Measures with more decimals than shown keep them.
     EXPECT_EQ(text(z), QStringLiteral("Wand 1 (4,17 m²)\n"
-                                      "  2,00 * 3,00\n"
+                                      "  2,00 × 3,00 = 6,00\n"
                                       "  Tür (1,5 m²)\n"
-                                      "    1,00 * 1,50 = 1,5\n"
-                                      "    1,00 * 0,004 = 0\n"
+                                      "    1,00 × 1,50 = 1,50\n"
+                                      "    1,00 × 0,004 = 0,00\n"
                                       "  Fenster (0,33 m²)\n"
-                                      "    0,333*1,00 = 0,33\n"
+                                      "    0,333 × 1,00 = 0,33\n"
                                       "Gesamtwandfläche: 4,17 m²\n"
                                       "Fensterfläche: 0,33 m²\n"
                                       "Türfläche: 1,5 m²\n"));
@@ -215,12 +216,12 @@ TEST(Aufmass, ZusatzflaecheImBaum) {
     wand(z, 2);
     formel(z, 1, {QStringLiteral("2*3")});
     EXPECT_EQ(text(z), QStringLiteral("Wand 1 (16 m²)\n"
-                                      "  4,00 * 2,50\n"
+                                      "  4,00 × 2,50 = 10,00\n"
                                       "  Zusatz Wand 1\n"
                                       "    2*3=6\n"
                                       "    (1+]=Fehler\n"
                                       "Wand 2 (5 m²)\n"
-                                      "  2,00 * 2,50\n"
+                                      "  2,00 × 2,50 = 5,00\n"
                                       "  Zusatz Wand 2\n"
                                       "    0\n"
                                       "Gesamtwandfläche: 21 m²\n"
@@ -246,9 +247,9 @@ TEST(Aufmass, RaumhoeheUndZwischenwaende) {
     z.Zwischenlinien[3] = TZwischenlinie{0, 0, 0, 100, 2, 1, 3};   // excluded
     z.AnzahlZwischenlinien = 4;
     EXPECT_EQ(text(z, 1), QStringLiteral("Zwischenwand 1 (6 m²)\n"
-                                         "  2,0 * 3,0\n"
+                                         "  2,0 × 3,0 = 6,0\n"
                                          "Zwischenwand 2 (5 m²)\n"
-                                         "  2,0 * 2,5\n"
+                                         "  2,0 × 2,5 = 5,0\n"
                                          "Gesamtwandfläche: 11 m²\n"
                                          "Fensterfläche: 0 m²\n"
                                          "Türfläche: 0 m²\n"));
@@ -287,4 +288,48 @@ TEST(Aufmass, UebergrosseFlaechenSindFehler) {
     wand(knapp, 999999999999999.0);
     EXPECT_TRUE(text(knapp).startsWith(QStringLiteral("Wand 1 (999999999999999 m²)")))
         << text(knapp).toStdString();
+}
+
+// Rows as a client reads them: every computed row with its result, one
+// multiplication sign "×" with blanks, measures with the decimals shown; a
+// box line as typed; the expression itself stays machine-readable.
+TEST(Aufmass, ZeilenTexte) {
+    MengenZeile box = WertZeile(QStringLiteral("2,5*2="), QStringLiteral("2,5*2"), 5, 5);
+    box.Getippt = true;
+    const struct {
+        MengenZeile zeile;
+        bool mitText;
+        const char* text;
+    } faelle[] = {
+        {WertZeile(QStringLiteral("Wand 1"), QStringLiteral("4,85*2,55"), 12.37, 4.85L * 2.55L),
+         true, "Wand 1: 4,85 × 2,55 = 12,37"},
+        {WertZeile(QStringLiteral("Wand 1"), QStringLiteral("4,00*2,50"), 10, 10), false,
+         "4,00 × 2,50 = 10,00"},
+        {WertZeile(QStringLiteral("Fenster"), QStringLiteral("-1,20*1,40"), -1.68, -1.68), true,
+         "Fenster: − 1,20 × 1,40 = 1,68"},
+        {WertZeile(QStringLiteral("Leibung"), QStringLiteral("(1,76+2*1,38)*0,24"), 1.08,
+                   4.52L * 0.24L),
+         true, "Leibung: (1,76 + 2 × 1,38) × 0,24 = 1,08"},
+        {WertZeile(QStringLiteral("Dreieck"), QStringLiteral("-0,70*0,70/2"), -0.24, -0.245L), true,
+         "Dreieck: − 0,70 × 0,70 / 2 = 0,24"},
+        {WertZeile(QStringLiteral("Wand 2"), QStringLiteral("3,50"), 3.5, 3.5), true,
+         "Wand 2: 3,50"},
+        {WertZeile(QStringLiteral("Wand 2"), QStringLiteral("3,505"), 3.5, 3.505L), true,
+         "Wand 2: 3,505 = 3,50"},
+        {WertZeile(QStringLiteral("Wand 1 Tür 0,90 × 2,10"), QStringLiteral("1"), 1, 1), true,
+         "Wand 1 Tür 0,90 × 2,10: 1"},
+        {box, true, "2,5*2=5"},
+        {WertZeile(QStringLiteral("Wand 1"), QStringLiteral("4,00*2,50"), 1E300, 1E300), true,
+         "Wand 1: 4,00 × 2,50 = Fehler"},
+        {TextZeile(QStringLiteral("Nische")), true, "Nische"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(ZeilenText(f.zeile, 2, f.mitText), QString::fromUtf8(f.text));
+
+    // A measure with binary residue keeps the decimals shown: 1,60 × 1,80.
+    TZazore z = raum(QStringLiteral("2,50"));
+    wand(z, 1.6 + 1E-16 * 3);
+    EXPECT_TRUE(text(z).contains(QStringLiteral("1,60 × 2,50 = 4,00"))) << text(z).toStdString();
+    EXPECT_EQ(MassText(0.1 + 0.2, 2), QStringLiteral("0,30"));
+    EXPECT_EQ(MassText(0.885, 2), QStringLiteral("0,885"));
 }
