@@ -102,11 +102,16 @@ void AufmassPruefen(const std::uint8_t* daten, std::size_t groesse) {
         for (const MengenArt art : AlleMengenArten) {
             const auto menge = MengeDerArt(summe, art);
             const auto zeilen = MengenZeilen(summe, art, nachKomma);
+            for (const MengenZeile& z : zeilen)
+                pruefe(!ZeilenText(z, nachKomma).isEmpty() || z.Text.isEmpty(), "Zeile ohne Text");
             if (menge && ZahlGueltig(*menge)) {
                 const double zeilenSumme = ZeilenSumme(zeilen, nachKomma);
                 pruefe(std::fabs(zeilenSumme - *menge) <= 1E-9 * std::max(1.0, std::fabs(*menge)),
                        "Zeilen ergeben die Menge nicht");
             }
+            // A ceiling in error bills nothing, not the floor in its place.
+            if (art == MengenArt::Deckenflaeche && menge && !ZahlGueltig(*menge))
+                pruefe(ZeilenSumme(zeilen, nachKomma) == 0, "Decke mit Fehler zaehlt");
         }
     }
 }
