@@ -120,8 +120,12 @@ QString ausdruck(double a, double b, int nachKomma) {
 }
 
 // A tree line: the computation of a row without its label, "4,00 × 2,50 = 10,00".
-QString rechnungText(QString ausdruck, double ergebnis, Extended exakt, int nachKomma) {
-    return ZeilenText(WertZeile(QString(), std::move(ausdruck), ergebnis, exakt), nachKomma, false);
+QString rechnungText(QString ausdruck, double ergebnis, int nachKomma) {
+    MengenZeile z;
+    z.Ausdruck = std::move(ausdruck);
+    if (flaecheGueltig(ergebnis))
+        z.Ergebnis = ergebnis;
+    return ZeilenText(z, nachKomma, false);
 }
 
 // A machine-readable expression as a client reads it: "(1,20+2*1,40)*0,25"
@@ -257,9 +261,7 @@ std::optional<Leibung> LeibungsZeile(const TFenster& o, int nachKomma) {
         return std::nullopt;
     Leibung l;
     l.Flaeche = double(RundenDezimal((o.Breite + 2 * o.Hoehe) * o.Leibung, nachKomma));
-    l.Text = u"Leibung " % rechnungText(LeibungsAusdruck(o, nachKomma), l.Flaeche,
-                                        (Extended(o.Breite) + 2 * Extended(o.Hoehe)) * o.Leibung,
-                                        nachKomma);
+    l.Text = u"Leibung " % rechnungText(LeibungsAusdruck(o, nachKomma), l.Flaeche, nachKomma);
     l.Flaeche = zaehlend(l.Flaeche);
     return l;
 }
@@ -286,7 +288,7 @@ void oeffnungZeilen(AufmassZeilen& zeilen, const QString& wandName, const TFenst
     const double gezaehlt = zaehlend(offen);
     if (ueber) {
         zeilen.Wand.push_back(
-            TextZeile(art % u' ' % rechnungText(mass, offen, exakt, nachKomma) % u" übermessen"));
+            TextZeile(art % u' ' % rechnungText(mass, offen, nachKomma) % u" übermessen"));
     } else {
         zeilen.Wand.push_back(WertZeile(art, u'-' % mass, -gezaehlt, -exakt));
         if (auto leibung = LeibungsZeile(o, nachKomma)) {
@@ -343,9 +345,9 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
         AufmassKnoten w = knoten(wandName, i, KnotenArt::Wand);
         w.Aufgeklappt = true;
         w.Kinder.reserve(4);
-        w.Kinder.push_back(knoten(rechnungText(ausdruck(wand.Laenge, h, nachKomma), flaeche,
-                                               Extended(wand.Laenge) * h, nachKomma),
-                                  i, KnotenArt::Wand));
+        w.Kinder.push_back(
+            knoten(rechnungText(ausdruck(wand.Laenge, h, nachKomma), flaeche, nachKomma), i,
+                   KnotenArt::Wand));
 
         // The groups stand in the order their first member was placed; openings
         // measured over gather in groups of their own, which count in no total.
@@ -384,8 +386,7 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
             if (zeilen && (o.Art == ArtFenster || o.Art == ArtTuer))
                 oeffnungZeilen(*zeilen, wandName, o, offen, ueber, nachKomma);
             const auto oeffnungText = [&] {
-                return rechnungText(ausdruck(o.Breite, o.Hoehe, nachKomma), offen,
-                                    Extended(o.Breite) * o.Hoehe, nachKomma);
+                return rechnungText(ausdruck(o.Breite, o.Hoehe, nachKomma), offen, nachKomma);
             };
             if (o.Art == ArtFenster) {
                 AufmassKnoten zeile = knoten(oeffnungText(), j, KnotenArt::Oeffnung);
@@ -457,9 +458,9 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
                                              Extended(linie.Laenge) * hoehe));
         AufmassKnoten l = knoten(QString(), k, KnotenArt::Zwischenlinie);
         l.Aufgeklappt = true;
-        l.Kinder.push_back(knoten(rechnungText(ausdruck(linie.Laenge, hoehe, nachKomma), flaeche,
-                                               Extended(linie.Laenge) * hoehe, nachKomma),
-                                  k, KnotenArt::Zwischenlinie));
+        l.Kinder.push_back(
+            knoten(rechnungText(ausdruck(linie.Laenge, hoehe, nachKomma), flaeche, nachKomma), k,
+                   KnotenArt::Zwischenlinie));
         zusammenfassen(l, QString(u"Zwischenwand " % QString::number(k + 1)), flaeche, nachKomma);
         gesamtWand += zaehlend(flaeche);
         baum.push_back(std::move(l));
