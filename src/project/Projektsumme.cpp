@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "project/Mengen.h"
 #include "quantities/Zahlentext.h"
 #include "sketch/Dateizugriff.h"
 #include "sketch/ZazoreDatei.h"
@@ -100,6 +101,9 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
             }
             dazu(p.Umfang, s.Umfang);
             dazu(p.Decke, s.DeckeSumme);
+            dazu(p.Sockel, MengeDerArt(s, MengenArt::Sockel));
+            dazu(p.LeibungFlaeche, MengeDerArt(s, MengenArt::Leibungsflaeche));
+            dazu(p.LeibungLaenge, MengeDerArt(s, MengenArt::Leibungslaenge));
             if (jeRaum)
                 jeRaum(raum, *gelesen);
         }
@@ -242,6 +246,30 @@ QString csvFeld(QString text, bool istText) {
     return u'"' + gequotet + u'"';
 }
 
+// A painter's quantities, only in the spreadsheet: the PDF's table keeps to
+// what fits across an A4 page.
+constexpr MengenArt MalerArten[] = {MengenArt::Sockel, MengenArt::Leibungsflaeche,
+                                    MengenArt::Leibungslaenge};
+
+QStringList malerKopf() {
+    QStringList kopf;
+    for (const MengenArt art : MalerArten)
+        kopf << MengenArtName(art) + QStringLiteral(" (") + MengenEinheit(art) + u')';
+    return kopf;
+}
+
+QStringList malerZeile(const RaumZahlen& s, int nachKomma) {
+    QStringList zeile;
+    for (const MengenArt art : MalerArten)
+        zeile << ZahlText(MengeDerArt(s, art), nachKomma);
+    return zeile;
+}
+
+QStringList malerSummen(const ProjektSumme& p, int nachKomma) {
+    return {ZahlText(p.Sockel, nachKomma), ZahlText(p.LeibungFlaeche, nachKomma),
+            ZahlText(p.LeibungLaenge, nachKomma)};
+}
+
 // Number, designation and the error are text; the columns between are figures.
 void csvZeile(const QStringList& felder, QString& aus) {
     QStringList teile;
@@ -254,7 +282,7 @@ void csvZeile(const QStringList& felder, QString& aus) {
 
 QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
     QString text;
-    QStringList kopf = TabellenKopf();
+    QStringList kopf = TabellenKopf() + malerKopf();
     const qsizetype zahlen = kopf.size() - 2;
     csvZeile(kopf << QStringLiteral("Fehler"), text);
     // A room that could not be read stays in its place, so that the table
@@ -262,7 +290,7 @@ QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
     for (const ProjektRaum& raum : p.Raeume) {
         QStringList zeile;
         if (raum.Summe) {
-            zeile = raumZeile(raum, nachKomma) << QString();
+            zeile = raumZeile(raum, nachKomma) + malerZeile(*raum.Summe, nachKomma) << QString();
         } else {
             zeile << raum.Zeile.Nummer << raum.Zeile.Bezeichnung;
             for (qsizetype i = 0; i < zahlen; ++i)
@@ -271,7 +299,7 @@ QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
         }
         csvZeile(zeile, text);
     }
-    csvZeile(summenZeile(p, nachKomma) << QString(), text);
+    csvZeile(summenZeile(p, nachKomma) + malerSummen(p, nachKomma) << QString(), text);
     // Below the sum and as wide as the table, so that a reader of the file
     // still finds every line with all columns.
     QStringList regel(kopf.size());
