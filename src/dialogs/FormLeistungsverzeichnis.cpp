@@ -213,10 +213,14 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
     links->addWidget(lbHinweis);
     links->addWidget(sgPositionen, 1);
     links->addWidget(lbPosition);
-    links->addLayout(arten);
-    auto* haupt = new QHBoxLayout(this);
-    haupt->addLayout(links, 1);
-    haupt->addLayout(rechts);
+    auto* oben = new QHBoxLayout;
+    oben->addLayout(links, 1);
+    oben->addLayout(rechts);
+    // The kinds across the whole width: a checked one's bold name and a
+    // room's "Projekt: 01.0030.A" need the room on a small screen.
+    auto* haupt = new QVBoxLayout(this);
+    haupt->addLayout(oben, 1);
+    haupt->addLayout(arten);
 
     sgPositionen->setFocus();
     Fuellen();
