@@ -152,6 +152,11 @@ TEST(Mengen, SockelUndLeibungenDesMalers) {
             ZazoreLaden(QStringLiteral(ZR_TESTDATA "/Maler/") + QString::fromUtf8(datei), z));
         return z;
     };
+    // The perimeter's rows, then the door's: 0,885 counts as shown, halves to even.
+    const std::vector<Zeile> sockel = {{"Wand 1", "4,00", 4},          {"Wand 2", "2,30", 2.3},
+                                       {"Wand 3", "1,50", 1.5},        {"Wand 4", "1,20", 1.2},
+                                       {"Wand 5", "2,50", 2.5},        {"Wand 6", "3,50", 3.5},
+                                       {"Wand 5 Tür", "-0,885", -0.88}};
     TZazore ausgenommen = laden("0020#Küche.skz");
     ausgenommen.Waende[4].NichtBerechnen = 1;
     const struct {
@@ -162,29 +167,8 @@ TEST(Mengen, SockelUndLeibungenDesMalers) {
         std::vector<Zeile> zeilen;
         double menge;
     } faelle[] = {
-        {"Küche",
-         laden("0020#Küche.skz"),
-         Abrechnung::Standard,
-         MengenArt::Sockel,
-         {{"Wand 1", "4,00", 4},
-          {"Wand 2", "2,30", 2.3},
-          {"Wand 3", "1,50", 1.5},
-          {"Wand 4", "1,20", 1.2},
-          {"Wand 5", "2,50", 2.5},
-          {"Wand 6", "3,50", 3.5},
-          {"Wand 5 Tür", "-0,885", -0.88}},
-         14.12},
-        {"Küche, Wand 5 nicht berechnet",
-         ausgenommen,
-         Abrechnung::VobC,
-         MengenArt::Sockel,
-         {{"Wand 1", "4,00", 4},
-          {"Wand 2", "2,30", 2.3},
-          {"Wand 3", "1,50", 1.5},
-          {"Wand 4", "1,20", 1.2},
-          {"Wand 5", "2,50", 2.5},
-          {"Wand 6", "3,50", 3.5},
-          {"Wand 5 Tür", "-0,885", -0.88}},
+        {"Küche", laden("0020#Küche.skz"), Abrechnung::Standard, MengenArt::Sockel, sockel, 14.12},
+        {"Küche, Wand 5 nicht berechnet", ausgenommen, Abrechnung::VobC, MengenArt::Sockel, sockel,
          14.12},
         {"Küche",
          laden("0020#Küche.skz"),
