@@ -218,6 +218,12 @@ namespace {
 void sockelBerechnen(const TZazore& z, RaumSumme& s, int nachKomma) {
     if (!s.Umfang)
         return;
+    // A perimeter in error stays one: doors must not bring it back in range
+    // while its rows add nothing.
+    if (!ZahlGueltig(*s.Umfang)) {
+        s.Sockel = s.Umfang;
+        return;
+    }
     Extended sockel = *s.Umfang;
     const int oeffnungen = inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen);
     const int waende = inGrenzen(z.AnzahlWaende, MaxWaende);

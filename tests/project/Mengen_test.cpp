@@ -204,6 +204,14 @@ TEST(Mengen, SockelUndLeibungenDesMalers) {
         EXPECT_NEAR(*MengeDerArt(s, f.art), f.menge, 1e-12);
     }
 
+    // A perimeter in error stays one, however wide the doors that come off it.
+    TZazore riesig = kueche();
+    riesig.Waende[0].Laenge = 2e15;
+    for (int j = 1; j <= 2; ++j)
+        riesig.Oeffnungen[std::size_t(j)] = {100, 600, 100, 420, 3, 9e14, 2.1, 0, ArtTuer};
+    riesig.AnzahlOeffnungen = 3;
+    EXPECT_FALSE(ZahlGueltig(*MengeDerArt(RaumSummeBerechnen(riesig, 2), MengenArt::Sockel)));
+
     // Without all walls measured there is no skirting, and a row says why.
     TZazore offen = laden("0020#Küche.skz");
     offen.Waende[2].Laenge = 0;
