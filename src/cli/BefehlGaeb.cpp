@@ -29,11 +29,14 @@ QString zuordnungLesen(const QString& angabe, Zuordnung& zuordnung) {
     const QString oz = angabe.mid(gleich + 1).trimmed();
     const QString artText = angabe.mid(doppelpunkt + 1, gleich - doppelpunkt - 1).trimmed();
     const auto art = MengenArtAus(artText);
-    if (gleich < 0 || oz.isEmpty() || !art)
+    if (gleich < 0 || oz.isEmpty() || !art) {
+        QStringList arten;
+        for (const MengenArt a : AlleMengenArten)
+            arten << MengenArtName(a);
         return QStringLiteral("„%1“ ist keine Zuordnung ART=OZ oder RAUMNR:ART=OZ; ART ist eine "
-                              "von Wandfläche, Fensterfläche, Türfläche, Deckenfläche, "
-                              "Bodenfläche, Umfang, Fenster, Türen.")
-            .arg(angabe);
+                              "von %2.")
+            .arg(angabe, arten.join(QStringLiteral(", ")));
+    }
     auto& arten = doppelpunkt < 0 ? zuordnung.Projekt
                                   : zuordnung.Raeume[RaumSchluessel(angabe.left(doppelpunkt))];
     if (!arten.emplace(*art, oz).second)

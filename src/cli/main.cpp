@@ -37,7 +37,9 @@ constexpr const char* BefehlZeilen =
     "                                        (Vorgabe: Leistungsverzeichnis und Zuordnung\n"
     "                                        des Projekts, <Projekt>.x31 hier); ART: Wandfläche,\n"
     "                                        Fensterfläche, Türfläche, Deckenfläche,\n"
-    "                                        Bodenfläche, Umfang, Fenster, Türen\n";
+    "                                        Bodenfläche, Umfang, Fenster, Türen, Sockel,\n"
+    "                                        Leibungsfläche, Leibungslänge (auch ohne\n"
+    "                                        Umlaute: Leibungslaenge)\n";
 
 constexpr const char* OptionZeilen =
     "N: Nachkommastellen, 0 bis 20 (Vorgabe 2)\n"

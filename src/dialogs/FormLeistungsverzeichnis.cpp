@@ -175,6 +175,8 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
     }
     connect(cbGeltung, &QComboBox::currentIndexChanged, this, &TLeistungsverzeichnis::artenZeigen);
 
+    // Two rows, so that the table keeps its height on a small screen.
+    constexpr std::size_t artSpalten = (AlleMengenArten.size() + 1) / 2;
     auto* arten = new QGridLayout;
     for (std::size_t i = 0; i < AlleMengenArten.size(); ++i) {
         const MengenArt art = AlleMengenArten[i];
@@ -191,7 +193,7 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
             "QPushButton:checked { background: #2f7fc1; color: white; font-weight: bold; }"
             "QPushButton:disabled { color: #a0a0a0; border-color: #c8c8c8; }"));
         connect(b, &QPushButton::clicked, this, [this, art](bool an) { ArtUmschalten(art, an); });
-        arten->addWidget(b, int(i / 4), int(i % 4));
+        arten->addWidget(b, int(i / artSpalten), int(i % artSpalten));
         btArten[i] = b;
     }
 
@@ -211,10 +213,14 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
     links->addWidget(lbHinweis);
     links->addWidget(sgPositionen, 1);
     links->addWidget(lbPosition);
-    links->addLayout(arten);
-    auto* haupt = new QHBoxLayout(this);
-    haupt->addLayout(links, 1);
-    haupt->addLayout(rechts);
+    auto* oben = new QHBoxLayout;
+    oben->addLayout(links, 1);
+    oben->addLayout(rechts);
+    // The kinds across the whole width: a checked one's bold name and a
+    // room's "Projekt: 01.0030.A" need the room on a small screen.
+    auto* haupt = new QVBoxLayout(this);
+    haupt->addLayout(oben, 1);
+    haupt->addLayout(arten);
 
     sgPositionen->setFocus();
     Fuellen();

@@ -14,10 +14,17 @@ struct ArtText {
 };
 
 constexpr ArtText ArtTexte[] = {
-    {u"Wandfläche", u"Wandflaeche", u"m²"},   {u"Fensterfläche", u"Fensterflaeche", u"m²"},
-    {u"Türfläche", u"Tuerflaeche", u"m²"},    {u"Deckenfläche", u"Deckenflaeche", u"m²"},
-    {u"Bodenfläche", u"Bodenflaeche", u"m²"}, {u"Umfang", u"Umfang", u"m"},
-    {u"Fenster", u"Fenster", u"Stk"},         {u"Türen", u"Tueren", u"Stk"},
+    {u"Wandfläche", u"Wandflaeche", u"m²"},
+    {u"Fensterfläche", u"Fensterflaeche", u"m²"},
+    {u"Türfläche", u"Tuerflaeche", u"m²"},
+    {u"Deckenfläche", u"Deckenflaeche", u"m²"},
+    {u"Bodenfläche", u"Bodenflaeche", u"m²"},
+    {u"Umfang", u"Umfang", u"m"},
+    {u"Fenster", u"Fenster", u"Stk"},
+    {u"Türen", u"Tueren", u"Stk"},
+    {u"Sockel", u"Sockel", u"m"},
+    {u"Leibungsfläche", u"Leibungsflaeche", u"m²"},
+    {u"Leibungslänge", u"Leibungslaenge", u"m"},
 };
 
 const ArtText& texte(MengenArt art) {
@@ -85,6 +92,15 @@ std::vector<MengenZeile> umfangZeilen(const RaumSumme& raum) {
         return zeilen;
     }
     return raum.UmfangZeilen;
+}
+
+// The perimeter's rows, then one row per door taking its width off.
+std::vector<MengenZeile> sockelZeilen(const RaumSumme& raum) {
+    if (!raum.Sockel)
+        return {TextZeile(QStringLiteral("Sockel: nicht alle Wände gemessen"))};
+    std::vector<MengenZeile> zeilen = raum.UmfangZeilen;
+    zeilen.insert(zeilen.end(), raum.SockelTueren.begin(), raum.SockelTueren.end());
+    return zeilen;
 }
 
 // Without a room height the tree's one line says why.
@@ -191,6 +207,12 @@ std::optional<double> MengeDerArt(const RaumZahlen& raum, MengenArt art) {
         if (!raum.Flaechen)
             return std::nullopt;
         return double(raum.Flaechen->TuerAnzahl);
+    case MengenArt::Sockel:
+        return raum.Sockel;
+    case MengenArt::Leibungsflaeche:
+        return flaeche(&AufmassSummen::LeibungFlaeche);
+    case MengenArt::Leibungslaenge:
+        return flaeche(&AufmassSummen::LeibungLaenge);
     }
     return std::nullopt;
 }
@@ -213,6 +235,12 @@ std::vector<MengenZeile> MengenZeilen(const RaumSumme& raum, MengenArt art, int 
         return raum.Flaechen ? raum.Zeilen.FensterStueck : ohneFlaechen(raum);
     case MengenArt::Tueren:
         return raum.Flaechen ? raum.Zeilen.TuerStueck : ohneFlaechen(raum);
+    case MengenArt::Sockel:
+        return sockelZeilen(raum);
+    case MengenArt::Leibungsflaeche:
+        return raum.Flaechen ? raum.Zeilen.LeibungFlaeche : ohneFlaechen(raum);
+    case MengenArt::Leibungslaenge:
+        return raum.Flaechen ? raum.Zeilen.LeibungLaenge : ohneFlaechen(raum);
     }
     return {};
 }

@@ -23,18 +23,25 @@ enum class MengenArt {
     Umfang,
     Fenster,
     Tueren,
+    // What a painter bills beside the areas: the skirting (the perimeter
+    // less the doors) and the window reveals by area and by running metre.
+    Sockel,
+    Leibungsflaeche,
+    Leibungslaenge,
 };
 
-inline constexpr std::array<MengenArt, 8> AlleMengenArten = {
-    MengenArt::Wandflaeche,   MengenArt::Fensterflaeche, MengenArt::Tuerflaeche,
-    MengenArt::Deckenflaeche, MengenArt::Bodenflaeche,   MengenArt::Umfang,
-    MengenArt::Fenster,       MengenArt::Tueren,
+inline constexpr std::array<MengenArt, 11> AlleMengenArten = {
+    MengenArt::Wandflaeche,     MengenArt::Fensterflaeche, MengenArt::Tuerflaeche,
+    MengenArt::Deckenflaeche,   MengenArt::Bodenflaeche,   MengenArt::Umfang,
+    MengenArt::Fenster,         MengenArt::Tueren,         MengenArt::Sockel,
+    MengenArt::Leibungsflaeche, MengenArt::Leibungslaenge,
 };
 
 // "Wandfläche", "Fensterfläche", "Türfläche", "Deckenfläche", "Bodenfläche",
-// "Umfang", "Fenster", "Türen".
+// "Umfang", "Fenster", "Türen", "Sockel", "Leibungsfläche", "Leibungslänge".
 QString MengenArtName(MengenArt art);
-// The same in ASCII for file keys: "Wandflaeche", …, "Tueren".
+// The same in ASCII for file keys: "Wandflaeche", …, "Tueren", "Sockel",
+// "Leibungsflaeche", "Leibungslaenge".
 QString MengenArtSchluessel(MengenArt art);
 // The kind for either form; none for anything else.
 std::optional<MengenArt> MengenArtAus(QStringView name);

@@ -103,6 +103,9 @@ std::optional<ProjektSumme> ProjektSummeLesen(const QString& projektOrdner, int 
             const auto decke = MengeDerArt(s, MengenArt::Deckenflaeche);
             dazu(p.Decke, decke);
             p.DeckeUngefaehr = p.DeckeUngefaehr || (decke && DeckeUngefaehr(s));
+            dazu(p.Sockel, MengeDerArt(s, MengenArt::Sockel));
+            dazu(p.LeibungFlaeche, MengeDerArt(s, MengenArt::Leibungsflaeche));
+            dazu(p.LeibungLaenge, MengeDerArt(s, MengenArt::Leibungslaenge));
             if (jeRaum)
                 jeRaum(raum, *gelesen);
         }
@@ -245,6 +248,30 @@ QString csvFeld(QString text, bool istText) {
     return u'"' + gequotet + u'"';
 }
 
+// A painter's quantities, only in the spreadsheet: the PDF's table keeps to
+// what fits across an A4 page.
+constexpr MengenArt MalerArten[] = {MengenArt::Sockel, MengenArt::Leibungsflaeche,
+                                    MengenArt::Leibungslaenge};
+
+QStringList malerKopf() {
+    QStringList kopf;
+    for (const MengenArt art : MalerArten)
+        kopf << MengenArtName(art) + QStringLiteral(" (") + MengenEinheit(art) + u')';
+    return kopf;
+}
+
+QStringList malerZeile(const RaumZahlen& s, int nachKomma) {
+    QStringList zeile;
+    for (const MengenArt art : MalerArten)
+        zeile << ZahlText(MengeDerArt(s, art), nachKomma);
+    return zeile;
+}
+
+QStringList malerSummen(const ProjektSumme& p, int nachKomma) {
+    return {ZahlText(p.Sockel, nachKomma), ZahlText(p.LeibungFlaeche, nachKomma),
+            ZahlText(p.LeibungLaenge, nachKomma)};
+}
+
 // Number, designation and the error are text; the columns between are figures.
 void csvZeile(const QStringList& felder, QString& aus) {
     QStringList teile;
@@ -257,7 +284,7 @@ void csvZeile(const QStringList& felder, QString& aus) {
 
 QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
     QString text;
-    QStringList kopf = TabellenKopf();
+    QStringList kopf = TabellenKopf() + malerKopf();
     const qsizetype zahlen = kopf.size() - 2;
     csvZeile(kopf << QStringLiteral("Fehler"), text);
     // A room that could not be read stays in its place, so that the table
@@ -265,7 +292,7 @@ QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
     for (const ProjektRaum& raum : p.Raeume) {
         QStringList zeile;
         if (raum.Summe) {
-            zeile = raumZeile(raum, nachKomma) << QString();
+            zeile = raumZeile(raum, nachKomma) + malerZeile(*raum.Summe, nachKomma) << QString();
         } else {
             zeile << raum.Zeile.Nummer << raum.Zeile.Bezeichnung;
             for (qsizetype i = 0; i < zahlen; ++i)
@@ -274,7 +301,7 @@ QByteArray ProjektCsv(const ProjektSumme& p, int nachKomma) {
         }
         csvZeile(zeile, text);
     }
-    csvZeile(summenZeile(p, nachKomma) << QString(), text);
+    csvZeile(summenZeile(p, nachKomma) + malerSummen(p, nachKomma) << QString(), text);
     // Below the sum and as wide as the table, so that a reader of the file
     // still finds every line with all columns.
     QStringList regel(kopf.size());

@@ -43,6 +43,8 @@ struct ProjektSumme {
     double Wand = 0, Fenster = 0, Tuer = 0, Boden = 0, Umfang = 0;
     // Sum of the rooms' ceilings (DeckeText).
     double Decke = 0;
+    // The painter's quantities beyond the table's columns, summed alike.
+    double Sockel = 0, LeibungFlaeche = 0, LeibungLaenge = 0;
     // True when a floor area in the sum was taken from a drawing; the same
     // for a ceiling that is such a floor.
     bool BodenUngefaehr = false;
@@ -118,7 +120,9 @@ std::vector<QStringList> TabellenZeilen(const ProjektSumme& projekt, int nachKom
 // Notes on the rooms' outlines, e.g. "0010 Küche: Umriss schließt nicht: 12 cm".
 QStringList UmrissHinweise(const ProjektSumme& projekt);
 
-// The spreadsheet file: UTF-8 with BOM, ";" between fields, CR LF, a header,
+// The spreadsheet file: UTF-8 with BOM, ";" between fields, CR LF, a header
+// (the table's columns, then "Sockel (m)", "Leibungsfläche (m²)",
+// "Leibungslänge (m)" and "Fehler"),
 // one line per room in the order listed, a line "Summe" and a last line with
 // the billing rule (AbrechnungText) in the designation's column. A room that
 // could not be read has no figures and its reason in the last column, "Fehler".

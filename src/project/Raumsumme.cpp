@@ -259,6 +259,41 @@ void UmrissBerechnen(const TZazore& z, RaumSumme& s, int nachKomma) {
     s.BodenUngefaehr = true;
 }
 
+namespace {
+
+// Skirting runs along the outline and stops at every door in it, whether the
+// wall's area is billed or not; intermediate walls are not in the outline,
+// and openings never stand on them.
+void sockelBerechnen(const TZazore& z, RaumSumme& s, int nachKomma) {
+    if (!s.Umfang)
+        return;
+    // A perimeter in error stays one: doors must not bring it back in range
+    // while its rows add nothing.
+    if (!ZahlGueltig(*s.Umfang)) {
+        s.Sockel = s.Umfang;
+        return;
+    }
+    Extended sockel = *s.Umfang;
+    const int oeffnungen = inGrenzen(z.AnzahlOeffnungen, MaxOeffnungen);
+    const int waende = inGrenzen(z.AnzahlWaende, MaxWaende);
+    for (int j = 0; j < oeffnungen; ++j) {
+        const TFenster& o = z.Oeffnungen[std::size_t(j)];
+        if (o.Art != ArtTuer || !(o.WandIndex >= 0 && o.WandIndex < waende))
+            continue;
+        const int wand = int(o.WandIndex);
+        if (double(wand) != o.WandIndex || !GehoertZumUmriss(z, wand))
+            continue;
+        MengenZeile zeile = WertZeile(QStringLiteral("Wand %1 Tür").arg(wand + 1),
+                                      u'-' + MassText(o.Breite, nachKomma),
+                                      -double(RundenDezimal(o.Breite, nachKomma)), -o.Breite);
+        sockel += zeile.Ergebnis.value_or(0);
+        s.SockelTueren.push_back(std::move(zeile));
+    }
+    s.Sockel = double(RundenDezimal(sockel, nachKomma));
+}
+
+} // namespace
+
 RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechnung,
                              bool mitZeilen) {
     RaumSumme s;
@@ -288,6 +323,7 @@ RaumSumme RaumSummeBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     };
     runden(s.Umfang);
     runden(s.Boden);
+    sockelBerechnen(z, s, nachKomma);
     if (z.Decke) {
         FormelFeldErgebnis decke = FormelFeldBerechnen(*z.Decke, nachKomma, true);
         s.Decke = std::move(decke.zeilen);

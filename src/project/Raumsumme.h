@@ -32,6 +32,10 @@ struct RaumZahlen {
     // The ceiling box's total; empty without a ceiling box, not ZahlGueltig
     // when it is too large or a line of the box is in error.
     std::optional<double> DeckeSumme;
+
+    // The skirting: Umfang less the width of each door on the outline, as
+    // its rows show them; empty where Umfang is.
+    std::optional<double> Sockel;
 };
 
 // A rectangle of a right-angled floor, in metres.
@@ -64,6 +68,9 @@ struct RaumSumme : RaumZahlen {
     std::vector<MengenZeile> UmfangZeilen;
     // The ceiling box's lines as rows adding up to DeckeSumme.
     std::vector<MengenZeile> DeckenZeilen;
+    // The doors on the outline, each taking its width off the skirting:
+    // "Wand 5 Tür", "-0,89". With UmfangZeilen they add up to Sockel.
+    std::vector<MengenZeile> SockelTueren;
     // The closing check of an outline's one sloped wall, whose run and rise
     // follow from the other walls: "Schräge Wand 5: gemessen 0,99 m, aus den
     // anderen Wänden 0,99 m". In BodenHinweis instead when they disagree.

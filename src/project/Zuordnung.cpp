@@ -269,8 +269,11 @@ bool EinheitPasst(MengenArt art, const QString& einheit) {
     case MengenArt::Tuerflaeche:
     case MengenArt::Deckenflaeche:
     case MengenArt::Bodenflaeche:
+    case MengenArt::Leibungsflaeche:
         return e == u"m2"_s || e == u"qm"_s || e == u"m2wo"_s || e == u"m2wf"_s;
     case MengenArt::Umfang:
+    case MengenArt::Sockel:
+    case MengenArt::Leibungslaenge:
         return e == u"m"_s || e == u"lfm"_s || e == u"lfdm"_s || e == u"lm"_s;
     case MengenArt::Fenster:
     case MengenArt::Tueren:
@@ -284,7 +287,9 @@ QString EinheitFrage(MengenArt art, const LvPosition& position) {
     const QString gemessen =
         art == MengenArt::Fenster || art == MengenArt::Tueren
             ? u"Die %1 werden in Stk gezählt"_s.arg(MengenArtName(art))
-            : u"Die %1 wird in %2 gemessen"_s.arg(MengenArtName(art), MengenEinheit(art));
+            : u"%1 %2 wird in %3 gemessen"_s.arg(
+                  art == MengenArt::Umfang || art == MengenArt::Sockel ? u"Der"_s : u"Die"_s,
+                  MengenArtName(art), MengenEinheit(art));
     return u"%1, die Position %2 rechnet in „%3“ ab. Trotzdem zuordnen?"_s.arg(
         gemessen, position.Oz, Druckbar(position.Einheit));
 }

@@ -271,6 +271,16 @@ QString LeibungsAusdruck(const TFenster& o, int nachKomma) {
            MassText(o.Leibung, nachKomma);
 }
 
+namespace {
+
+// The length a reveal's row multiplies by its depth: the width and the two
+// sides, rounded as shown.
+double leibungsLaenge(const TFenster& o, int nachKomma) {
+    return double(RundenDezimal(Extended(o.Breite) + 2 * Extended(o.Hoehe), nachKomma));
+}
+
+} // namespace
+
 bool OeffnungUebermessen(const TFenster& o, Abrechnung abrechnung) {
     return abrechnung == Abrechnung::VobC && o.Breite * o.Hoehe <= VobUebermessenBis;
 }
@@ -292,9 +302,16 @@ void oeffnungZeilen(AufmassZeilen& zeilen, const QString& wandName, const TFenst
     } else {
         zeilen.Wand.push_back(WertZeile(art, u'-' % mass, -gezaehlt, -exakt));
         if (auto leibung = LeibungsZeile(o, nachKomma)) {
-            zeilen.Wand.push_back(WertZeile(
-                QStringLiteral("Leibung"), LeibungsAusdruck(o, nachKomma), leibung->Flaeche,
-                (Extended(o.Breite) + 2 * Extended(o.Hoehe)) * o.Leibung));
+            const Extended laenge = Extended(o.Breite) + 2 * Extended(o.Hoehe);
+            zeilen.Wand.push_back(WertZeile(QStringLiteral("Leibung"),
+                                            LeibungsAusdruck(o, nachKomma), leibung->Flaeche,
+                                            laenge * o.Leibung));
+            const QString name = wandName % u" Leibung";
+            zeilen.LeibungFlaeche.push_back(zeilen.Wand.back());
+            zeilen.LeibungFlaeche.back().Text = name;
+            zeilen.LeibungLaenge.push_back(WertZeile(
+                name, MassText(o.Breite, nachKomma) % u"+2*" % MassText(o.Hoehe, nachKomma),
+                leibungsLaenge(o, nachKomma), laenge));
         }
         (fenster ? zeilen.Fenster : zeilen.Tuer)
             .push_back(WertZeile(wandName % u' ' % art, mass, gezaehlt, exakt));
@@ -329,6 +346,8 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     double gesamtTuer = 0;
     int fensterAnzahl = 0;
     int tuerAnzahl = 0;
+    double gesamtLeibung = 0;
+    double gesamtLeibungLaenge = 0;
 
     for (int i = 0; i < z.AnzahlWaende; ++i) {
         const TWand& wand = z.Waende[std::size_t(i)];
@@ -394,6 +413,8 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
                     flaeche -= offen;
                     if (auto leibung = LeibungsZeile(o, nachKomma)) {
                         flaeche += leibung->Flaeche;
+                        gesamtLeibung += leibung->Flaeche;
+                        gesamtLeibungLaenge += zaehlend(leibungsLaenge(o, nachKomma));
                         zeile.Aufgeklappt = true;
                         zeile.Kinder.push_back(
                             knoten(std::move(leibung->Text), j, KnotenArt::Oeffnung));
@@ -471,7 +492,13 @@ AufmassBaum AufmassBerechnen(const TZazore& z, int nachKomma, Abrechnung abrechn
     gesamtFenster = runden(gesamtFenster);
     gesamtTuer = runden(gesamtTuer);
     if (summen)
-        *summen = {gesamtWand, gesamtFenster, gesamtTuer, fensterAnzahl, tuerAnzahl};
+        *summen = {gesamtWand,
+                   gesamtFenster,
+                   gesamtTuer,
+                   fensterAnzahl,
+                   tuerAnzahl,
+                   runden(gesamtLeibung),
+                   runden(gesamtLeibungLaenge)};
     baum.push_back(blatt(flaechenzeile(u"Gesamtwandfläche: ", gesamtWand, nachKomma)));
     baum.push_back(blatt(flaechenzeile(u"Fensterfläche: ", gesamtFenster, nachKomma)));
     baum.push_back(blatt(flaechenzeile(u"Türfläche: ", gesamtTuer, nachKomma)));

@@ -65,6 +65,10 @@ struct AufmassSummen {
     // Windows and doors on the counted walls, measured over or not.
     int FensterAnzahl = 0;
     int TuerAnzahl = 0;
+    // The reveals the walls add: their area and the lengths their rows
+    // multiply (width and twice the height), each as its row shows it.
+    double LeibungFlaeche = 0;
+    double LeibungLaenge = 0;
 };
 
 // One row of a quantity's derivation as a client checks it: what is
@@ -96,10 +100,13 @@ MengenZeile WertZeile(QString text, QString ausdruck, double ergebnis, long doub
 
 // The rows behind the tree's three totals: walls (with openings, reveals,
 // box lines and intermediate walls), windows and doors. Each list adds up to
-// its total exactly; windows and doors also give their number.
+// its total exactly; windows and doors also give their number. The reveals
+// the walls add, once more on their own with their wall ("Wand 1 Leibung"),
+// by area and by length.
 struct AufmassZeilen {
     std::vector<MengenZeile> Wand, Fenster, Tuer;
     std::vector<MengenZeile> FensterStueck, TuerStueck;
+    std::vector<MengenZeile> LeibungFlaeche, LeibungLaenge;
 };
 
 // The tree for the sketch. Without a room height it is the one line

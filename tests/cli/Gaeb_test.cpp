@@ -235,3 +235,38 @@ TEST(AufmassGaeb, Rueckgaben) {
     EXPECT_TRUE(lauf.aus.contains(QStringLiteral("02.0020  19,500 m²"))) << lauf.aus.toStdString();
     EXPECT_TRUE(QFileInfo::exists(ziel));
 }
+
+// The painter's kinds by name, with or without umlauts: the skirting less the
+// kitchen's door (18,10 + 15,00 − 0,88 + 7,99) and the kitchen's one reveal;
+// the X31 rows of each add up to its quantity.
+TEST(AufmassGaeb, SockelUndLeibungenZuordnen) {
+    QTemporaryDir wurzel;
+    const QString ordner = malerKopieren(wurzel.path());
+    const QString ziel = wurzel.filePath(QStringLiteral("aus.x31"));
+    const struct {
+        QStringList zuordnung;
+        QStringList zeilen; // of the report on standard output
+    } faelle[] = {
+        {{"Sockel=01.0030.A", "Leibungsfläche=02.0030"},
+         {"01.0030.A  40,210 m", "02.0030  1,080 m²"}},
+        {{"Leibungslaenge=01.0030.A", "Leibungsflaeche=02.0030"},
+         {"01.0030.A  4,520 m", "02.0030  1,080 m²"}},
+        {{"0020:Leibungsfläche=02.0030", "Sockel=01.0030.A"},
+         {"01.0030.A  40,210 m", "02.0030  1,080 m²"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.zuordnung.join(u' ').toStdString());
+        QStringList argumente{"gaeb", ordner, "--lv", daten(Tender), "-o", ziel};
+        for (const QString& z : f.zuordnung)
+            argumente << QStringLiteral("--zuordnung") << z;
+        const Lauf lauf = aufmass(argumente);
+        ASSERT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
+        for (const QString& zeile : f.zeilen)
+            EXPECT_TRUE(lauf.aus.contains(zeile)) << lauf.aus.toStdString();
+        QFile datei(ziel);
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        std::set<QString> adressen;
+        for (const Position& p : positionenLesen(datei.readAll()))
+            EXPECT_NEAR(zeilenWert(p.zeilen, adressen), p.qty, 1e-9) << p.oz.toStdString();
+    }
+}

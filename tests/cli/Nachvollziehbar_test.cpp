@@ -312,12 +312,13 @@ TEST(Nachvollziehbar, EineDeckeInJederAusgabe) {
         const QString datei = QString::fromUtf8(f.datei);
         const QString nummer = datei.left(4);
         const QString spalte = QString::fromUtf8(f.spalte);
-        // Floor 12,00, ceiling, perimeter 14,00: the table's last three columns.
+        // Floor 12,00, ceiling, perimeter 14,00: the text table's last three
+        // columns; the CSV goes on with the painter's quantities.
         const QString ende =
             QStringLiteral("12,00  ") + spalte.rightJustified(10) + QStringLiteral("       14,00");
         EXPECT_TRUE(summe.aus.contains(ende)) << summe.aus.toStdString();
         EXPECT_TRUE(
-            csv.aus.contains(QStringLiteral(";12,00;") + spalte + QStringLiteral(";14,00;\r\n")))
+            csv.aus.contains(QStringLiteral(";12,00;") + spalte + QStringLiteral(";14,00;")))
             << csv.aus.toStdString();
         EXPECT_TRUE(bericht.contains(QStringLiteral("12,00 ") + spalte + QStringLiteral(" 14,00")))
             << bericht.toStdString();

@@ -22,21 +22,21 @@ TEST(AufmassSumme, CsvTextUndNichtGeleseneRaeume) {
     const Lauf csv = aufmass({"summe", ordner, "--csv"});
     EXPECT_EQ(csv.code, 0);
     EXPECT_TRUE(csv.aus.startsWith(QStringLiteral("Raum-Nr.;Bezeichnung;"))); // after the BOM
-    EXPECT_TRUE(
-        csv.aus.contains(QStringLiteral("\r\n0010;Küche;32,43;1,68;1,89;12,00;12,00;14,00;\r\n")))
+    EXPECT_TRUE(csv.aus.contains(
+        QStringLiteral("\r\n0010;Küche;32,43;1,68;1,89;12,00;12,00;14,00;13,10;1,00;4,00;\r\n")))
         << csv.aus.toStdString();
-    EXPECT_TRUE(
-        csv.aus.endsWith(QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;24,20;37,40;\r\n"
-                                        ";Abrechnung: Standard, alle Öffnungen abgezogen;;;;;;;"
-                                        "\r\n")))
+    EXPECT_TRUE(csv.aus.endsWith(
+        QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;24,20;37,40;36,50;1,00;4,00;\r\n"
+                       ";Abrechnung: Standard, alle Öffnungen abgezogen;;;;;;;;;;"
+                       "\r\n")))
         << csv.aus.toStdString();
-    EXPECT_TRUE(csv.aus.contains(QStringLiteral("\r\n0030;Kaputt;;;;;;;Die Zazore")));
+    EXPECT_TRUE(csv.aus.contains(QStringLiteral("\r\n0030;Kaputt;;;;;;;;;;Die Zazore")));
     EXPECT_TRUE(csv.fehler.contains(QStringLiteral("0030#Kaputt.skz"))) << csv.fehler.toStdString();
 
     // VOB/C measures the small window and door over.
     const Lauf vob = aufmass({"summe", ordner, "--vob", "--csv"});
-    EXPECT_TRUE(
-        vob.aus.contains(QStringLiteral("\r\n0010;Küche;35,00;0,00;0,00;12,00;12,00;14,00;\r\n")))
+    EXPECT_TRUE(vob.aus.contains(
+        QStringLiteral("\r\n0010;Küche;35,00;0,00;0,00;12,00;12,00;14,00;13,10;0,00;0,00;\r\n")))
         << vob.aus.toStdString();
 
     const Lauf text = aufmass({"summe", "--nachkomma", "1", ordner});
@@ -63,14 +63,19 @@ TEST(AufmassSumme, AbrechnungAusDemProjektordner) {
     for (const Fall& f : {
              // The small window and door are measured over, and the output says why.
              Fall{{"summe", ordner, "--csv"},
-                  QStringLiteral("\r\n0010;Küche;35,00;0,00;0,00;12,00;12,00;14,00;\r\n"),
+                  QStringLiteral(
+                      "\r\n0010;Küche;35,00;0,00;0,00;12,00;12,00;14,00;13,10;0,00;0,00;\r\n"),
                   QStringLiteral(";Summe;90,93;")},
-             Fall{{"summe", ordner, "--csv"}, u';' + vob + QStringLiteral(";;;;;;;\r\n"), standard},
+             Fall{{"summe", ordner, "--csv"},
+                  u';' + vob + QStringLiteral(";;;;;;;;;;\r\n"),
+                  standard},
              Fall{{"summe", ordner}, u'\n' + vob + u'\n', standard},
              Fall{{"baum", kueche}, QStringLiteral("Fenster (1,68 m², übermessen)"), QString()},
              // Chosen on the command line, the rule goes before the file's.
              Fall{{"summe", "--standard", ordner, "--csv"},
-                  QStringLiteral("\r\n;Summe;90,93;1,68;1,89;24,20;24,20;37,40;\r\n;") + standard,
+                  QStringLiteral(
+                      "\r\n;Summe;90,93;1,68;1,89;24,20;24,20;37,40;36,50;1,00;4,00;\r\n;") +
+                      standard,
                   vob},
              Fall{{"summe", ordner, "--standard"}, u'\n' + standard + u'\n', vob},
              Fall{{"baum", "--standard", kueche},

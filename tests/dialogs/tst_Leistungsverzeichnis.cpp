@@ -245,6 +245,33 @@ private Q_SLOTS:
         QCOMPARE(d.sgPositionen->rowCount(), 1);
     }
 
+    // The painter's kinds: the skirting less the kitchen's door (14,40 + 14,00
+    // − 0,90 + 9,00), the kitchen's reveal; stored under keys without umlauts.
+    void sockelUndLeibungen() {
+        TLeistungsverzeichnis d(nullptr, m_projekt);
+        importieren(d, fixture("malerarbeiten_33.x83"));
+        zuordnen(d, QStringLiteral("01.0030.A"), MengenArt::Sockel);
+        zuordnen(d, QStringLiteral("02.0030"), MengenArt::Leibungsflaeche);
+        QCOMPARE(aufmass(d, QStringLiteral("01.0030.A")), QStringLiteral("36,500"));
+        QCOMPARE(aufmass(d, QStringLiteral("02.0030")), QStringLiteral("1,000"));
+        QCOMPARE(artKnopf(d, MengenArt::Leibungsflaeche)->text(),
+                 QStringLiteral("✓ Leibungsfläche\n02.0030"));
+        QSettings ini(ordner() + QStringLiteral(".projekt.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("Zuordnung/Sockel")).toString(),
+                 QStringLiteral("01.0030.A"));
+        QCOMPARE(ini.value(QStringLiteral("Zuordnung/Leibungsflaeche")).toString(),
+                 QStringLiteral("02.0030"));
+
+        // Metres to a position in m² asks first.
+        const auto frage = MeldungBeantworten(QMessageBox::No);
+        QTest::qWait(TTippsperre::SperrzeitMs + 50);
+        zuordnen(d, QStringLiteral("02.0030"), MengenArt::Leibungslaenge);
+        QVERIFY(frage->gesehen);
+        QVERIFY2(frage->text.startsWith(QStringLiteral("Die Leibungslänge wird in m gemessen")),
+                 qPrintable(frage->text));
+        QVERIFY(!ZuordnungLesen(ordner()).Projekt.contains(MengenArt::Leibungslaenge));
+    }
+
     void passtAufKleineSchirme() {
         TLeistungsverzeichnis d(nullptr, m_projekt);
         importieren(d, fixture("malerarbeiten_33.x83"));

@@ -14,7 +14,7 @@ struct Zeile {
     std::optional<double> ergebnis;
 };
 
-void zeilenVergleichen(const std::vector<MengenZeile>& ist, std::initializer_list<Zeile> soll) {
+void zeilenVergleichen(const std::vector<MengenZeile>& ist, const std::vector<Zeile>& soll) {
     ASSERT_EQ(ist.size(), soll.size());
     std::size_t i = 0;
     for (const Zeile& s : soll) {
@@ -209,4 +209,84 @@ TEST(Mengen, ZeilenErgebenDieGedrucktenZahlen) {
     }
     const RaumSumme s = RaumSummeBerechnen(gleichstand, 2);
     EXPECT_NEAR(s.Flaechen->Wand, 10.62 - 1.01 + 7.5 + 10 - 1.89 + 7.5, 1e-9);
+}
+
+// What a painter bills on the three-room project: the skirting is the
+// perimeter less every door on the outline (excluded walls too, and under
+// VOB/C as well, which measures over areas, not lengths); the reveals are the
+// wall rows' reveals, by area and by the length their row multiplies.
+TEST(Mengen, SockelUndLeibungenDesMalers) {
+    const auto laden = [](const char* datei) {
+        TZazore z;
+        EXPECT_TRUE(
+            ZazoreLaden(QStringLiteral(ZR_TESTDATA "/Maler/") + QString::fromUtf8(datei), z));
+        return z;
+    };
+    // The perimeter's rows, then the door's: 0,885 counts as shown, halves to even.
+    const std::vector<Zeile> sockel = {{"Wand 1", "4,00", 4},          {"Wand 2", "2,30", 2.3},
+                                       {"Wand 3", "1,50", 1.5},        {"Wand 4", "1,20", 1.2},
+                                       {"Wand 5", "2,50", 2.5},        {"Wand 6", "3,50", 3.5},
+                                       {"Wand 5 Tür", "-0,885", -0.88}};
+    TZazore ausgenommen = laden("0020#Küche.skz");
+    ausgenommen.Waende[4].NichtBerechnen = 1;
+    const struct {
+        const char* name;
+        TZazore zazore;
+        Abrechnung regel;
+        MengenArt art;
+        std::vector<Zeile> zeilen;
+        double menge;
+    } faelle[] = {
+        {"Küche", laden("0020#Küche.skz"), Abrechnung::Standard, MengenArt::Sockel, sockel, 14.12},
+        {"Küche, Wand 5 nicht berechnet", ausgenommen, Abrechnung::VobC, MengenArt::Sockel, sockel,
+         14.12},
+        {"Küche",
+         laden("0020#Küche.skz"),
+         Abrechnung::Standard,
+         MengenArt::Leibungsflaeche,
+         {{"Wand 1 Leibung", "(1,76+2*1,38)*0,24", 1.08}},
+         1.08},
+        {"Küche",
+         laden("0020#Küche.skz"),
+         Abrechnung::Standard,
+         MengenArt::Leibungslaenge,
+         {{"Wand 1 Leibung", "1,76+2*1,38", 4.52}},
+         4.52},
+        // The window of 2,43 m² is measured over: no reveal is added.
+        {"Küche", laden("0020#Küche.skz"), Abrechnung::VobC, MengenArt::Leibungslaenge, {}, 0},
+        {"Wohnzimmer",
+         laden("0010#Wohnzimmer.skz"),
+         Abrechnung::Standard,
+         MengenArt::Sockel,
+         {{"Wand 1", "5,20", 5.2},
+          {"Wand 2", "3,85", 3.85},
+          {"Wand 3", "5,20", 5.2},
+          {"Wand 4", "3,85", 3.85}},
+         18.1},
+        // A window without a reveal adds none.
+        {"Bad", laden("0030#Bad.skz"), Abrechnung::Standard, MengenArt::Leibungsflaeche, {}, 0},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.name) + ' ' + MengenArtName(f.art).toStdString());
+        const RaumSumme s = RaumSummeBerechnen(f.zazore, 2, f.regel);
+        zeilenVergleichen(MengenZeilen(s, f.art, 2), f.zeilen);
+        ASSERT_TRUE(MengeDerArt(s, f.art));
+        EXPECT_NEAR(*MengeDerArt(s, f.art), f.menge, 1e-12);
+    }
+
+    // A perimeter in error stays one, however wide the doors that come off it.
+    TZazore riesig = kueche();
+    riesig.Waende[0].Laenge = 2e15;
+    for (int j = 1; j <= 2; ++j)
+        riesig.Oeffnungen[std::size_t(j)] = {100, 600, 100, 420, 3, 9e14, 2.1, 0, ArtTuer};
+    riesig.AnzahlOeffnungen = 3;
+    EXPECT_FALSE(ZahlGueltig(*MengeDerArt(RaumSummeBerechnen(riesig, 2), MengenArt::Sockel)));
+
+    // Without all walls measured there is no skirting, and a row says why.
+    TZazore offen = laden("0020#Küche.skz");
+    offen.Waende[2].Laenge = 0;
+    const RaumSumme s = RaumSummeBerechnen(offen, 2);
+    EXPECT_FALSE(MengeDerArt(s, MengenArt::Sockel));
+    zeilenVergleichen(MengenZeilen(s, MengenArt::Sockel, 2),
+                      {{"Sockel: nicht alle Wände gemessen", "", std::nullopt}});
 }

@@ -54,15 +54,16 @@ TEST(Projektsumme, CsvUndTabelle) {
     // else the floor.
     EXPECT_EQ(QString::fromUtf8(csv.mid(3)),
               QStringLiteral("Raum-Nr.;Bezeichnung;Wandfläche (m²);Fensterfläche (m²);"
-                             "Türfläche (m²);Bodenfläche (m²);Decke (m²);Umfang (m);Fehler\r\n"
-                             "0005;Flur;36,00;0,00;0,00;7,20;7,20;14,40;\r\n"
-                             "0010;Küche;32,43;1,68;1,89;12,00;12,00;14,00;\r\n"
-                             "0020;Bad;22,50;0,00;0,00;5,00;5,00;9,00;\r\n"
-                             "0025;\"Erker; Süd\";;;;≈ 105,74;≈ 105,74;16,00;\r\n"
-                             "0030;Kaputt;;;;;;;Die Zazore „0030#Kaputt.skz“ ist fehlerhaft: "
+                             "Türfläche (m²);Bodenfläche (m²);Decke (m²);Umfang (m);Sockel (m);"
+                             "Leibungsfläche (m²);Leibungslänge (m);Fehler\r\n"
+                             "0005;Flur;36,00;0,00;0,00;7,20;7,20;14,40;14,40;0,00;0,00;\r\n"
+                             "0010;Küche;32,43;1,68;1,89;12,00;12,00;14,00;13,10;1,00;4,00;\r\n"
+                             "0020;Bad;22,50;0,00;0,00;5,00;5,00;9,00;9,00;0,00;0,00;\r\n"
+                             "0025;\"Erker; Süd\";;;;≈ 105,74;≈ 105,74;16,00;16,00;;;\r\n"
+                             "0030;Kaputt;;;;;;;;;;Die Zazore „0030#Kaputt.skz“ ist fehlerhaft: "
                              "Zeile 2: „keine Zahl“ ist keine Zahl.\r\n"
-                             ";Summe;90,93;1,68;1,89;≈ 129,94;≈ 129,94;53,40;\r\n"
-                             ";Abrechnung: Standard, alle Öffnungen abgezogen;;;;;;;\r\n"));
+                             ";Summe;90,93;1,68;1,89;≈ 129,94;≈ 129,94;53,40;52,50;1,00;4,00;\r\n"
+                             ";Abrechnung: Standard, alle Öffnungen abgezogen;;;;;;;;;;\r\n"));
 
     // Figures end where their heading ends; unknown ones stay blank.
     const QStringList zeilen = ProjektTabelle(*p, 1).split(u'\n');
@@ -114,7 +115,7 @@ TEST(Projektsumme, CsvTextZellenWerdenKeineFormeln) {
         {"0050#\tTab.skz", "0050;'\tTab;32,43;"},
         {"0060#\rWagen.skz", "0060;\"'\rWagen\";32,43;"},
         {"0070#Küche -Süd=.skz", "0070;Küche -Süd=;32,43;"},
-        {"0080#Minus.skz", "0080;Minus;32,43;1,68;1,89;12,00;-6,00;14,00;\r\n"},
+        {"0080#Minus.skz", "0080;Minus;32,43;1,68;1,89;12,00;-6,00;14,00;13,10;1,00;4,00;\r\n"},
     };
     for (const auto& f : faelle)
         ZazoreSpeichern(ordner + QString::fromUtf8(f.datei),

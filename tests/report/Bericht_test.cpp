@@ -337,14 +337,16 @@ TEST_F(Bericht, MassloseZahlenSindFehlerUndZaehlenNicht) {
     const QStringList csv =
         QString::fromUtf8(ProjektCsv(*p, 2).mid(3)).split(QStringLiteral("\r\n"));
     ASSERT_GE(csv.size(), 7);
-    EXPECT_EQ(csv[1], QStringLiteral("0010;Riesig;15,00;0,00;0,00;Fehler;Fehler;Fehler;"));
-    EXPECT_EQ(
-        csv[2],
-        QStringLiteral("0020;Lang;5,00;0,00;0,00;400000000000000,00;Fehler;800000000000000,00;"));
+    EXPECT_EQ(csv[1],
+              QStringLiteral("0010;Riesig;15,00;0,00;0,00;Fehler;Fehler;Fehler;Fehler;0,00;0,00;"));
+    EXPECT_EQ(csv[2], QStringLiteral(
+                          "0020;Lang;5,00;0,00;0,00;400000000000000,00;Fehler;800000000000000,00;"
+                          "800000000000000,00;0,00;0,00;"));
     EXPECT_EQ(csv[5],
               QStringLiteral("0050;Hoch;Fehler;0,00;0,00;300000000000000,00;300000000000000,00;"
-                             "600000000000000,00;"));
-    EXPECT_EQ(csv[6], QStringLiteral(";Summe;57,43;1,68;1,89;Fehler;300000000000000,00;Fehler;"));
+                             "600000000000000,00;600000000000000,00;0,00;0,00;"));
+    EXPECT_EQ(csv[6], QStringLiteral(";Summe;57,43;1,68;1,89;Fehler;300000000000000,00;Fehler;"
+                                     "Fehler;1,00;4,00;"));
 
     const QString pdf = pfad("Gross.pdf");
     ASSERT_TRUE(BerichtSchreiben(*p, pdf, 2, Tag));
