@@ -224,3 +224,53 @@ TEST(AufmassGaeb, Rueckgaben) {
     EXPECT_TRUE(lauf.aus.contains(QStringLiteral("02.0020  19,500 m²"))) << lauf.aus.toStdString();
     EXPECT_TRUE(QFileInfo::exists(ziel));
 }
+
+// A kind whose unit the position does not bill in is refused, naming both,
+// unless --einheit-egal is given; stored assignments were asked about in the
+// dialog and go as they are.
+TEST(AufmassGaeb, EinheitMussPassen) {
+    QTemporaryDir wurzel;
+    const QString ordner = malerKopieren(wurzel.path());
+    const QString lv = daten(Tender);
+    const QString ziel = wurzel.filePath(QStringLiteral("aus.x31"));
+    const struct {
+        QStringList zuordnung;
+        const char* meldung; // nullptr: written
+    } faelle[] = {
+        {{"Umfang=01.0010"},
+         "Der Umfang wird in m gemessen, die Position 01.0010 rechnet in „m²“ ab."},
+        {{"Wandfläche=01.0030.A", "0030:Türen=1.20"},
+         "Die Wandfläche wird in m² gemessen, die Position 01.0030.A rechnet in „m“ ab.\n"
+         "Die Türen werden in Stk gezählt, die Position 01.0020 rechnet in „m2“ ab.\n"},
+        {{"Deckenfläche=02.0010"}, "die Position 02.0010 rechnet in „psch“ ab"},
+        {{"Wandfläche=1.20", "Umfang=01.0030.A"}, nullptr},
+    };
+    for (const auto& f : faelle) {
+        for (const bool egal : {false, true}) {
+            QStringList argumente{"gaeb", ordner, "--lv", lv, "-o", ziel};
+            for (const QString& z : f.zuordnung)
+                argumente << "--zuordnung" << z;
+            if (egal)
+                argumente << "--einheit-egal";
+            SCOPED_TRACE(argumente.join(u' ').toStdString());
+            QFile::remove(ziel);
+            const Lauf lauf = aufmass(argumente);
+            if (f.meldung && !egal) {
+                EXPECT_EQ(lauf.code, 2);
+                EXPECT_TRUE(lauf.fehler.contains(QString::fromUtf8(f.meldung)))
+                    << lauf.fehler.toStdString();
+                EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("--einheit-egal")));
+                EXPECT_FALSE(QFileInfo::exists(ziel));
+            } else {
+                EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
+                EXPECT_TRUE(QFileInfo::exists(ziel));
+            }
+        }
+    }
+    Zuordnung z;
+    z.Projekt = {{MengenArt::Umfang, QStringLiteral("01.0010")}};
+    ASSERT_EQ(ZuordnungSchreiben(ordner, z), QString());
+    LvImportieren(ordner, lv);
+    EXPECT_EQ(aufmass({"gaeb", ordner, "-o", ziel}).code, 0);
+    EXPECT_EQ(aufmass({"gaeb", ordner, "--lv", lv, "-o", ziel}).code, 2);
+}
