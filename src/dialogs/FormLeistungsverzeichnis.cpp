@@ -421,10 +421,20 @@ void TLeistungsverzeichnis::zuordnungSpeichern(const Zuordnung& neu) {
     Fuellen(); // what the file holds now, whether stored or not
 }
 
-void TLeistungsverzeichnis::handPositionenSpeichern(const std::vector<LvPosition>& positionen) {
+bool TLeistungsverzeichnis::handPositionenAendern(
+    const std::function<void(std::vector<LvPosition>&)>& aenderung) {
+    std::vector<LvPosition> positionen;
+    try {
+        positionen = HandPositionenLesen(m_ordner);
+    } catch (const LvFehler& f) {
+        QMessageBox::critical(this, QStringLiteral("Fehler"), f.grund());
+        return false;
+    }
+    aenderung(positionen);
     const QString fehler = HandPositionenSchreiben(m_ordner, positionen);
     if (!fehler.isEmpty())
         QMessageBox::critical(this, QStringLiteral("Fehler"), fehler);
+    return true;
 }
 
 void TLeistungsverzeichnis::btImportierenClick() {
@@ -462,15 +472,8 @@ void TLeistungsverzeichnis::btAnlegenClick() {
     neu.Oz = eingabe.edOz->text().trimmed();
     neu.Kurztext = eingabe.edKurztext->text().trimmed();
     neu.Einheit = eingabe.cbEinheit->currentText().trimmed();
-    std::vector<LvPosition> positionen;
-    try {
-        positionen = HandPositionenLesen(m_ordner);
-    } catch (const LvFehler& f) {
-        QMessageBox::critical(this, QStringLiteral("Fehler"), f.grund());
+    if (!handPositionenAendern([&neu](std::vector<LvPosition>& p) { p.push_back(neu); }))
         return;
-    }
-    positionen.push_back(neu);
-    handPositionenSpeichern(positionen);
     Fuellen();
     for (int i = 0; m_lv && i < int(m_lv->Positionen.size()); ++i) {
         if (m_lv->Positionen[std::size_t(i)].VonHand &&
@@ -488,15 +491,10 @@ void TLeistungsverzeichnis::btEntfernenClick() {
                             QStringLiteral("Möchten Sie die Position „%1 %2“ wirklich löschen?")
                                 .arg(oz, position->Kurztext)))
         return;
-    std::vector<LvPosition> positionen;
-    try {
-        positionen = HandPositionenLesen(m_ordner);
-    } catch (const LvFehler& f) {
-        QMessageBox::critical(this, QStringLiteral("Fehler"), f.grund());
+    if (!handPositionenAendern([&oz](std::vector<LvPosition>& positionen) {
+            std::erase_if(positionen, [&oz](const LvPosition& p) { return OzGleich(p.Oz, oz); });
+        }))
         return;
-    }
-    std::erase_if(positionen, [&oz](const LvPosition& p) { return OzGleich(p.Oz, oz); });
-    handPositionenSpeichern(positionen);
     // Nothing may keep going to a number that is gone.
     Zuordnung neu = m_zuordnung;
     entfernenWo(neu.Projekt, oz);

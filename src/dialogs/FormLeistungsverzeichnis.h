@@ -61,7 +61,9 @@ private:
     QString gewaehlterRaum() const; // the room key; empty for the whole project
     void artenZeigen();
     void zuordnungSpeichern(const Zuordnung& neu);
-    void handPositionenSpeichern(const std::vector<LvPosition>& positionen);
+    // Reads the hand positions as stored now, changes and writes them; false
+    // (and said) when they cannot be read.
+    bool handPositionenAendern(const std::function<void(std::vector<LvPosition>&)>& aenderung);
 
     QString m_projekt;
     QString m_ordner; // empty when the project's name would lead out of the data root

@@ -213,14 +213,6 @@ QString begrenzt(const QString& text, int laenge) {
     return imZeichensatz(text.simplified()).left(laenge);
 }
 
-bool teilGueltig(const QString& teil, int hoechstens) {
-    return !teil.isEmpty() && teil.size() <= hoechstens &&
-           std::all_of(teil.begin(), teil.end(), [](QChar c) {
-               return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
-                      (c >= u'a' && c <= u'z');
-           });
-}
-
 QString mengeText(double menge) {
     return QString::number(MengeGaeb(menge), 'f', 3);
 }
@@ -399,9 +391,9 @@ void pruefen(const Leistungsverzeichnis& lv, const Mengenermittlung& mengen) {
     };
     for (const PositionsMenge& p : mengen.Positionen) {
         bool gueltig = !p.Position.Teile.isEmpty() &&
-                       (p.Position.Index.isEmpty() || teilGueltig(p.Position.Index, 1));
+                       (p.Position.Index.isEmpty() || OzTeilGueltig(p.Position.Index, 1));
         for (const QString& teil : p.Position.Teile)
-            gueltig = gueltig && teilGueltig(teil, 14);
+            gueltig = gueltig && OzTeilGueltig(teil);
         if (!gueltig)
             throw LvFehler(
                 u"Die Positionsnummer „%1“ lässt sich in GAEB nicht schreiben: nur "

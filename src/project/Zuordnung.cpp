@@ -314,20 +314,6 @@ QString PositionFrage(const LvPosition& position) {
 Leistungsverzeichnis LvMitHandPositionen(Leistungsverzeichnis lv,
                                          const std::vector<LvPosition>& hand,
                                          QStringList* doppelt) {
-    // The padding of each level, as the tender's own numbers show it.
-    std::vector<const LvStufe*> gruppen;
-    const LvStufe* positionsStufe = nullptr;
-    for (const LvStufe& s : lv.Gliederung) {
-        if (s.Typ == LvStufe::Art::Los || s.Typ == LvStufe::Art::Gruppe)
-            gruppen.push_back(&s);
-        else if (s.Typ == LvStufe::Art::Position && !positionsStufe)
-            positionsStufe = &s;
-    }
-    const auto gepolstert = [](const QString& teil, const LvStufe* stufe) {
-        return stufe && stufe->Numerisch && nurZiffern(teil)
-                   ? OzVergleichsform(teil).rightJustified(stufe->Laenge, u'0')
-                   : teil;
-    };
     for (LvPosition p : hand) {
         if (PositionSuchen(lv, p.Oz)) {
             if (doppelt)
@@ -335,13 +321,9 @@ Leistungsverzeichnis LvMitHandPositionen(Leistungsverzeichnis lv,
             continue;
         }
         QStringList teile = p.Oz.split(u'.');
-        for (qsizetype k = 0; k < teile.size(); ++k) {
-            const QString t = teile[k].trimmed();
-            teile[k] = k + 1 == teile.size()
-                           ? gepolstert(t, positionsStufe)
-                           : gepolstert(t, k < qsizetype(gruppen.size()) ? gruppen[std::size_t(k)]
-                                                                         : nullptr);
-        }
+        for (QString& t : teile)
+            t = t.trimmed();
+        teile = OzGezeigt(lv.Gliederung, teile, {}).split(u'.');
         const QString gruppe = OzVergleichsform(teile.mid(0, teile.size() - 1).join(u'.'));
         // The tender's own group strings, so that the X31 opens each group once.
         auto nach = lv.Positionen.end();
@@ -355,13 +337,7 @@ Leistungsverzeichnis LvMitHandPositionen(Leistungsverzeichnis lv,
         }
         p.Teile = teile;
         p.Index.clear();
-        p.Oz.clear();
-        for (qsizetype k = 0; k < teile.size(); ++k)
-            p.Oz += (k ? u"."_s : QString()) +
-                    gepolstert(teile[k], k + 1 == teile.size() ? positionsStufe
-                                                               : (k < qsizetype(gruppen.size())
-                                                                      ? gruppen[std::size_t(k)]
-                                                                      : nullptr));
+        p.Oz = OzGezeigt(lv.Gliederung, teile, {});
         p.VonHand = true;
         lv.Positionen.insert(nach, std::move(p));
     }
@@ -374,11 +350,7 @@ QString HandPositionPruefen(const Leistungsverzeichnis* lv, const QString& oz) {
         return u"Bitte eine Positionsnummer (OZ) eingeben."_s;
     const QStringList teile = nummer.split(u'.');
     for (const QString& teil : teile) {
-        const QString t = teil.trimmed();
-        if (t.isEmpty() || t.size() > 14 || !std::all_of(t.begin(), t.end(), [](QChar c) {
-                return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
-                       (c >= u'a' && c <= u'z');
-            }))
+        if (!OzTeilGueltig(teil.trimmed()))
             return u"Die Positionsnummer „%1“ geht nicht: Jede Stufe hat 1 bis 14 Ziffern, "
                    "Buchstaben oder „_“, getrennt durch Punkte."_s.arg(Druckbar(nummer));
     }

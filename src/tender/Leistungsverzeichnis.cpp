@@ -368,34 +368,9 @@ private:
         }
     }
 
-    // The shown number: each part padded to the length of its level. Group
-    // levels are matched from the top, so where a bill declares more levels
-    // than its groups use, each group still takes the level at its depth; a
-    // group deeper than any declared level keeps its part as written.
     void ozBilden() {
-        std::vector<const LvStufe*> gruppen;
-        const LvStufe* positionsStufe = nullptr;
-        const LvStufe* indexStufe = nullptr;
-        for (const LvStufe& s : lv.Gliederung) {
-            // A lot is the outermost category.
-            if (s.Typ == LvStufe::Art::Los || s.Typ == LvStufe::Art::Gruppe)
-                gruppen.push_back(&s);
-            else if (s.Typ == LvStufe::Art::Position && !positionsStufe)
-                positionsStufe = &s;
-            else if (s.Typ == LvStufe::Art::Index && !indexStufe)
-                indexStufe = &s;
-        }
-        for (LvPosition& p : lv.Positionen) {
-            QStringList teile;
-            const qsizetype tiefe = p.Teile.size() - 1;
-            for (qsizetype i = 0; i < tiefe; ++i)
-                teile << teilGezeigt(p.Teile[i],
-                                     i < qsizetype(gruppen.size()) ? gruppen[i] : nullptr);
-            teile << teilGezeigt(p.Teile.last(), positionsStufe);
-            if (!p.Index.trimmed().isEmpty())
-                teile << teilGezeigt(p.Index, indexStufe);
-            p.Oz = teile.join(u'.');
-        }
+        for (LvPosition& p : lv.Positionen)
+            p.Oz = OzGezeigt(lv.Gliederung, p.Teile, p.Index);
     }
 };
 
@@ -447,6 +422,40 @@ QByteArray LvDateiLesen(const QString& pfad) {
 
 Leistungsverzeichnis LvLesen(const QString& pfad) {
     return LvAusBytes(LvDateiLesen(pfad), QFileInfo(pfad).fileName());
+}
+
+QString OzGezeigt(const std::vector<LvStufe>& gliederung, const QStringList& teile,
+                  const QString& index) {
+    std::vector<const LvStufe*> gruppen;
+    const LvStufe* positionsStufe = nullptr;
+    const LvStufe* indexStufe = nullptr;
+    for (const LvStufe& s : gliederung) {
+        // A lot is the outermost category.
+        if (s.Typ == LvStufe::Art::Los || s.Typ == LvStufe::Art::Gruppe)
+            gruppen.push_back(&s);
+        else if (s.Typ == LvStufe::Art::Position && !positionsStufe)
+            positionsStufe = &s;
+        else if (s.Typ == LvStufe::Art::Index && !indexStufe)
+            indexStufe = &s;
+    }
+    if (teile.isEmpty())
+        return index.trimmed();
+    QStringList gezeigt;
+    const qsizetype tiefe = teile.size() - 1;
+    for (qsizetype i = 0; i < tiefe; ++i)
+        gezeigt << teilGezeigt(teile[i], i < qsizetype(gruppen.size()) ? gruppen[i] : nullptr);
+    gezeigt << teilGezeigt(teile.last(), positionsStufe);
+    if (!index.trimmed().isEmpty())
+        gezeigt << teilGezeigt(index, indexStufe);
+    return gezeigt.join(u'.');
+}
+
+bool OzTeilGueltig(QStringView teil, qsizetype hoechstens) {
+    return !teil.isEmpty() && teil.size() <= hoechstens &&
+           std::all_of(teil.begin(), teil.end(), [](QChar c) {
+               return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+                      (c >= u'a' && c <= u'z');
+           });
 }
 
 QString LvMerkmale(const LvPosition& p) {

@@ -72,6 +72,18 @@ public:
 // its index.
 constexpr int GaebStufenHoechstens = 7;
 
+// The number as shown: each numeric part padded to its level's length
+// ("1", "3", "10" → "01.03.0010"), never cut. Group levels are matched from
+// the top, so where a bill declares more levels than its groups use, each
+// group still takes the level at its depth; a group deeper than any declared
+// level keeps its part as written.
+QString OzGezeigt(const std::vector<LvStufe>& gliederung, const QStringList& teile,
+                  const QString& index);
+
+// Whether `teil` can stand as a level of a GAEB number (RNoPart, RNoIndex):
+// 1 to `hoechstens` digits, ASCII letters or "_".
+bool OzTeilGueltig(QStringView teil, qsizetype hoechstens = 14);
+
 // The largest tender read; bills of thousands of positions stay far below.
 constexpr qint64 LvHoechstens = 16 * 1024 * 1024;
 

@@ -266,12 +266,7 @@ private Q_SLOTS:
 
     // Beside a tender: its Eventual and Alternative positions marked and asked
     // about, a position by hand in its group, a number of the tender's refused.
-    void nebenDerAusschreibung_data() {
-        QTest::addColumn<QMessageBox::StandardButton>("antwort");
-        QTest::addColumn<bool>("zugeordnet");
-        QTest::newRow("Nein") << QMessageBox::No << false;
-        QTest::newRow("Ja") << QMessageBox::Yes << true;
-    }
+    void nebenDerAusschreibung_data() { einheitPasstNicht_data(); }
 
     void nebenDerAusschreibung() {
         QFETCH(QMessageBox::StandardButton, antwort);
