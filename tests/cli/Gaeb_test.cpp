@@ -166,6 +166,9 @@ TEST(AufmassGaeb, X31DesProjektsStimmtMitTabelleUndSchema) {
     ASSERT_EQ(aufmass({"bericht", ordner, "-o", pdf}).code, 0);
     const QString seite = pdfText(pdf, pdfSeiten(pdf)).simplified();
     EXPECT_TRUE(seite.contains(QStringLiteral("Mengenzusammenstellung"))) << seite.toStdString();
+    // The ceiling went to an Eventual position, which says so.
+    EXPECT_TRUE(seite.contains(QStringLiteral("01.0020 [Eventual] Decken streichen")))
+        << seite.toStdString();
     for (const Position& p : positionen) {
         const LvPosition* lvPosition = PositionSuchen(lv, p.oz);
         ASSERT_TRUE(lvPosition);
