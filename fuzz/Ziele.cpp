@@ -151,6 +151,8 @@ void LvPruefen(const std::uint8_t* daten, std::size_t groesse) {
         for (const LvPosition& p : lv.Positionen) {
             pruefe(!p.Oz.isEmpty() && OzGleich(p.Oz, p.Oz), "Position ohne Nummer");
             pruefe(p.Kurztext.size() <= LvTextHoechstens, "Kurztext nicht begrenzt");
+            pruefe(!p.Menge || DezimalLesen(DezimalText(*p.Menge, 0)) == p.Menge,
+                   "Menge nicht ziffergenau");
         }
         const Leistungsverzeichnis wieder = LvAusBytes(inhalt, QStringLiteral("fuzz.x83"));
         pruefe(wieder.Positionen.size() == lv.Positionen.size(), "zweimal gelesen verschieden");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// aufmass gaeb PROJEKTORDNER [--lv DATEI] [--zuordnung [RAUMNR:]ART=OZ]… [-o DATEI.x31]
-// [--nachkomma N] [--vob | --standard]: the project's quantities per position
-// of the client's bill as a GAEB X31.
+// aufmass gaeb PROJEKTORDNER [--lv DATEI] [--zuordnung [RAUMNR:]ART=OZ]… [--einheit-egal]
+// [-o DATEI.x31] [--nachkomma N] [--vob | --standard]: the project's quantities
+// per position of the client's bill as a GAEB X31.
 
 #include "cli/Befehle.h"
 
@@ -58,6 +58,7 @@ int befehlGaeb(const QStringList& argumente) {
     QString ziel, lvDatei;
     QStringList ordner;
     std::optional<Zuordnung> zuordnung;
+    const bool einheitEgal = rest.removeAll(QStringLiteral("--einheit-egal")) > 0;
     for (qsizetype i = 0; i < rest.size(); ++i) {
         const QString& a = rest[i];
         const bool mitWert = a == QLatin1String("-o") || a == QLatin1String("--lv") ||
@@ -86,6 +87,9 @@ int befehlGaeb(const QStringList& argumente) {
     if (ordner.size() != 1)
         return nutzungZeigen();
     const QString projektOrdner = ordner.first();
+    // Assignments made here, or stored ones meeting another bill, were never
+    // asked about in the dialog.
+    const bool einheitPruefen = !einheitEgal && (zuordnung || !lvDatei.isEmpty());
     if (konflikteMelden(projektOrdner)) {
         std::fputs("Es wurde keine GAEB-Datei geschrieben.\n", stderr);
         return 1;
@@ -108,12 +112,17 @@ int befehlGaeb(const QStringList& argumente) {
     if (zuordnung->leer())
         return ablehnen(QStringLiteral("Keiner Position ist eine Menge zugeordnet; bitte mit "
                                        "--zuordnung ART=OZ zuordnen."));
-    // Every assigned number must be in the bill, used by a room or not.
-    QStringList unbekannt;
+    // Every assigned number must be in the bill, used by a room or not, and
+    // take the kind's unit.
+    QStringList unbekannt, einheiten;
     const auto pruefen = [&](const std::map<MengenArt, QString>& arten) {
         for (const auto& [art, oz] : arten) {
-            if (!PositionSuchen(*lv, oz) && !unbekannt.contains(oz))
+            const LvPosition* position = PositionSuchen(*lv, oz);
+            if (!position && !unbekannt.contains(oz))
                 unbekannt << oz;
+            if (position && einheitPruefen && !EinheitPasst(art, position->Einheit) &&
+                !einheiten.contains(EinheitUnpassend(art, *position)))
+                einheiten << EinheitUnpassend(art, *position);
         }
     };
     pruefen(zuordnung->Projekt);
@@ -122,6 +131,9 @@ int befehlGaeb(const QStringList& argumente) {
     if (!unbekannt.isEmpty())
         return ablehnen(QStringLiteral("Das Leistungsverzeichnis hat keine Position %1.")
                             .arg(unbekannt.join(QStringLiteral(", "))));
+    if (!einheiten.isEmpty())
+        return ablehnen(einheiten.join(QStringLiteral(".\n")) +
+                        QStringLiteral(".\nMit --einheit-egal wird trotzdem zugeordnet."));
 
     std::optional<Mengenermittlung> mengen;
     try {

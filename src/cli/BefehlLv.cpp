@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // aufmass lv DATEI: the positions of a client's GAEB tender, one a line,
-// tab-separated: number, unit, tender quantity, short text.
+// tab-separated: number, unit, tender quantity with all its digits, short
+// text after the bill's flags ("[Eventual] ").
 
 #include "cli/Befehle.h"
 
@@ -25,7 +26,8 @@ int befehlLv(const QStringList& argumente) {
         // Only the separators are tabs, and nothing from the file steers the terminal.
         const auto feld = [](QString s) { return Druckbar(s.replace(u'\t', u' ')); };
         text += feld(p.Oz) + u'\t' + feld(p.Einheit) + u'\t' +
-                (p.Menge ? FestText(*p.Menge, 3) : QString()) + u'\t' + feld(p.Kurztext) + u'\n';
+                (p.Menge ? DezimalText(*p.Menge, 3) : QString()) + u'\t' +
+                feld(LvMerkmale(p) + p.Kurztext) + u'\n';
     }
     if (!schreiben(stdout, text.toUtf8())) {
         std::fputs("Die Ausgabe lässt sich nicht schreiben.\n", stderr);

@@ -32,7 +32,7 @@ constexpr const char* BefehlZeilen =
     "                                        (X81, X83, X84, X86): OZ, Einheit, Menge,\n"
     "                                        Kurztext, durch Tabulatoren getrennt\n"
     "  aufmass gaeb PROJEKTORDNER [--lv DATEI] [--zuordnung [RAUMNR:]ART=OZ]...\n"
-    "               [-o DATEI.x31] [--nachkomma N] [--vob | --standard]\n"
+    "               [--einheit-egal] [-o DATEI.x31] [--nachkomma N] [--vob | --standard]\n"
     "                                        Mengen je Position als GAEB X31\n"
     "                                        (Vorgabe: Leistungsverzeichnis und Zuordnung\n"
     "                                        des Projekts, <Projekt>.x31 hier); ART: Wandfläche,\n"
@@ -46,7 +46,9 @@ constexpr const char* OptionZeilen =
     "Abrechnung: wie in der Projektdatei .projekt.ini des Projektordners (bei baum\n"
     "der Ordner der Zazore), ohne sie Standard; --vob oder --standard gehen vor.\n"
     "--vob: Abrechnung nach VOB/C (DIN 18363), Öffnungen bis 2,5 m² übermessen\n"
-    "--standard: alle Öffnungen abgezogen\n";
+    "--standard: alle Öffnungen abgezogen\n"
+    "--einheit-egal: bei gaeb auch einer Position zuordnen, deren Einheit nicht zur\n"
+    "Art passt (etwa Umfang in m²); ohne die Option wird das abgelehnt\n";
 
 int hilfeZeigen() {
     std::printf("aufmass liest Zazoren (.skz) und Formeln ohne die Oberfläche von Zimmerriss.\n"
@@ -59,8 +61,9 @@ int hilfeZeigen() {
                 "%s"
                 "Rückgabe: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf (bei lv auch:\n"
                 "die Datei ist kein Leistungsverzeichnis; bei gaeb: nichts geschrieben, weil\n"
-                "Leistungsverzeichnis oder Zuordnung fehlen, eine OZ unbekannt ist oder eine\n"
-                "Art doppelt zugeordnet; 1 auch: geschrieben, aber Räume nicht lesbar).\n"
+                "Leistungsverzeichnis oder Zuordnung fehlen, eine OZ unbekannt ist, eine Art\n"
+                "doppelt oder einer Position mit anderer Einheit zugeordnet ist oder die Datei\n"
+                "GAEB nicht entspräche; 1 auch: geschrieben, aber Räume nicht lesbar).\n"
                 "Konfliktkopien eines Sync-Dienstes (z. B. „….sync-conflict-….skz“) zählen\n"
                 "nie mit; solange eine offen ist, nennen summe, bericht und gaeb sie und geben\n"
                 "1 zurück (bericht und gaeb schreiben dann nichts).\n",

@@ -35,20 +35,6 @@ QString mengeText(double menge) {
     return FestText(menge, 3);
 }
 
-// The flags a client's bill marks, briefly, in front of the short text.
-QString merkmale(const LvPosition& p) {
-    QStringList m;
-    if (p.Eventual)
-        m << QStringLiteral("Eventual");
-    if (p.Alternativ)
-        m << QStringLiteral("Alternativ");
-    if (p.Entfaellt)
-        m << QStringLiteral("Entfällt");
-    if (p.Pauschal)
-        m << QStringLiteral("Pauschal");
-    return m.isEmpty() ? QString() : u'[' + m.join(QStringLiteral(", ")) + QStringLiteral("] ");
-}
-
 // A cell shows one line of a few hundred characters at most; laying out
 // more, for every repaint, would only make the list slow.
 QString zeilenText(const QString& text) {
@@ -242,12 +228,16 @@ void TLeistungsverzeichnis::Fuellen() {
     } else {
         const QString datei = ProjektLvDateiName(m_ordner);
         m_ausschreibung = !datei.isEmpty();
+        QStringList doppelt;
         try {
-            m_lv = ProjektLvLesen(m_ordner);
+            m_lv = ProjektLvLesen(m_ordner, &doppelt);
             m_zuordnung = ZuordnungLesen(m_ordner);
         } catch (const LvFehler& f) {
             hinweise << f.grund();
         }
+        if (!doppelt.isEmpty())
+            hinweise << QStringLiteral("Von Hand angelegt, aber schon im Leistungsverzeichnis: %1")
+                            .arg(Druckbar(doppelt.join(QStringLiteral(", "))));
         dateiText = m_ausschreibung
                         ? QStringLiteral("Leistungsverzeichnis: %1").arg(Druckbar(datei))
                         : QStringLiteral("Kein Leistungsverzeichnis importiert – Positionen von "
@@ -294,9 +284,10 @@ void TLeistungsverzeichnis::Fuellen() {
         }
         const QString texte[] = {
             zeilenText(p.Oz),
-            zeilenText(merkmale(p) + p.Kurztext),
+            zeilenText((p.VonHand && m_ausschreibung ? QStringLiteral("[von Hand] ") : QString()) +
+                       LvMerkmale(p) + p.Kurztext),
             zeilenText(p.Einheit),
-            p.Menge ? mengeText(*p.Menge) : QString(),
+            p.Menge ? DezimalText(*p.Menge, 3) : QString(),
             aufmass,
             zugeordnet.join(QStringLiteral(", ")),
         };
@@ -333,8 +324,7 @@ void TLeistungsverzeichnis::Fuellen() {
 
     const bool ordner = !m_ordner.isEmpty();
     btImportieren->setEnabled(ordner);
-    btAnlegen->setEnabled(ordner && !m_ausschreibung);
-    btEntfernen->setEnabled(ordner && !m_ausschreibung && !positionen.empty());
+    btAnlegen->setEnabled(ordner);
     artenZeigen();
 }
 
@@ -385,6 +375,8 @@ void TLeistungsverzeichnis::artenZeigen() {
         b->setChecked(hier);
         b->setEnabled(position != nullptr);
     }
+    // Only what was entered here can go; the tender's positions are the client's.
+    btEntfernen->setEnabled(!m_ordner.isEmpty() && position && position->VonHand);
 }
 
 void TLeistungsverzeichnis::ArtUmschalten(MengenArt art, bool an) {
@@ -399,15 +391,20 @@ void TLeistungsverzeichnis::ArtUmschalten(MengenArt art, bool an) {
     if (wo == m_letzteAenderung && m_seitAenderung.isValid() &&
         m_seitAenderung.elapsed() < TTippsperre::SperrzeitMs)
         return;
-    if (an && !EinheitPasst(art, position->Einheit)) {
-        QMessageBox frage(QMessageBox::Question, QStringLiteral("Einheit"),
-                          EinheitFrage(art, *position), QMessageBox::Yes | QMessageBox::No, this);
+    // Each question stands on "Nein".
+    const auto bejaht = [this](const QString& titel, const QString& text) {
+        QMessageBox frage(QMessageBox::Question, titel, text, QMessageBox::Yes | QMessageBox::No,
+                          this);
         frage.setDefaultButton(QMessageBox::No);
         frage.setEscapeButton(QMessageBox::No);
-        if (frage.exec() != QMessageBox::Yes) {
-            artenZeigen();
-            return;
-        }
+        return frage.exec() == QMessageBox::Yes;
+    };
+    if (an && ((!EinheitPasst(art, position->Einheit) &&
+                !bejaht(QStringLiteral("Einheit"), EinheitFrage(art, *position))) ||
+               (!PositionFrage(*position).isEmpty() &&
+                !bejaht(QStringLiteral("Position"), PositionFrage(*position))))) {
+        artenZeigen();
+        return;
     }
     Zuordnung neu = m_zuordnung;
     const QString raum = gewaehlterRaum();
@@ -430,10 +427,20 @@ void TLeistungsverzeichnis::zuordnungSpeichern(const Zuordnung& neu) {
     Fuellen(); // what the file holds now, whether stored or not
 }
 
-void TLeistungsverzeichnis::handPositionenSpeichern(const std::vector<LvPosition>& positionen) {
+bool TLeistungsverzeichnis::handPositionenAendern(
+    const std::function<void(std::vector<LvPosition>&)>& aenderung) {
+    std::vector<LvPosition> positionen;
+    try {
+        positionen = HandPositionenLesen(m_ordner);
+    } catch (const LvFehler& f) {
+        QMessageBox::critical(this, QStringLiteral("Fehler"), f.grund());
+        return false;
+    }
+    aenderung(positionen);
     const QString fehler = HandPositionenSchreiben(m_ordner, positionen);
     if (!fehler.isEmpty())
         QMessageBox::critical(this, QStringLiteral("Fehler"), fehler);
+    return true;
 }
 
 void TLeistungsverzeichnis::btImportierenClick() {
@@ -452,44 +459,48 @@ void TLeistungsverzeichnis::btImportierenClick() {
 }
 
 void TLeistungsverzeichnis::btAnlegenClick() {
-    if (m_ordner.isEmpty() || m_ausschreibung)
+    if (m_ordner.isEmpty())
         return;
     TPositionAnlegen eingabe(this);
+    eingabe.NummerPruefen = [this](const QString& oz) {
+        // The bill as it is now, another device's additions included.
+        std::optional<Leistungsverzeichnis> lv;
+        try {
+            lv = ProjektLvLesen(m_ordner);
+        } catch (const LvFehler& f) {
+            return f.grund();
+        }
+        return HandPositionPruefen(lv ? &*lv : nullptr, oz);
+    };
     if (eingabe.exec() != QDialog::Accepted)
         return;
     LvPosition neu;
     neu.Oz = eingabe.edOz->text().trimmed();
     neu.Kurztext = eingabe.edKurztext->text().trimmed();
     neu.Einheit = eingabe.cbEinheit->currentText().trimmed();
-    std::vector<LvPosition> positionen = HandPositionenLesen(m_ordner);
-    for (const LvPosition& p : positionen) {
-        if (OzGleich(p.Oz, neu.Oz)) {
-            QMessageBox::warning(this, QStringLiteral("Eingabefehler"),
-                                 QStringLiteral("Die Position %1 gibt es schon.").arg(p.Oz));
-            return;
-        }
-    }
-    positionen.push_back(neu);
-    handPositionenSpeichern(positionen);
+    if (!handPositionenAendern([&neu](std::vector<LvPosition>& p) { p.push_back(neu); }))
+        return;
     Fuellen();
     for (int i = 0; m_lv && i < int(m_lv->Positionen.size()); ++i) {
-        if (OzGleich(m_lv->Positionen[std::size_t(i)].Oz, neu.Oz))
+        if (m_lv->Positionen[std::size_t(i)].VonHand &&
+            OzGleich(m_lv->Positionen[std::size_t(i)].Oz, neu.Oz))
             sgPositionen->selectRow(i);
     }
 }
 
 void TLeistungsverzeichnis::btEntfernenClick() {
     const LvPosition* position = gewaehltePosition();
-    if (!position || m_ausschreibung)
+    if (!position || !position->VonHand)
         return;
     const QString oz = position->Oz;
     if (!LoeschenBestaetigt(this, QStringLiteral("Position löschen"),
                             QStringLiteral("Möchten Sie die Position „%1 %2“ wirklich löschen?")
                                 .arg(oz, position->Kurztext)))
         return;
-    std::vector<LvPosition> positionen = HandPositionenLesen(m_ordner);
-    std::erase_if(positionen, [&oz](const LvPosition& p) { return OzGleich(p.Oz, oz); });
-    handPositionenSpeichern(positionen);
+    if (!handPositionenAendern([&oz](std::vector<LvPosition>& positionen) {
+            std::erase_if(positionen, [&oz](const LvPosition& p) { return OzGleich(p.Oz, oz); });
+        }))
+        return;
     // Nothing may keep going to a number that is gone.
     Zuordnung neu = m_zuordnung;
     entfernenWo(neu.Projekt, oz);

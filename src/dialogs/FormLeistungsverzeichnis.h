@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The client's bill of quantities for one project: importing the tender (or
-// entering positions by hand without one), its positions with the quantities
+// The client's bill of quantities for one project: importing the tender and
+// entering positions by hand (beside it or without one), its positions with the quantities
 // measured so far, and which kinds of quantity go to which position, for the
 // whole project or for one room.
 
@@ -36,8 +36,8 @@ public:
     QLabel* lbHinweis;  // kinds without a position, numbers the bill lacks, unreadable rooms
     QTableWidget* sgPositionen;
     QPushButton* btImportieren;
-    QPushButton* btAnlegen;   // a position by hand, only without a tender
-    QPushButton* btEntfernen; // a position entered by hand
+    QPushButton* btAnlegen;   // a position by hand, beside a tender or without one
+    QPushButton* btEntfernen; // the selected position, when entered by hand
     QPushButton* btSchliessen;
     // Whom the kinds' buttons assign for: row 0 the whole project, then the rooms.
     QComboBox* cbGeltung;
@@ -61,7 +61,9 @@ private:
     QString gewaehlterRaum() const; // the room key; empty for the whole project
     void artenZeigen();
     void zuordnungSpeichern(const Zuordnung& neu);
-    void handPositionenSpeichern(const std::vector<LvPosition>& positionen);
+    // Reads the hand positions as stored now, changes and writes them; false
+    // (and said) when they cannot be read.
+    bool handPositionenAendern(const std::function<void(std::vector<LvPosition>&)>& aenderung);
 
     QString m_projekt;
     QString m_ordner; // empty when the project's name would lead out of the data root

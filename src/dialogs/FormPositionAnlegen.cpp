@@ -45,13 +45,18 @@ TPositionAnlegen::TPositionAnlegen(QWidget* owner)
     btAnlegen = AuswahlKnopf(this, "btAnlegen", QStringLiteral("Anlegen"), 180);
     btAbbrechen = AuswahlKnopf(this, "btAbbrechen", QStringLiteral("Abbrechen"), 180);
     connect(btAnlegen, &QPushButton::clicked, this, [this] {
-        if (!edOz->text().trimmed().isEmpty()) {
-            accept();
+        if (edOz->text().trimmed().isEmpty()) {
+            QMessageBox::warning(this, QStringLiteral("Eingabe fehlt"),
+                                 QStringLiteral("Bitte geben Sie die Nummer der Position ein!"),
+                                 QMessageBox::Ok);
             return;
         }
-        QMessageBox::warning(this, QStringLiteral("Eingabe fehlt"),
-                             QStringLiteral("Bitte geben Sie die Nummer der Position ein!"),
-                             QMessageBox::Ok);
+        if (const QString grund = NummerPruefen ? NummerPruefen(edOz->text()) : QString();
+            !grund.isEmpty()) {
+            QMessageBox::warning(this, QStringLiteral("Eingabefehler"), grund, QMessageBox::Ok);
+            return;
+        }
+        accept();
     });
     connect(btAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 

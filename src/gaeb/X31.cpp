@@ -2,12 +2,14 @@
 #include "gaeb/X31.h"
 
 #include <QDir>
+#include <QLocale>
 #include <algorithm>
 
 #include "quantities/Zahlentext.h"
 #include "report/Bericht.h"
 #include "report/Berichtablage.h"
 #include "sketch/Dateizugriff.h"
+#include "sketch/Meldungstext.h"
 #include "sketch/Windows1252.h"
 
 namespace {
@@ -129,8 +131,15 @@ QString RebAdresse::naechste() {
         zeile = 0;
         ++blatt;
     }
+    if (blatt > 9999) {
+        blatt = 1;
+        ++index;
+    }
+    if (index > 9)
+        throw LvFehler(u"Das Aufmaß hat mehr als %1 Zeilen; so viele fasst keine GAEB-Datei."_s.arg(
+            QLocale(QLocale::German).toString(RebAdressenHoechstens)));
     const QChar buchstabe(u'A' + zeile++);
-    return QString::number(blatt % 10000).rightJustified(4, u'0') + buchstabe + u'0';
+    return QString::number(blatt).rightJustified(4, u'0') + buchstabe + QChar(u'0' + index);
 }
 
 QStringList RebTextZeilen(const QString& text, RebAdresse& adresse) {
@@ -205,16 +214,22 @@ QString begrenzt(const QString& text, int laenge) {
     return imZeichensatz(text.simplified()).left(laenge);
 }
 
-bool teilGueltig(const QString& teil, int hoechstens) {
-    return !teil.isEmpty() && teil.size() <= hoechstens &&
-           std::all_of(teil.begin(), teil.end(), [](QChar c) {
-               return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
-                      (c >= u'a' && c <= u'z');
-           });
-}
-
 QString mengeText(double menge) {
     return QString::number(MengeGaeb(menge), 'f', 3);
+}
+
+// The schema's quantity has 11 digits at most, three of them decimals; its
+// value counts, so trailing zeros after the point do not.
+bool mengeFassbar(double menge) {
+    QString t = mengeText(menge);
+    t.remove(u'-');
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    t.remove(u'.');
+    qsizetype null = 0;
+    while (null < t.size() && t[null] == u'0')
+        ++null;
+    return t.size() - null <= 11;
 }
 
 // A small XML writer of its own: an X31 of a large project has a million
@@ -324,22 +339,90 @@ private:
     bool m_leer = false;
 };
 
-void gliederungSchreiben(XmlSchreiber& w, const LvStufe& stufe) {
-    w.start(u"BoQBkdn");
-    if (!stufe.Felder.empty()) {
-        for (const auto& [feld, wert] : stufe.Felder)
-            w.text(feld, wert);
-    } else {
-        const QString typ = stufe.Typ == LvStufe::Art::Gruppe  ? u"BoQLevel"_s
-                            : stufe.Typ == LvStufe::Art::Index ? u"Index"_s
-                                                               : u"Item"_s;
-        w.text(u"Type", typ);
-        if (!stufe.Bezeichnung.isEmpty())
-            w.text(u"LblBoQBkdn", begrenzt(stufe.Bezeichnung, 40));
-        w.text(u"Length", QString::number(std::max(stufe.Laenge, 1)));
-        w.text(u"Num", stufe.Numerisch ? u"Yes"_s : u"No"_s);
+// The length of a level that declares none: its longest part.
+int laengeAusTeilen(const Leistungsverzeichnis& lv, const LvStufe& stufe) {
+    int gruppe = 0;
+    for (const LvStufe& s : lv.Gliederung) {
+        if (&s == &stufe)
+            break;
+        if (s.Typ == LvStufe::Art::Los || s.Typ == LvStufe::Art::Gruppe)
+            ++gruppe;
     }
+    qsizetype laenge = 1;
+    for (const LvPosition& p : lv.Positionen) {
+        if (stufe.Typ == LvStufe::Art::Index)
+            laenge = std::max(laenge, p.Index.size());
+        else if (stufe.Typ == LvStufe::Art::Position && !p.Teile.isEmpty())
+            laenge = std::max(laenge, p.Teile.last().size());
+        else if (gruppe + 1 < p.Teile.size())
+            laenge = std::max(laenge, p.Teile[gruppe].size());
+    }
+    return int(laenge);
+}
+
+// One level as the schema has it, in its order; whatever else a tender
+// writes there (a vendor's own elements) stays out.
+void gliederungSchreiben(XmlSchreiber& w, const Leistungsverzeichnis& lv, const LvStufe& stufe) {
+    w.start(u"BoQBkdn");
+    const QString typ = stufe.Typ == LvStufe::Art::Los      ? u"Lot"_s
+                        : stufe.Typ == LvStufe::Art::Gruppe ? u"BoQLevel"_s
+                        : stufe.Typ == LvStufe::Art::Index  ? u"Index"_s
+                                                            : u"Item"_s;
+    w.text(u"Type", typ);
+    if (!stufe.Bezeichnung.trimmed().isEmpty())
+        w.text(u"LblBoQBkdn", begrenzt(stufe.Bezeichnung, 40));
+    const int laenge = stufe.Laenge > 0 ? stufe.Laenge : laengeAusTeilen(lv, stufe);
+    w.text(u"Length", QString::number(std::clamp(laenge, 1, 14)));
+    w.text(u"Num", stufe.Numerisch ? u"Yes"_s : u"No"_s);
+    if (!stufe.Ausrichtung.isEmpty())
+        w.text(u"Alignment", stufe.Ausrichtung);
     w.ende();
+}
+
+// Why the file could not be valid, before any of it is made.
+void pruefen(const Leistungsverzeichnis& lv, const Mengenermittlung& mengen) {
+    const auto stufen = [](const LvPosition& p) {
+        return p.Teile.size() + (p.Index.isEmpty() ? 0 : 1);
+    };
+    const auto zuTief = [](const LvPosition& p, qsizetype n) {
+        return LvFehler(
+            u"Die Positionsnummer „%1“ hat %2 Stufen; GAEB erlaubt höchstens %3. "
+            "Es wurde keine GAEB-Datei geschrieben."_s.arg(Druckbar(p.Oz), QString::number(n),
+                                                           QString::number(GaebStufenHoechstens)));
+    };
+    for (const PositionsMenge& p : mengen.Positionen) {
+        bool gueltig = !p.Position.Teile.isEmpty() &&
+                       (p.Position.Index.isEmpty() || OzTeilGueltig(p.Position.Index, 1));
+        for (const QString& teil : p.Position.Teile)
+            gueltig = gueltig && OzTeilGueltig(teil);
+        if (!gueltig)
+            throw LvFehler(
+                u"Die Positionsnummer „%1“ lässt sich in GAEB nicht schreiben: nur "
+                "Ziffern, Buchstaben und „_“, je Stufe höchstens 14 Zeichen."_s.arg(p.Position.Oz));
+        if (stufen(p.Position) > GaebStufenHoechstens)
+            throw zuTief(p.Position, stufen(p.Position));
+        if (!mengeFassbar(p.Menge))
+            throw LvFehler(u"Die Menge %1 der Position %2 hat mehr als 11 Ziffern; so große "
+                           "Mengen fasst GAEB nicht. Es wurde keine GAEB-Datei geschrieben."_s.arg(
+                               FestText(MengeGaeb(p.Menge), 3), Druckbar(p.Position.Oz)));
+    }
+    if (lv.Gliederung.size() > std::size_t(GaebStufenHoechstens)) {
+        // The position that needs them, where there is one.
+        for (const LvPosition& p : lv.Positionen) {
+            if (stufen(p) > GaebStufenHoechstens)
+                throw zuTief(p, stufen(p));
+        }
+        throw LvFehler(
+            u"Das Leistungsverzeichnis ist in %1 Stufen gegliedert; GAEB erlaubt "
+            "höchstens %2. Es wurde keine GAEB-Datei geschrieben."_s.arg(
+                QString::number(lv.Gliederung.size()), QString::number(GaebStufenHoechstens)));
+    }
+    for (const LvStufe& s : lv.Gliederung) {
+        if (s.Typ == LvStufe::Art::Sonstige)
+            throw LvFehler(u"Die Gliederung des Leistungsverzeichnisses hat eine Stufe ohne "
+                           "gültige Art (Lot, BoQLevel, Item oder Index). Es wurde keine "
+                           "GAEB-Datei geschrieben."_s);
+    }
 }
 
 void positionSchreiben(XmlSchreiber& w, const PositionsMenge& p, int id, RebAdresse& adresse,
@@ -375,16 +458,11 @@ void positionSchreiben(XmlSchreiber& w, const PositionsMenge& p, int id, RebAdre
 
 QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& mengen,
                     const QDateTime& erstellt) {
-    for (const PositionsMenge& p : mengen.Positionen) {
-        bool gueltig = !p.Position.Teile.isEmpty() &&
-                       (p.Position.Index.isEmpty() || teilGueltig(p.Position.Index, 1));
-        for (const QString& teil : p.Position.Teile)
-            gueltig = gueltig && teilGueltig(teil, 14);
-        if (!gueltig)
-            throw LvFehler(
-                u"Die Positionsnummer „%1“ lässt sich in GAEB nicht schreiben: nur "
-                "Ziffern, Buchstaben und „_“, je Stufe höchstens 14 Zeichen."_s.arg(p.Position.Oz));
-    }
+    // A tender that declares no breakdown gets the one its numbers show.
+    const Leistungsverzeichnis abgeleitet =
+        lv.Gliederung.empty() ? LvAusHandPositionen(lv.Positionen) : Leistungsverzeichnis{};
+    const Leistungsverzeichnis& bill = lv.Gliederung.empty() ? abgeleitet : lv;
+    pruefen(bill, mengen);
 
     // Into text, encoded once.
     QString text;
@@ -417,8 +495,8 @@ QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& meng
     w.attribut(u"ID", u"B1"_s);
     if (!lv.LvName.trimmed().isEmpty())
         w.text(u"RefBoQName", begrenzt(lv.LvName, 20));
-    for (const LvStufe& stufe : lv.Gliederung)
-        gliederungSchreiben(w, stufe);
+    for (const LvStufe& stufe : bill.Gliederung)
+        gliederungSchreiben(w, bill, stufe);
 
     // Categories opened as the positions' numbers need them, in order.
     w.start(u"BoQBody");

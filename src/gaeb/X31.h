@@ -13,15 +13,21 @@
 #include "project/Mengenermittlung.h"
 
 // Row addresses as REB 23.003 numbers them: sheet, row letter A–Z, index
-// ("0001A0"), each used once in a file.
+// ("0001A0"), each used once in a file. After sheet 9999 the sheets begin
+// again with the next index digit, 1 to 9 ("0001A1").
 class RebAdresse {
 public:
+    // Throws LvFehler when all RebAdressenHoechstens addresses are used.
     QString naechste();
 
 private:
     int blatt = 1;
     int zeile = 0;
+    int index = 0;
 };
+
+// Sheets 0001–9999, rows A–Z, index digits 0–9.
+constexpr int RebAdressenHoechstens = 9999 * 26 * 10;
 
 // A derivation row as REB 23.003 rows of exactly 80 characters, columns 1–11
 // blank: formula 91 with its expression, or a text row. An expression that is
@@ -33,8 +39,12 @@ QStringList RebZeilen(const MengenZeile& zeile, RebAdresse& adresse, int nachKom
 // Text rows for `text`, as many as it needs.
 QStringList RebTextZeilen(const QString& text, RebAdresse& adresse);
 
-// The X31 document: the bill's breakdown and position numbers exactly as in
-// `lv`, only the positions of `mengen`, in its order.
+// The X31 document: the bill's breakdown written from what it declares
+// (Type, LblBoQBkdn, Length, Num, Alignment), the position numbers exactly as
+// in `lv`, only the positions of `mengen`, in its order. A file the DA31 3.3
+// schema would refuse is not made: LvFehler says why (a breakdown without a
+// kind or of more than GaebStufenHoechstens levels, a number the schema
+// cannot hold, a quantity of more than 11 digits, more rows than addresses).
 QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& mengen,
                     const QDateTime& erstellt);
 

@@ -116,6 +116,7 @@ std::vector<LvPosition> HandPositionenLesen(const QString& projektOrdner) {
         if (oz == werte.end())
             break;
         LvPosition p;
+        p.VonHand = true;
         p.Oz = oz->second.trimmed();
         p.Teile = p.Oz.split(u'.');
         if (const auto t = werte.find(n + u"Kurztext"_s); t != werte.end())
@@ -217,14 +218,14 @@ QString ProjektLvDateiName(const QString& projektOrdner) {
     return name == g.Werte.end() ? LvKopieName : name->second;
 }
 
-std::optional<Leistungsverzeichnis> ProjektLvLesen(const QString& projektOrdner) {
+std::optional<Leistungsverzeichnis> ProjektLvLesen(const QString& projektOrdner,
+                                                   QStringList* doppelt) {
     const QString kopie =
         kopiePfad(projektOrdner, ProjektGruppeLesen(projektOrdner, GruppeLv).Werte);
     const QFileInfo info(kopie);
-    if (info.exists() || info.isSymLink()) {
-        return LvLesen(kopie);
-    }
     std::vector<LvPosition> hand = HandPositionenLesen(projektOrdner);
+    if (info.exists() || info.isSymLink())
+        return LvMitHandPositionen(LvLesen(kopie), hand, doppelt);
     if (hand.empty())
         return std::nullopt;
     return LvAusHandPositionen(hand);
@@ -253,7 +254,7 @@ Leistungsverzeichnis LvAusHandPositionen(const std::vector<LvPosition>& position
     for (std::size_t k = 0; k < laengen.size(); ++k) {
         LvStufe s;
         s.Typ = k + 1 == laengen.size() ? LvStufe::Art::Position : LvStufe::Art::Gruppe;
-        s.Laenge = std::clamp(laengen[k], 1, 9);
+        s.Laenge = std::clamp(laengen[k], 1, 14);
         s.Numerisch = numerisch[k];
         s.Bezeichnung = s.Typ == LvStufe::Art::Position ? u"Position"_s : u"Titel"_s;
         lv.Gliederung.push_back(std::move(s));
@@ -283,15 +284,99 @@ bool EinheitPasst(MengenArt art, const QString& einheit) {
     return false;
 }
 
+QString EinheitUnpassend(MengenArt art, const LvPosition& position) {
+    const QString gemessen = art == MengenArt::Fenster || art == MengenArt::Tueren
+                                 ? u"Die %1 werden in Stk gezählt"_s.arg(MengenArtName(art))
+                                 : u"%1 %2 wird in %3 gemessen"_s.arg(
+                                       // Der Umfang, der Sockel; die Wandfläche, die Leibungslänge.
+                                       MengenArtName(art).endsWith(u"fläche"_s) ||
+                                               MengenArtName(art).endsWith(u"länge"_s)
+                                           ? u"Die"_s
+                                           : u"Der"_s,
+                                       MengenArtName(art), MengenEinheit(art));
+    return u"%1, die Position %2 rechnet in „%3“ ab"_s.arg(gemessen, Druckbar(position.Oz),
+                                                           Druckbar(position.Einheit));
+}
+
 QString EinheitFrage(MengenArt art, const LvPosition& position) {
-    const QString gemessen =
-        art == MengenArt::Fenster || art == MengenArt::Tueren
-            ? u"Die %1 werden in Stk gezählt"_s.arg(MengenArtName(art))
-            : u"%1 %2 wird in %3 gemessen"_s.arg(
-                  art == MengenArt::Umfang || art == MengenArt::Sockel ? u"Der"_s : u"Die"_s,
-                  MengenArtName(art), MengenEinheit(art));
-    return u"%1, die Position %2 rechnet in „%3“ ab. Trotzdem zuordnen?"_s.arg(
-        gemessen, position.Oz, Druckbar(position.Einheit));
+    return EinheitUnpassend(art, position) + u". Trotzdem zuordnen?"_s;
+}
+
+QString PositionFrage(const LvPosition& position) {
+    const QString oz = Druckbar(position.Oz);
+    if (position.Eventual)
+        return u"Die Position %1 ist eine Eventualposition (Bedarfsposition): Sie wird nur "
+               "bezahlt, wenn der Auftraggeber sie beauftragt. Trotzdem zuordnen?"_s.arg(oz);
+    if (position.Alternativ)
+        return u"Die Position %1 ist eine Alternativposition (Wahlposition): Sie wird nur "
+               "bezahlt, wenn der Auftraggeber sie statt der Grundposition wählt. Trotzdem "
+               "zuordnen?"_s.arg(oz);
+    return {};
+}
+
+Leistungsverzeichnis LvMitHandPositionen(Leistungsverzeichnis lv,
+                                         const std::vector<LvPosition>& hand,
+                                         QStringList* doppelt) {
+    for (LvPosition p : hand) {
+        if (PositionSuchen(lv, p.Oz)) {
+            if (doppelt)
+                *doppelt << p.Oz;
+            continue;
+        }
+        QStringList teile = p.Oz.split(u'.');
+        for (QString& t : teile)
+            t = t.trimmed();
+        teile = OzGezeigt(lv.Gliederung, teile, {}).split(u'.');
+        const QString gruppe = OzVergleichsform(teile.mid(0, teile.size() - 1).join(u'.'));
+        // The tender's own group strings, so that the X31 opens each group once.
+        auto nach = lv.Positionen.end();
+        for (auto q = lv.Positionen.begin(); q != lv.Positionen.end(); ++q) {
+            if (q->Teile.size() == teile.size() &&
+                OzVergleichsform(q->Teile.mid(0, q->Teile.size() - 1).join(u'.')) == gruppe) {
+                nach = std::next(q);
+                for (qsizetype k = 0; k + 1 < teile.size(); ++k)
+                    teile[k] = q->Teile[k];
+            }
+        }
+        p.Teile = teile;
+        p.Index.clear();
+        p.Oz = OzGezeigt(lv.Gliederung, teile, {});
+        p.VonHand = true;
+        lv.Positionen.insert(nach, std::move(p));
+    }
+    return lv;
+}
+
+QString HandPositionPruefen(const Leistungsverzeichnis* lv, const QString& oz) {
+    const QString nummer = oz.trimmed();
+    if (nummer.isEmpty())
+        return u"Bitte eine Positionsnummer (OZ) eingeben."_s;
+    const QStringList teile = nummer.split(u'.');
+    for (const QString& teil : teile) {
+        if (!OzTeilGueltig(teil.trimmed()))
+            return u"Die Positionsnummer „%1“ geht nicht: Jede Stufe hat 1 bis 14 Ziffern, "
+                   "Buchstaben oder „_“, getrennt durch Punkte."_s.arg(Druckbar(nummer));
+    }
+    if (teile.size() > GaebStufenHoechstens)
+        return u"Die Positionsnummer „%1“ hat %2 Stufen, GAEB erlaubt höchstens %3."_s.arg(
+            Druckbar(nummer), QString::number(teile.size()), QString::number(GaebStufenHoechstens));
+    if (!lv)
+        return {};
+    if (const LvPosition* p = PositionSuchen(*lv, nummer))
+        return u"Die Position %1 gibt es schon%2. Bitte eine andere Nummer wählen."_s.arg(
+            Druckbar(p->Oz), p->VonHand ? QString() : u" im Leistungsverzeichnis"_s);
+    const auto gleicheTiefe = [&teile](const LvPosition& p) {
+        return !p.VonHand && p.Teile.size() == teile.size();
+    };
+    const auto beispiel = std::find_if(lv->Positionen.begin(), lv->Positionen.end(),
+                                       [](const LvPosition& p) { return !p.VonHand; });
+    if (beispiel != lv->Positionen.end() &&
+        std::none_of(lv->Positionen.begin(), lv->Positionen.end(), gleicheTiefe))
+        return u"Die Positionsnummer „%1“ passt nicht zum Leistungsverzeichnis: Seine "
+               "Positionen haben %2 Stufen (%3)."_s.arg(Druckbar(nummer),
+                                                        QString::number(beispiel->Teile.size()),
+                                                        Druckbar(beispiel->Oz));
+    return {};
 }
 
 const LvPosition* PositionSuchen(const Leistungsverzeichnis& lv, const QString& oz) {

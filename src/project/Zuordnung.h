@@ -12,7 +12,7 @@
 //   [Zuordnung]
 //   Wandflaeche=01.0010                  the project's kinds
 //   0030\Wandflaeche=01.0011             room 0030 sends its walls elsewhere
-//   [Positionen]                         entered by hand, without a tender
+//   [Positionen]                         entered by hand, also beside a tender
 //   1\OZ=01.0010
 //   1\Kurztext=Wandflächen streichen
 //   1\Einheit=m²
@@ -66,10 +66,13 @@ enum class LvImportSchritt { Kopie, Projektdatei, AlteKopie };
 Leistungsverzeichnis LvImportieren(const QString& projektOrdner, const QString& datei,
                                    const std::function<bool(LvImportSchritt)>& schritt = {});
 
-// The project's bill: the imported tender, else the positions entered by
-// hand (their breakdown taken from the numbers), else none. Throws LvFehler
-// when the stored copy cannot be read.
-std::optional<Leistungsverzeichnis> ProjektLvLesen(const QString& projektOrdner);
+// The project's bill: the imported tender with the positions entered by hand
+// beside it, else the positions entered by hand alone (their breakdown taken
+// from the numbers), else none. Throws LvFehler when the stored copy cannot
+// be read. Hand positions the tender has the number of are left out, their
+// numbers added to `doppelt`.
+std::optional<Leistungsverzeichnis> ProjektLvLesen(const QString& projektOrdner,
+                                                   QStringList* doppelt = nullptr);
 
 // The imported file's own name; empty without a tender.
 QString ProjektLvDateiName(const QString& projektOrdner);
@@ -77,15 +80,37 @@ QString ProjektLvDateiName(const QString& projektOrdner);
 // The bill built from positions entered by hand.
 Leistungsverzeichnis LvAusHandPositionen(const std::vector<LvPosition>& positionen);
 
+// The tender with the positions entered by hand beside it, each after the
+// last of the tender's positions in its groups, its numeric parts written as
+// the tender pads them ("1.20" beside "01.0010": "01.0020"). A position whose
+// number the tender has already is left out, its number added to `doppelt`.
+Leistungsverzeichnis LvMitHandPositionen(Leistungsverzeichnis lv,
+                                         const std::vector<LvPosition>& hand,
+                                         QStringList* doppelt = nullptr);
+
+// Why `oz` cannot be the number of a new position entered by hand beside the
+// bill `lv` (null: none yet), in German; empty when it can: a number the bill
+// has, more than GaebStufenHoechstens levels, a part that is no digits,
+// letters or "_" or longer than 14 characters, or beside a tender another
+// number of levels than its positions have.
+QString HandPositionPruefen(const Leistungsverzeichnis* lv, const QString& oz);
+
 // Whether a quantity of this kind may be billed in `einheit` as a tender
 // writes it (m2, m², qm, m²Wo, …; m, lfm; St, Stk, Stck, Stück). Anything else
 // (psch, h, t, …) asks first.
 bool EinheitPasst(MengenArt art, const QString& einheit);
 
+// Why a kind does not fit a position's unit: "Die Wandfläche wird in m²
+// gemessen, die Position 01.0030 rechnet in „m“ ab".
+QString EinheitUnpassend(MengenArt art, const LvPosition& position);
+
 // The question before assigning a kind to a position whose unit does not fit:
-// "Die Wandfläche wird in m² gemessen, die Position 01.0030 rechnet in „m“ ab.
-// Trotzdem zuordnen?"
+// EinheitUnpassend, then ". Trotzdem zuordnen?"
 QString EinheitFrage(MengenArt art, const LvPosition& position);
+
+// The question before assigning a kind to an Eventual or Alternative
+// position, which is paid only when the client orders it; empty for others.
+QString PositionFrage(const LvPosition& position);
 
 // The position with the number `oz` (leading zeros ignored); null when none.
 const LvPosition* PositionSuchen(const Leistungsverzeichnis& lv, const QString& oz);

@@ -3,6 +3,7 @@
 
 #include "quantities/Zahlentext.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -362,4 +363,18 @@ Extended RundenAuf(Extended wert, int stellen) {
     if (stellen >= 0)
         return std::rint(wert * p) / p;
     return std::rint(wert / p) * p;
+}
+
+QString DezimalText(const Dezimalzahl& zahl, int nachKomma) {
+    const int stellen = std::max(zahl.NachKomma, nachKomma);
+    // Digits before the comma at least one, then the decimals padded.
+    QString ziffern = zahl.Ziffern.rightJustified(zahl.NachKomma + 1, u'0');
+    ziffern += QString(stellen - zahl.NachKomma, u'0');
+    QString aus = zahl.Negativ && !zahl.Ziffern.isEmpty() ? QStringLiteral("-") : QString();
+    aus += QStringView(ziffern).first(ziffern.size() - stellen);
+    if (stellen > 0) {
+        aus += u',';
+        aus += QStringView(ziffern).last(stellen);
+    }
+    return aus;
 }

@@ -80,3 +80,25 @@ Extended RundenAuf(Extended wert, int stellen);
 // dropped place rounds as that decimal does (45,555 gives 45,56 although the
 // binary value lies just below). Halves to even, as RundenAuf.
 Extended RundenDezimal(Extended wert, int stellen);
+
+// A decimal number with every digit it was written with: a tender's
+// 12345678,012 must not come back as 12345678,010 after a trip through a
+// double. Leading zeros and trailing zeros after the comma are dropped.
+struct Dezimalzahl {
+    bool Negativ = false;
+    QString Ziffern;   // all digits, without leading zeros; empty for zero
+    int NachKomma = 0; // how many of Ziffern stand after the comma
+    double wert() const;
+    friend bool operator==(const Dezimalzahl&, const Dezimalzahl&) = default;
+};
+
+// More digits than any quantity has are no number.
+constexpr int DezimalHoechstens = 40;
+
+// An optional sign, digits with at most one "." or "," and an optional
+// exponent; nothing when it is no number or needs more than DezimalHoechstens
+// digits either side of the comma.
+std::optional<Dezimalzahl> DezimalLesen(QStringView text);
+
+// All its digits with a decimal comma, at least `nachKomma` decimals.
+QString DezimalText(const Dezimalzahl& zahl, int nachKomma);

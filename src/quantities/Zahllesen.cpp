@@ -394,3 +394,69 @@ std::optional<long long> SchlichteGanzzahl(QByteArrayView text) {
         return std::nullopt;
     return wert;
 }
+
+double Dezimalzahl::wert() const {
+    if (Ziffern.isEmpty())
+        return 0;
+    const QString text =
+        (Negativ ? QStringLiteral("-") : QString()) + Ziffern + u'e' + QString::number(-NachKomma);
+    return text.toDouble(); // locale-free and correctly rounded
+}
+
+std::optional<Dezimalzahl> DezimalLesen(QStringView roh) {
+    const QStringView text = roh.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    Dezimalzahl z;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        z.Negativ = text[i++] == u'-';
+    QString ziffern;
+    int nachKomma = 0;
+    bool komma = false;
+    bool ziffer = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (istZiffer(c)) {
+            ziffer = true;
+            // Leading zeros say nothing; held back, a text of them costs nothing.
+            if (!ziffern.isEmpty() || c != u'0' || komma)
+                ziffern += c;
+            if (komma)
+                ++nachKomma;
+            if (ziffern.size() > 2 * DezimalHoechstens + 1)
+                return std::nullopt;
+        } else if ((c == u'.' || c == u',') && !komma) {
+            komma = true;
+        } else {
+            break;
+        }
+    }
+    if (!ziffer)
+        return std::nullopt;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        const auto exponent = TextZuGanzzahl(text.sliced(i + 1));
+        if (!exponent || *exponent > DezimalHoechstens || *exponent < -DezimalHoechstens)
+            return std::nullopt;
+        nachKomma -= int(*exponent);
+        i = n;
+    }
+    if (i != n)
+        return std::nullopt;
+    for (; nachKomma < 0; ++nachKomma)
+        ziffern += u'0';
+    while (nachKomma > 0 && ziffern.endsWith(u'0')) {
+        ziffern.chop(1);
+        --nachKomma;
+    }
+    qsizetype null = 0;
+    while (null < ziffern.size() && ziffern[null] == u'0')
+        ++null;
+    ziffern.remove(0, null);
+    if (ziffern.isEmpty())
+        return Dezimalzahl{};
+    if (nachKomma > DezimalHoechstens || ziffern.size() - nachKomma > DezimalHoechstens)
+        return std::nullopt;
+    z.Ziffern = ziffern;
+    z.NachKomma = nachKomma;
+    return z;
+}

@@ -132,7 +132,8 @@ public:
         m_s.y += m_s.mm(2);
         for (const PositionsMenge& p : mengen.Positionen) {
             m_s.y += m_s.mm(2);
-            wertZeile(p.Position.Oz + QStringLiteral("  ") + p.Position.Kurztext,
+            wertZeile(p.Position.Oz + QStringLiteral("  ") + LvMerkmale(p.Position) +
+                          p.Position.Kurztext,
                       FestText(p.Menge, 3) + u' ' + p.Position.Einheit, S::TextFett, 0);
             QStringList raeume;
             for (const RaumBeitrag& b : p.Beitraege)

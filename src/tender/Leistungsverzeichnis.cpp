@@ -37,18 +37,6 @@ bool janein(const QString& text) {
            t.compare("false"_L1, Qt::CaseInsensitive) != 0 && t != "0"_L1;
 }
 
-std::optional<double> zahl(QString text) {
-    text = text.trimmed();
-    bool ok = false;
-    double wert = text.toDouble(&ok); // QString::toDouble is locale-free: "."
-    if (!ok) {
-        // Some exports write the German form.
-        text.replace(u',', u'.');
-        wert = text.toDouble(&ok);
-    }
-    return ok && std::isfinite(wert) ? std::optional<double>(wert) : std::nullopt;
-}
-
 // Markup that stands between words, where the text itself has no space.
 bool trenntWoerter(QStringView name) {
     for (const auto n : {"p"_L1, "br"_L1, "div"_L1, "li"_L1, "td"_L1, "th"_L1, "tr"_L1})
@@ -253,18 +241,22 @@ private:
         while (kind()) {
             const QString feld = r.name().toString();
             const QString wert = text();
-            stufe.Felder.emplace_back(feld, wert);
             if (feld == "Type"_L1) {
-                stufe.Typ = wert == "BoQLevel"_L1 ? LvStufe::Art::Gruppe
-                            : wert == "Item"_L1   ? LvStufe::Art::Position
-                            : wert == "Index"_L1  ? LvStufe::Art::Index
-                                                  : LvStufe::Art::Sonstige;
+                stufe.Typ = wert == "Lot"_L1        ? LvStufe::Art::Los
+                            : wert == "BoQLevel"_L1 ? LvStufe::Art::Gruppe
+                            : wert == "Item"_L1     ? LvStufe::Art::Position
+                            : wert == "Index"_L1    ? LvStufe::Art::Index
+                                                    : LvStufe::Art::Sonstige;
             } else if (feld == "Length"_L1) {
                 stufe.Laenge = std::clamp(wert.toInt(), 0, 64);
             } else if (feld == "Num"_L1) {
                 stufe.Numerisch = janein(wert);
             } else if (feld == "LblBoQBkdn"_L1 || feld == "LblTx"_L1) {
                 stufe.Bezeichnung = wert;
+            } else if (feld == "Alignment"_L1) {
+                const QString a = wert.toLower();
+                if (a == "left"_L1 || a == "right"_L1)
+                    stufe.Ausrichtung = a;
             }
         }
         lv.Gliederung.push_back(std::move(stufe));
@@ -278,35 +270,48 @@ private:
         struct Ebene {
             bool Rumpf; // BoQBody, else BoQCtgy
             QStringList Kette;
+            // Within an alternative part (ALNBSerNo other than 0): every
+            // position in it is an alternative.
+            bool Wahl = false;
+            QString Gruppe, Nummer;
         };
-        std::vector<Ebene> ebenen{{true, {}}};
+        std::vector<Ebene> ebenen{{true, {}, false, {}, {}}};
         while (!ebenen.empty()) {
             if (!kind()) {
                 ebenen.pop_back();
                 continue;
             }
-            const QStringList kette = ebenen.back().Kette;
-            if (ebenen.back().Rumpf && r.name() == "BoQCtgy"_L1)
-                ebenen.push_back({false, kette + QStringList{attribut("RNoPart"_L1)}});
-            else if (ebenen.back().Rumpf && r.name() == "Itemlist"_L1)
-                positionen(kette);
-            else if (!ebenen.back().Rumpf && r.name() == "BoQBody"_L1)
-                ebenen.push_back({true, kette});
-            else
+            Ebene& e = ebenen.back();
+            const QStringList kette = e.Kette;
+            if (e.Rumpf && r.name() == "BoQCtgy"_L1) {
+                ebenen.push_back(
+                    {false, kette + QStringList{attribut("RNoPart"_L1)}, e.Wahl, {}, {}});
+            } else if (e.Rumpf && r.name() == "Itemlist"_L1) {
+                positionen(kette, e.Wahl);
+            } else if (!e.Rumpf && r.name() == "ALNBGroupNo"_L1) {
+                e.Gruppe = text();
+            } else if (!e.Rumpf && r.name() == "ALNBSerNo"_L1) {
+                e.Nummer = text();
+            } else if (!e.Rumpf && r.name() == "BoQBody"_L1) {
+                const bool wahl = e.Wahl || ((!e.Gruppe.isEmpty() || !e.Nummer.isEmpty()) &&
+                                             !(e.Nummer.toInt() == 0 && !e.Nummer.isEmpty()));
+                ebenen.push_back({true, kette, wahl, {}, {}});
+            } else {
                 ueberspringen();
+            }
         }
     }
 
-    void positionen(const QStringList& kette) {
+    void positionen(const QStringList& kette, bool wahl) {
         while (kind()) {
             if (r.name() == "Item"_L1)
-                position(kette);
+                position(kette, wahl);
             else
                 ueberspringen(); // remarks, markup items
         }
     }
 
-    void position(const QStringList& kette) {
+    void position(const QStringList& kette, bool wahl) {
         LvPosition p;
         p.Teile = kette;
         p.Teile << attribut("RNoPart"_L1);
@@ -315,7 +320,7 @@ private:
         while (kind()) {
             const QStringView n = r.name();
             if (n == "Qty"_L1) {
-                p.Menge = zahl(text());
+                p.Menge = DezimalLesen(text());
             } else if (n == "QU"_L1) {
                 p.Einheit = reinerText();
             } else if (n == "Provis"_L1) {
@@ -337,8 +342,8 @@ private:
             }
         }
         // Serial number 0 marks the base position its alternatives replace.
-        p.Alternativ =
-            (!p.AlternativGruppe.isEmpty() || !p.AlternativNummer.isEmpty()) && !seriennummerNull;
+        p.Alternativ = wahl || ((!p.AlternativGruppe.isEmpty() || !p.AlternativNummer.isEmpty()) &&
+                                !seriennummerNull);
         lv.Positionen.push_back(std::move(p));
     }
 
@@ -363,33 +368,9 @@ private:
         }
     }
 
-    // The shown number: each part padded to the length of its level. Group
-    // levels are matched from the top, so where a bill declares more levels
-    // than its groups use, each group still takes the level at its depth; a
-    // group deeper than any declared level keeps its part as written.
     void ozBilden() {
-        std::vector<const LvStufe*> gruppen;
-        const LvStufe* positionsStufe = nullptr;
-        const LvStufe* indexStufe = nullptr;
-        for (const LvStufe& s : lv.Gliederung) {
-            if (s.Typ == LvStufe::Art::Gruppe)
-                gruppen.push_back(&s);
-            else if (s.Typ == LvStufe::Art::Position && !positionsStufe)
-                positionsStufe = &s;
-            else if (s.Typ == LvStufe::Art::Index && !indexStufe)
-                indexStufe = &s;
-        }
-        for (LvPosition& p : lv.Positionen) {
-            QStringList teile;
-            const qsizetype tiefe = p.Teile.size() - 1;
-            for (qsizetype i = 0; i < tiefe; ++i)
-                teile << teilGezeigt(p.Teile[i],
-                                     i < qsizetype(gruppen.size()) ? gruppen[i] : nullptr);
-            teile << teilGezeigt(p.Teile.last(), positionsStufe);
-            if (!p.Index.trimmed().isEmpty())
-                teile << teilGezeigt(p.Index, indexStufe);
-            p.Oz = teile.join(u'.');
-        }
+        for (LvPosition& p : lv.Positionen)
+            p.Oz = OzGezeigt(lv.Gliederung, p.Teile, p.Index);
     }
 };
 
@@ -441,6 +422,53 @@ QByteArray LvDateiLesen(const QString& pfad) {
 
 Leistungsverzeichnis LvLesen(const QString& pfad) {
     return LvAusBytes(LvDateiLesen(pfad), QFileInfo(pfad).fileName());
+}
+
+QString OzGezeigt(const std::vector<LvStufe>& gliederung, const QStringList& teile,
+                  const QString& index) {
+    std::vector<const LvStufe*> gruppen;
+    const LvStufe* positionsStufe = nullptr;
+    const LvStufe* indexStufe = nullptr;
+    for (const LvStufe& s : gliederung) {
+        // A lot is the outermost category.
+        if (s.Typ == LvStufe::Art::Los || s.Typ == LvStufe::Art::Gruppe)
+            gruppen.push_back(&s);
+        else if (s.Typ == LvStufe::Art::Position && !positionsStufe)
+            positionsStufe = &s;
+        else if (s.Typ == LvStufe::Art::Index && !indexStufe)
+            indexStufe = &s;
+    }
+    if (teile.isEmpty())
+        return index.trimmed();
+    QStringList gezeigt;
+    const qsizetype tiefe = teile.size() - 1;
+    for (qsizetype i = 0; i < tiefe; ++i)
+        gezeigt << teilGezeigt(teile[i], i < qsizetype(gruppen.size()) ? gruppen[i] : nullptr);
+    gezeigt << teilGezeigt(teile.last(), positionsStufe);
+    if (!index.trimmed().isEmpty())
+        gezeigt << teilGezeigt(index, indexStufe);
+    return gezeigt.join(u'.');
+}
+
+bool OzTeilGueltig(QStringView teil, qsizetype hoechstens) {
+    return !teil.isEmpty() && teil.size() <= hoechstens &&
+           std::all_of(teil.begin(), teil.end(), [](QChar c) {
+               return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+                      (c >= u'a' && c <= u'z');
+           });
+}
+
+QString LvMerkmale(const LvPosition& p) {
+    QStringList m;
+    if (p.Eventual)
+        m << u"Eventual"_s;
+    if (p.Alternativ)
+        m << u"Alternativ"_s;
+    if (p.Entfaellt)
+        m << u"Entfällt"_s;
+    if (p.Pauschal)
+        m << u"Pauschal"_s;
+    return m.isEmpty() ? QString() : u'[' + m.join(u", "_s) + u"] "_s;
 }
 
 QString OzVergleichsform(QStringView oz) {

@@ -14,16 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "quantities/Zahlentext.h"
+
 // One level of the position number as BoQBkdn declares it.
 struct LvStufe {
-    enum class Art { Gruppe, Position, Index, Sonstige };
+    enum class Art { Los, Gruppe, Position, Index, Sonstige };
     Art Typ = Art::Sonstige;
     int Laenge = 0;        // digits or characters; 0 when not given
     bool Numerisch = true; // Num "No" makes it alphanumeric
     QString Bezeichnung;   // LblBoQBkdn: "Titel", "Los", … as written
-    // Every child as it stands, in order, so that a quantity determination
-    // can repeat the breakdown exactly.
-    std::vector<std::pair<QString, QString>> Felder;
+    QString Ausrichtung;   // Alignment "left" or "right"; empty when not given
 };
 
 struct LvPosition {
@@ -34,15 +34,22 @@ struct LvPosition {
     QString Index; // RNoIndex; empty when none
     QString Oz;    // shown: parts and index joined by ".", numbers padded
     QString Kurztext;
-    QString Einheit;             // QU as written: "m2", "m²", "Stck", "psch", …
-    std::optional<double> Menge; // tender quantity; none for a position without one
-    bool Eventual = false;       // Provis: priced only when ordered
-    bool Alternativ = false;     // ALNGroupNo/ALNSerNo: instead of a base position
-    bool Entfaellt = false;      // NotAppl
-    bool Pauschal = false;       // LumpSumItem
-    QString AlternativGruppe;    // ALNGroupNo
-    QString AlternativNummer;    // ALNSerNo
+    QString Einheit;                  // QU as written: "m2", "m²", "Stck", "psch", …
+    std::optional<Dezimalzahl> Menge; // tender quantity, every digit; none without one
+    bool Eventual = false;            // Provis: priced only when ordered
+    // ALNGroupNo/ALNSerNo, or in an alternative part (ALNBGroupNo/ALNBSerNo):
+    // instead of a base position
+    bool Alternativ = false;
+    bool Entfaellt = false;   // NotAppl
+    bool Pauschal = false;    // LumpSumItem
+    QString AlternativGruppe; // ALNGroupNo
+    QString AlternativNummer; // ALNSerNo
+    bool VonHand = false;     // entered in the project, not from the tender
 };
+
+// The flags a client's bill marks, briefly, to stand in front of the short
+// text: "[Eventual] ", "[Alternativ, Pauschal] "; empty without any.
+QString LvMerkmale(const LvPosition& position);
 
 struct Leistungsverzeichnis {
     int Phase = 0;       // Award/DP: 81, 83, 84, 86, …; 0 when not given
@@ -60,6 +67,22 @@ public:
     explicit LvFehler(const QString& grund);
     QString grund() const;
 };
+
+// The most levels a GAEB position number has: lots and groups, the position,
+// its index.
+constexpr int GaebStufenHoechstens = 7;
+
+// The number as shown: each numeric part padded to its level's length
+// ("1", "3", "10" → "01.03.0010"), never cut. Group levels are matched from
+// the top, so where a bill declares more levels than its groups use, each
+// group still takes the level at its depth; a group deeper than any declared
+// level keeps its part as written.
+QString OzGezeigt(const std::vector<LvStufe>& gliederung, const QStringList& teile,
+                  const QString& index);
+
+// Whether `teil` can stand as a level of a GAEB number (RNoPart, RNoIndex):
+// 1 to `hoechstens` digits, ASCII letters or "_".
+bool OzTeilGueltig(QStringView teil, qsizetype hoechstens = 14);
 
 // The largest tender read; bills of thousands of positions stay far below.
 constexpr qint64 LvHoechstens = 16 * 1024 * 1024;

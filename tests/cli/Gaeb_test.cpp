@@ -177,6 +177,9 @@ TEST(AufmassGaeb, X31DesProjektsStimmtMitTabelleUndSchema) {
     ASSERT_EQ(aufmass({"bericht", ordner, "-o", pdf}).code, 0);
     const QString seite = pdfText(pdf, pdfSeiten(pdf)).simplified();
     EXPECT_TRUE(seite.contains(QStringLiteral("Mengenzusammenstellung"))) << seite.toStdString();
+    // The ceiling went to an Eventual position, which says so.
+    EXPECT_TRUE(seite.contains(QStringLiteral("01.0020 [Eventual] Decken streichen")))
+        << seite.toStdString();
     for (const Position& p : positionen) {
         const LvPosition* lvPosition = PositionSuchen(lv, p.oz);
         ASSERT_TRUE(lvPosition);
@@ -269,4 +272,54 @@ TEST(AufmassGaeb, SockelUndLeibungenZuordnen) {
         for (const Position& p : positionenLesen(datei.readAll()))
             EXPECT_NEAR(zeilenWert(p.zeilen, adressen), p.qty, 1e-9) << p.oz.toStdString();
     }
+}
+
+// A kind whose unit the position does not bill in is refused, naming both,
+// unless --einheit-egal is given; stored assignments were asked about in the
+// dialog and go as they are.
+TEST(AufmassGaeb, EinheitMussPassen) {
+    QTemporaryDir wurzel;
+    const QString ordner = malerKopieren(wurzel.path());
+    const QString lv = daten(Tender);
+    const QString ziel = wurzel.filePath(QStringLiteral("aus.x31"));
+    const struct {
+        QStringList zuordnung;
+        const char* meldung; // nullptr: written
+    } faelle[] = {
+        {{"Umfang=01.0010"},
+         "Der Umfang wird in m gemessen, die Position 01.0010 rechnet in „m²“ ab."},
+        {{"Wandfläche=01.0030.A", "0030:Türen=1.20"},
+         "Die Wandfläche wird in m² gemessen, die Position 01.0030.A rechnet in „m“ ab.\n"
+         "Die Türen werden in Stk gezählt, die Position 01.0020 rechnet in „m2“ ab.\n"},
+        {{"Deckenfläche=02.0010"}, "die Position 02.0010 rechnet in „psch“ ab"},
+        {{"Wandfläche=1.20", "Umfang=01.0030.A"}, nullptr},
+    };
+    for (const auto& f : faelle) {
+        for (const bool egal : {false, true}) {
+            QStringList argumente{"gaeb", ordner, "--lv", lv, "-o", ziel};
+            for (const QString& z : f.zuordnung)
+                argumente << "--zuordnung" << z;
+            if (egal)
+                argumente << "--einheit-egal";
+            SCOPED_TRACE(argumente.join(u' ').toStdString());
+            QFile::remove(ziel);
+            const Lauf lauf = aufmass(argumente);
+            if (f.meldung && !egal) {
+                EXPECT_EQ(lauf.code, 2);
+                EXPECT_TRUE(lauf.fehler.contains(QString::fromUtf8(f.meldung)))
+                    << lauf.fehler.toStdString();
+                EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("--einheit-egal")));
+                EXPECT_FALSE(QFileInfo::exists(ziel));
+            } else {
+                EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
+                EXPECT_TRUE(QFileInfo::exists(ziel));
+            }
+        }
+    }
+    Zuordnung z;
+    z.Projekt = {{MengenArt::Umfang, QStringLiteral("01.0010")}};
+    ASSERT_EQ(ZuordnungSchreiben(ordner, z), QString());
+    LvImportieren(ordner, lv);
+    EXPECT_EQ(aufmass({"gaeb", ordner, "-o", ziel}).code, 0);
+    EXPECT_EQ(aufmass({"gaeb", ordner, "--lv", lv, "-o", ziel}).code, 2);
 }

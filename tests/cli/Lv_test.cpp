@@ -15,16 +15,34 @@ QString daten(const char* name) {
 
 } // namespace
 
+// The bill's flags in front of the short text; quantities with every digit.
 TEST(AufmassLv, PositionenMitTabulatoren) {
     const Lauf lauf = aufmass({"lv", daten("gaeb/malerarbeiten_33.x83")});
     EXPECT_EQ(lauf.code, 0) << lauf.fehler.toStdString();
     EXPECT_TRUE(lauf.fehler.isEmpty());
     EXPECT_EQ(lauf.aus, QStringLiteral("01.0010\tm²\t640,000\tWandflächen streichen, Dispersion\n"
-                                       "01.0020\tm2\t210,500\tDecken streichen\n"
+                                       "01.0020\tm2\t210,500\t[Eventual] Decken streichen\n"
                                        "01.0030.A\tm\t85,250\tSockel- & Fußleisten\n"
-                                       "02.0010\tpsch\t1,000\tBaustelleneinrichtung\n"
-                                       "02.0020\tm²\t640,000\tWandflächen Latexanstrich\n"
-                                       "02.0030\tm²\t120,000\tTapeten entfernen\n"));
+                                       "02.0010\tpsch\t1,000\t[Pauschal] Baustelleneinrichtung\n"
+                                       "02.0020\tm²\t640,000\t[Alternativ] Wandflächen "
+                                       "Latexanstrich\n"
+                                       "02.0030\tm²\t120,000\t[Entfällt] Tapeten entfernen\n"));
+
+    QTemporaryDir ordner;
+    QFile vorlage(daten("gaeb/malerarbeiten_33.x83"));
+    ASSERT_TRUE(vorlage.open(QIODevice::ReadOnly));
+    QByteArray xml = vorlage.readAll();
+    xml.replace("<Qty>640.000</Qty>", "<Qty>12345678.012</Qty>")
+        .replace("<Qty>210.5</Qty>", "<Qty>0.0000012345</Qty>");
+    QFile datei(ordner.filePath(QStringLiteral("gross.x83")));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(xml);
+    datei.close();
+    const Lauf gross = aufmass({"lv", datei.fileName()});
+    EXPECT_TRUE(gross.aus.startsWith(QStringLiteral("01.0010\tm²\t12345678,012\t")))
+        << gross.aus.toStdString();
+    EXPECT_TRUE(gross.aus.contains(QStringLiteral("01.0020\tm2\t0,0000012345\t")))
+        << gross.aus.toStdString();
 }
 
 TEST(AufmassLv, KeinLeistungsverzeichnisUndFalscherAufruf) {

@@ -55,6 +55,27 @@ class TestLeistungsverzeichnis : public QObject {
         QTest::mouseClick(artKnopf(d, art), Qt::LeftButton);
     }
 
+    // Enters a position by hand; false when the number was refused, the
+    // entry then left with "Abbrechen".
+    static bool anlegen(TLeistungsverzeichnis& d, const QString& oz, const QString& text,
+                        const QString& einheit) {
+        auto angenommen = std::make_shared<bool>(true);
+        BeiModal<TPositionAnlegen>([=](TPositionAnlegen* e) {
+            e->edOz->setText(oz);
+            e->edKurztext->setText(text);
+            e->cbEinheit->setCurrentText(einheit);
+            QTest::mouseClick(e->btAnlegen, Qt::LeftButton);
+            if (e->isVisible()) {
+                // Refused: what was typed is still there to be corrected.
+                *angenommen = false;
+                QCOMPARE(e->edOz->text(), oz);
+                QTest::mouseClick(e->btAbbrechen, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(d.btAnlegen, Qt::LeftButton);
+        return *angenommen;
+    }
+
     static void importieren(TLeistungsverzeichnis& d, const QString& datei) {
         d.DateiWaehlen = [datei](QWidget*) { return datei; };
         QTest::mouseClick(d.btImportieren, Qt::LeftButton);
@@ -86,7 +107,9 @@ private Q_SLOTS:
         const int decken = zeileVon(d, QStringLiteral("01.0020"));
         QCOMPARE(d.sgPositionen->item(decken, 3)->text(), QStringLiteral("210,500"));
         QVERIFY(d.sgPositionen->item(decken, 1)->text().startsWith(QStringLiteral("[Eventual]")));
-        QVERIFY(!d.btAnlegen->isEnabled()); // a tender's positions are not typed in
+        // Positions by hand beside it, but none of the tender's deleted.
+        QVERIFY(d.btAnlegen->isEnabled());
+        QVERIFY(!d.btEntfernen->isEnabled());
 
         zuordnen(d, QStringLiteral("01.0010"), MengenArt::Wandflaeche);
         zuordnen(d, QStringLiteral("01.0030.A"), MengenArt::Umfang);
@@ -105,7 +128,9 @@ private Q_SLOTS:
 
         // The bathroom sends its walls elsewhere; the project's total is split, not changed.
         d.cbGeltung->setCurrentIndex(d.cbGeltung->findText(QStringLiteral("0020 Bad")));
+        const auto alternativ = MeldungBeantworten(QMessageBox::Yes);
         zuordnen(d, QStringLiteral("02.0020"), MengenArt::Wandflaeche);
+        QVERIFY(alternativ->gesehen);
         z = ZuordnungLesen(ordner());
         QCOMPARE(z.Raeume.at(QStringLiteral("0020")).at(MengenArt::Wandflaeche),
                  QStringLiteral("02.0020"));
@@ -208,22 +233,16 @@ private Q_SLOTS:
     void positionenVonHand() {
         TLeistungsverzeichnis d(nullptr, m_projekt);
         QVERIFY(d.btAnlegen->isEnabled());
-        const auto anlegen = [&d](const QString& oz, const QString& text, const QString& einheit) {
-            BeiModal<TPositionAnlegen>([=](TPositionAnlegen* e) {
-                e->edOz->setText(oz);
-                e->edKurztext->setText(text);
-                e->cbEinheit->setCurrentText(einheit);
-                QTest::mouseClick(e->btAnlegen, Qt::LeftButton);
-            });
-            QTest::mouseClick(d.btAnlegen, Qt::LeftButton);
-        };
-        anlegen(QStringLiteral("01.0010"), QStringLiteral("Wände streichen"), QStringLiteral("m²"));
-        anlegen(QStringLiteral("01.0020"), QStringLiteral("Sockelleisten"), QStringLiteral("m"));
+        anlegen(d, QStringLiteral("01.0010"), QStringLiteral("Wände streichen"),
+                QStringLiteral("m²"));
+        anlegen(d, QStringLiteral("01.0020"), QStringLiteral("Sockelleisten"), QStringLiteral("m"));
         // The same number again, with other zeros, is refused.
         const auto doppelt = MeldungBeantworten(QMessageBox::Ok);
-        anlegen(QStringLiteral("1.20"), QStringLiteral("nochmal"), QStringLiteral("m"));
+        QVERIFY(
+            !anlegen(d, QStringLiteral("1.20"), QStringLiteral("nochmal"), QStringLiteral("m")));
         QVERIFY(doppelt->gesehen);
-        QCOMPARE(doppelt->text, QStringLiteral("Die Position 01.0020 gibt es schon."));
+        QCOMPARE(doppelt->text, QStringLiteral("Die Position 01.0020 gibt es schon. Bitte eine "
+                                               "andere Nummer wählen."));
 
         const std::vector<LvPosition> hand = HandPositionenLesen(ordner());
         QCOMPARE(hand.size(), std::size_t(2));
@@ -270,6 +289,46 @@ private Q_SLOTS:
         QVERIFY2(frage->text.startsWith(QStringLiteral("Die Leibungslänge wird in m gemessen")),
                  qPrintable(frage->text));
         QVERIFY(!ZuordnungLesen(ordner()).Projekt.contains(MengenArt::Leibungslaenge));
+    }
+
+    // Beside a tender: its Eventual and Alternative positions marked and asked
+    // about, a position by hand in its group, a number of the tender's refused.
+    void nebenDerAusschreibung_data() { einheitPasstNicht_data(); }
+
+    void nebenDerAusschreibung() {
+        QFETCH(QMessageBox::StandardButton, antwort);
+        QFETCH(bool, zugeordnet);
+        TLeistungsverzeichnis d(nullptr, m_projekt);
+        importieren(d, fixture("malerarbeiten_33.x83"));
+        QCOMPARE(d.sgPositionen->item(zeileVon(d, QStringLiteral("02.0020")), 1)->text(),
+                 QStringLiteral("[Alternativ] Wandflächen Latexanstrich"));
+
+        const auto frage = MeldungBeantworten(antwort);
+        zuordnen(d, QStringLiteral("01.0020"), MengenArt::Deckenflaeche);
+        QVERIFY(frage->gesehen);
+        QVERIFY2(frage->text.startsWith(QStringLiteral(
+                     "Die Position 01.0020 ist eine Eventualposition (Bedarfsposition)")),
+                 qPrintable(frage->text));
+        QCOMPARE(frage->vorgabe, QMessageBox::No);
+        QCOMPARE(ZuordnungLesen(ordner()).Projekt.contains(MengenArt::Deckenflaeche), zugeordnet);
+
+        QVERIFY(anlegen(d, QStringLiteral("1.40"), QStringLiteral("Heizkörper"),
+                        QStringLiteral("Stk")));
+        const int hand = zeileVon(d, QStringLiteral("01.0040"));
+        QCOMPARE(hand, 3); // after the tender's last of group 01
+        QCOMPARE(d.sgPositionen->item(hand, 1)->text(), QStringLiteral("[von Hand] Heizkörper"));
+        QVERIFY(d.sgPositionen->item(hand, 0)->isSelected());
+        QVERIFY(d.btEntfernen->isEnabled());
+        d.sgPositionen->selectRow(0);
+        QVERIFY(!d.btEntfernen->isEnabled());
+
+        const auto doppelt = MeldungBeantworten(QMessageBox::Ok);
+        QVERIFY(!anlegen(d, QStringLiteral("2.10"), QString(), QStringLiteral("m")));
+        QVERIFY2(doppelt->text.startsWith(
+                     QStringLiteral("Die Position 02.0010 gibt es schon im Leistungsverzeichnis.")),
+                 qPrintable(doppelt->text));
+        QCOMPARE(HandPositionenLesen(ordner()).size(), std::size_t(1));
+        QCOMPARE(d.sgPositionen->rowCount(), 7);
     }
 
     void passtAufKleineSchirme() {

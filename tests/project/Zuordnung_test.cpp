@@ -120,3 +120,52 @@ TEST(LvImportieren, GesperrteProjektdatei) {
     }
     EXPECT_EQ(inhalt(p.ordner), vorher);
 }
+
+// Positions entered by hand beside a tender: placed in their group, padded as
+// the tender pads; a number the tender has, or of another depth, refused.
+TEST(HandPositionen, nebenDerAusschreibung) {
+    Projekt p;
+    const auto hand = [](const char* oz) {
+        LvPosition h;
+        h.Oz = QString::fromUtf8(oz);
+        h.Einheit = QStringLiteral("m²");
+        return h;
+    };
+    ASSERT_EQ(HandPositionenSchreiben(p.ordner, {hand("1.40"), hand("3.10"), hand("1.10")}),
+              QString());
+    QStringList doppelt;
+    const auto lv = ProjektLvLesen(p.ordner, &doppelt);
+    ASSERT_TRUE(lv);
+    QStringList ozs;
+    for (const LvPosition& q : lv->Positionen)
+        ozs << q.Oz + (q.VonHand ? QStringLiteral("*") : QString());
+    EXPECT_EQ(ozs, QStringList({"01.0010", "01.0020", "01.0030.A", "01.0040*", "02.0010", "02.0020",
+                                "02.0030", "03.0010*"}));
+    EXPECT_EQ(doppelt, QStringList{"1.10"});
+    EXPECT_EQ(PositionSuchen(*lv, QStringLiteral("1.40"))->Teile, QStringList({"01", "0040"}));
+
+    const struct {
+        const char* oz;
+        const char* grund; // a part of the reason; "" when taken
+    } faelle[] = {
+        {"01.0050", ""},
+        {"2.0040", ""},
+        {"1.10", "Die Position 01.0010 gibt es schon im Leistungsverzeichnis"},
+        {"01.0040", "Die Position 01.0040 gibt es schon."},
+        {"01.01.0010", "Seine Positionen haben 2 Stufen (01.0010)"},
+        {"1.2.3.4.5.6.7.8", "hat 8 Stufen, GAEB erlaubt höchstens 7"},
+        {"01.00-1", "Jede Stufe hat 1 bis 14"},
+        {"01..10", "Jede Stufe hat 1 bis 14"},
+        {"  ", "Bitte eine Positionsnummer"},
+    };
+    for (const auto& f : faelle) {
+        const QString grund = HandPositionPruefen(&*lv, QString::fromUtf8(f.oz));
+        if (*f.grund == 0) {
+            EXPECT_EQ(grund, QString()) << f.oz;
+        } else {
+            EXPECT_TRUE(grund.contains(QString::fromUtf8(f.grund))) << f.oz << grund.toStdString();
+        }
+    }
+    // Without a tender any depth up to seven levels goes.
+    EXPECT_EQ(HandPositionPruefen(nullptr, QStringLiteral("1.2.3.4.5.6.7")), QString());
+}

@@ -183,3 +183,41 @@ TEST(Zahlentext, GanzzahlText) {
     EXPECT_FALSE(TextZuGanzzahl(QString()).has_value());
     EXPECT_EQ(GanzzahlZuText(-42), QStringLiteral("-42"));
 }
+
+// A tender's numbers keep every digit, whatever a double would make of them.
+TEST(Zahlentext, DezimalzahlBehaeltJedeZiffer) {
+    const struct {
+        const char* text;
+        const char* gezeigt; // with at least three decimals; nullptr: no number
+        double wert;
+    } faelle[] = {
+        {"12345678.012", "12345678,012", 12345678.012},
+        {"640.000", "640,000", 640},
+        {" 210,5 ", "210,500", 210.5},
+        {"-0.0000012345", "-0,0000012345", -0.0000012345},
+        {"99999999999999999999.999", "99999999999999999999,999", 1e20},
+        {"0001.50", "1,500", 1.5},
+        {".5", "0,500", 0.5},
+        {"-0", "0,000", 0},
+        {"1.5E3", "1500,000", 1500},
+        {"12e-5", "0,00012", 0.00012},
+        {"1.2.3", nullptr, 0},
+        {"1,5x", nullptr, 0},
+        {"", nullptr, 0},
+        {"-", nullptr, 0},
+        {"1e999", nullptr, 0},
+        {"nan", nullptr, 0},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        const auto zahl = DezimalLesen(QString::fromUtf8(f.text));
+        ASSERT_EQ(zahl.has_value(), f.gezeigt != nullptr);
+        if (!zahl)
+            continue;
+        EXPECT_EQ(DezimalText(*zahl, 3), QString::fromUtf8(f.gezeigt));
+        EXPECT_DOUBLE_EQ(zahl->wert(), f.wert);
+    }
+    // More digits than any quantity has are no number, a text of zeros is one.
+    EXPECT_FALSE(DezimalLesen(QString(DezimalHoechstens + 1, u'7')));
+    EXPECT_EQ(DezimalText(*DezimalLesen(QString(100000, u'0') + u'5'), 0), QStringLiteral("5"));
+}

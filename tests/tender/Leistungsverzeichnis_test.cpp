@@ -37,7 +37,7 @@ void pruefen(const Leistungsverzeichnis& lv, const std::vector<Erwartet>& erwart
         EXPECT_EQ(p.Teile, e.teile);
         EXPECT_EQ(p.Index, QString::fromUtf8(e.index));
         EXPECT_EQ(p.Einheit, QString::fromUtf8(e.einheit));
-        EXPECT_EQ(p.Menge, e.menge);
+        EXPECT_EQ(p.Menge ? std::optional<double>(p.Menge->wert()) : std::nullopt, e.menge);
         EXPECT_EQ(p.Kurztext, QString::fromUtf8(e.kurztext));
         EXPECT_EQ(p.Eventual, e.eventual);
         EXPECT_EQ(p.Alternativ, e.alternativ);
@@ -66,9 +66,8 @@ TEST(Leistungsverzeichnis, Version33MitKennzeichen) {
     EXPECT_EQ(lv.Gliederung[2].Laenge, 4);
     EXPECT_EQ(lv.Gliederung[3].Typ, LvStufe::Art::Index);
     EXPECT_FALSE(lv.Gliederung[3].Numerisch);
-    const std::vector<std::pair<QString, QString>> titel{
-        {"Type", "BoQLevel"}, {"LblBoQBkdn", "Titel"}, {"Length", "2"}, {"Num", "Yes"}};
-    EXPECT_EQ(lv.Gliederung[0].Felder, titel);
+    EXPECT_EQ(lv.Gliederung[0].Bezeichnung, QStringLiteral("Titel"));
+    EXPECT_EQ(lv.Gliederung[0].Laenge, 2);
     EXPECT_EQ(lv.Gliederung[1].Bezeichnung, QStringLiteral("Untertitel"));
 
     // The base position of alternative group 1 (serial number 0) is none.
@@ -377,4 +376,30 @@ TEST(Leistungsverzeichnis, OzMitUndOhneFuehrendeNullen) {
         EXPECT_EQ(OzGleich(QString::fromUtf8(f.a), QString::fromUtf8(f.b)), f.gleich)
             << f.a << " / " << f.b;
     EXPECT_EQ(OzVergleichsform(u"001.003.0010"), QStringLiteral("1.3.10"));
+}
+
+// A lot is the outermost group; every position of an alternative part
+// (serial number other than 0) is an alternative, those of its base part not.
+TEST(Leistungsverzeichnis, LoseUndAlternativeBereiche) {
+    const Leistungsverzeichnis lv =
+        ausText("<GAEB><Award><BoQ><BoQInfo>"
+                "<BoQBkdn><Type>Lot</Type><Length>1</Length><Num>Yes</Num></BoQBkdn>"
+                "<BoQBkdn><Type>BoQLevel</Type><Length>2</Length><Num>No</Num>"
+                "<Alignment>Right</Alignment></BoQBkdn>"
+                "<BoQBkdn><Type>Item</Type><Length>3</Length><Num>Yes</Num></BoQBkdn></BoQInfo>"
+                "<BoQBody><BoQCtgy RNoPart='1'><BoQBody>"
+                "<BoQCtgy RNoPart='A'><ALNBGroupNo>1</ALNBGroupNo><ALNBSerNo>0</ALNBSerNo><BoQBody>"
+                "<Itemlist><Item RNoPart='1'><Qty>1</Qty></Item></Itemlist></BoQBody></BoQCtgy>"
+                "<BoQCtgy RNoPart='B'><ALNBGroupNo>1</ALNBGroupNo><ALNBSerNo>1</ALNBSerNo><BoQBody>"
+                "<BoQCtgy RNoPart='X'><BoQBody><Itemlist><Item RNoPart='2'/></Itemlist></BoQBody>"
+                "</BoQCtgy></BoQBody></BoQCtgy>"
+                "</BoQBody></BoQCtgy></BoQBody></BoQ></Award></GAEB>");
+    ASSERT_EQ(lv.Gliederung.size(), 3u);
+    EXPECT_EQ(lv.Gliederung[0].Typ, LvStufe::Art::Los);
+    EXPECT_EQ(lv.Gliederung[1].Ausrichtung, QStringLiteral("right"));
+    ASSERT_EQ(lv.Positionen.size(), 2u);
+    EXPECT_EQ(lv.Positionen[0].Oz, QStringLiteral("1.A.001"));
+    EXPECT_FALSE(lv.Positionen[0].Alternativ);
+    EXPECT_EQ(lv.Positionen[1].Oz, QStringLiteral("1.B.X.002"));
+    EXPECT_TRUE(lv.Positionen[1].Alternativ);
 }
