@@ -9,25 +9,37 @@ double MengeGaeb(double menge) {
     return double(RundenDezimal(menge, 3));
 }
 
-void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis& lv,
-                          const Zuordnung& zuordnung, const ZazorenZeile& raum,
-                          const RaumSumme& summe, int nachKomma) {
+namespace {
+
+// In the bill's order, as the client's software lists them.
+void inLvOrdnung(Mengenermittlung& mengen, const Leistungsverzeichnis& lv) {
+    std::sort(mengen.NichtZugeordnet.begin(), mengen.NichtZugeordnet.end());
+    const auto stelle = [&lv](const PositionsMenge& p) {
+        return std::find_if(lv.Positionen.begin(), lv.Positionen.end(),
+                            [&p](const LvPosition& q) { return OzGleich(q.Oz, p.Position.Oz); });
+    };
+    std::stable_sort(
+        mengen.Positionen.begin(), mengen.Positionen.end(),
+        [&](const PositionsMenge& a, const PositionsMenge& b) { return stelle(a) < stelle(b); });
+}
+
+QStringList raumFehler(const ProjektSumme& projekt) {
+    QStringList fehler;
+    for (const ProjektRaum& raum : projekt.Raeume) {
+        if (!raum.Fehler.isEmpty())
+            fehler << raum.Fehler;
+    }
+    return fehler;
+}
+
+} // namespace
+
+RaumMengen RaumMengenBilden(const ZazorenZeile& raum, const RaumSumme& summe, int nachKomma,
+                            bool mitZeilen) {
+    RaumMengen mengen{raum.Nummer, raum.Bezeichnung, {}, {}};
     for (const MengenArt art : AlleMengenArten) {
-        const QString oz = zuordnung.PositionFuer(raum.Nummer, art);
-        if (oz.isEmpty()) {
-            const auto menge = MengeDerArt(summe, art);
-            if (menge && *menge != 0 &&
-                std::find(ergebnis.NichtZugeordnet.begin(), ergebnis.NichtZugeordnet.end(), art) ==
-                    ergebnis.NichtZugeordnet.end())
-                ergebnis.NichtZugeordnet.push_back(art);
-            continue;
-        }
-        const LvPosition* position = PositionSuchen(lv, oz);
-        if (!position) {
-            if (!ergebnis.UnbekannteOz.contains(oz))
-                ergebnis.UnbekannteOz << oz;
-            continue;
-        }
+        if (const auto menge = MengeDerArt(summe, art); menge && *menge != 0)
+            mengen.MitMenge.push_back(art);
         RaumBeitrag beitrag;
         beitrag.Nummer = raum.Nummer;
         beitrag.Bezeichnung = raum.Bezeichnung;
@@ -40,7 +52,34 @@ void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis
         for (const MengenZeile& z : beitrag.Zeilen)
             menge += MengeGaeb(z.Ergebnis.value_or(0));
         beitrag.Menge = MengeGaeb(menge);
+        if (!mitZeilen)
+            beitrag.Zeilen = {};
+        mengen.Arten.push_back(std::move(beitrag));
+    }
+    return mengen;
+}
 
+void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis& lv,
+                          const Zuordnung& zuordnung, const RaumMengen& raum) {
+    for (const MengenArt art : AlleMengenArten) {
+        const QString oz = zuordnung.PositionFuer(raum.Nummer, art);
+        if (oz.isEmpty()) {
+            if (std::find(raum.MitMenge.begin(), raum.MitMenge.end(), art) != raum.MitMenge.end() &&
+                std::find(ergebnis.NichtZugeordnet.begin(), ergebnis.NichtZugeordnet.end(), art) ==
+                    ergebnis.NichtZugeordnet.end())
+                ergebnis.NichtZugeordnet.push_back(art);
+            continue;
+        }
+        const LvPosition* position = PositionSuchen(lv, oz);
+        if (!position) {
+            if (!ergebnis.UnbekannteOz.contains(oz))
+                ergebnis.UnbekannteOz << oz;
+            continue;
+        }
+        const auto beitrag = std::find_if(raum.Arten.begin(), raum.Arten.end(),
+                                          [art](const RaumBeitrag& b) { return b.Art == art; });
+        if (beitrag == raum.Arten.end())
+            continue;
         auto ziel = std::find_if(
             ergebnis.Positionen.begin(), ergebnis.Positionen.end(),
             [position](const PositionsMenge& p) { return OzGleich(p.Position.Oz, position->Oz); });
@@ -48,8 +87,8 @@ void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis
             ergebnis.Positionen.push_back({*position, {}, 0});
             ziel = std::prev(ergebnis.Positionen.end());
         }
-        ziel->Menge = MengeGaeb(ziel->Menge + beitrag.Menge);
-        ziel->Beitraege.push_back(std::move(beitrag));
+        ziel->Menge = MengeGaeb(ziel->Menge + beitrag->Menge);
+        ziel->Beitraege.push_back(*beitrag);
     }
 }
 
@@ -65,10 +104,7 @@ std::optional<Mengenermittlung> MengenErmitteln(const QString& projektOrdner,
     Mengenermittlung ergebnis = *sammler.ergebnis();
     ergebnis.Regel = regel;
     ergebnis.ProjektName = projekt->Name;
-    for (const ProjektRaum& raum : projekt->Raeume) {
-        if (!raum.Fehler.isEmpty())
-            ergebnis.Fehler << raum.Fehler;
-    }
+    ergebnis.Fehler = raumFehler(*projekt);
     return ergebnis;
 }
 
@@ -92,21 +128,39 @@ JeRaum ProjektMengen::jeRaum() {
     if (!m_lv)
         return {};
     return [this](const ProjektRaum& raum, const GelesenerRaum& gelesen) {
-        RaumBeitraegeSammeln(m_mengen, *m_lv, m_zuordnung, raum.Zeile, gelesen.Summe, m_nachKomma);
+        RaumBeitraegeSammeln(m_mengen, *m_lv, m_zuordnung,
+                             RaumMengenBilden(raum.Zeile, gelesen.Summe, m_nachKomma));
     };
 }
 
 const Mengenermittlung* ProjektMengen::ergebnis() {
     if (!m_lv)
         return nullptr;
-    std::sort(m_mengen.NichtZugeordnet.begin(), m_mengen.NichtZugeordnet.end());
-    // In the bill's order, as the client's software lists them.
-    const auto stelle = [this](const PositionsMenge& p) {
-        return std::find_if(m_lv->Positionen.begin(), m_lv->Positionen.end(),
-                            [&p](const LvPosition& q) { return OzGleich(q.Oz, p.Position.Oz); });
-    };
-    std::stable_sort(
-        m_mengen.Positionen.begin(), m_mengen.Positionen.end(),
-        [&](const PositionsMenge& a, const PositionsMenge& b) { return stelle(a) < stelle(b); });
+    inLvOrdnung(m_mengen, *m_lv);
     return &m_mengen;
+}
+
+ProjektRaumMengen RaumMengenLesen(const QString& projektOrdner, int nachKomma, Abrechnung regel) {
+    ProjektRaumMengen raeume;
+    raeume.Regel = regel;
+    const auto projekt = ProjektSummeLesen(
+        projektOrdner, nachKomma, regel, {},
+        [&](const ProjektRaum& raum, const GelesenerRaum& gelesen) {
+            raeume.Raeume.push_back(RaumMengenBilden(raum.Zeile, gelesen.Summe, nachKomma, false));
+        });
+    raeume.ProjektName = projekt->Name;
+    raeume.Fehler = raumFehler(*projekt);
+    return raeume;
+}
+
+Mengenermittlung MengenZuordnen(const Leistungsverzeichnis& lv, const Zuordnung& zuordnung,
+                                const ProjektRaumMengen& raeume) {
+    Mengenermittlung mengen;
+    mengen.ProjektName = raeume.ProjektName;
+    mengen.Regel = raeume.Regel;
+    for (const RaumMengen& raum : raeume.Raeume)
+        RaumBeitraegeSammeln(mengen, lv, zuordnung, raum);
+    inLvOrdnung(mengen, lv);
+    mengen.Fehler = raeume.Fehler;
+    return mengen;
 }

@@ -45,10 +45,23 @@ struct Mengenermittlung {
     QStringList Fehler;
 };
 
+// What a room yields of each kind, figured once whatever the assignment.
+struct RaumMengen {
+    QString Nummer;
+    QString Bezeichnung;
+    // The kinds the room has rows of, in the order of AlleMengenArten; with
+    // their rows where RaumMengenBilden was asked to keep them.
+    std::vector<RaumBeitrag> Arten;
+    // The kinds whose quantity is not zero: those that want a position.
+    std::vector<MengenArt> MitMenge;
+};
+
+RaumMengen RaumMengenBilden(const ZazorenZeile& raum, const RaumSumme& summe, int nachKomma,
+                            bool mitZeilen = true);
+
 // A room's contributions by the assignment, added to `ergebnis`.
 void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis& lv,
-                          const Zuordnung& zuordnung, const ZazorenZeile& raum,
-                          const RaumSumme& summe, int nachKomma);
+                          const Zuordnung& zuordnung, const RaumMengen& raum);
 
 // Gathers the rooms' contributions while ProjektSummeLesen reads them
 // (through jeRaum()), so that each room is read once.
@@ -80,3 +93,21 @@ std::optional<Mengenermittlung> MengenErmitteln(const QString& projektOrdner,
                                                 const Zuordnung& zuordnung, int nachKomma,
                                                 Abrechnung regel,
                                                 const Fortschritt& fortschritt = {});
+
+// A project's rooms figured once (without rows), so that each new assignment
+// gets its quantities without reading a room again: "Positionen" reads them
+// when it opens and after an import.
+struct ProjektRaumMengen {
+    QString ProjektName;
+    Abrechnung Regel = Abrechnung::Standard;
+    std::vector<RaumMengen> Raeume; // the readable ones, in the order of the sketch selection
+    QStringList Fehler;             // as Mengenermittlung::Fehler
+};
+
+// Throws ProjektFehler when the folder cannot be read.
+ProjektRaumMengen RaumMengenLesen(const QString& projektOrdner, int nachKomma, Abrechnung regel);
+
+// The quantities per position of rooms read before, as MengenErmitteln gives
+// them but without the rows.
+Mengenermittlung MengenZuordnen(const Leistungsverzeichnis& lv, const Zuordnung& zuordnung,
+                                const ProjektRaumMengen& raeume);
