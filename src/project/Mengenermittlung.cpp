@@ -110,25 +110,28 @@ std::optional<Mengenermittlung> MengenErmitteln(const QString& projektOrdner,
 
 ProjektMengen::ProjektMengen(const QString& projektOrdner, int nachKomma) : m_nachKomma(nachKomma) {
     try {
-        m_lv = ProjektLvLesen(projektOrdner);
-        if (m_lv)
-            m_zuordnung = ZuordnungLesen(projektOrdner);
+        m_eigenesLv = ProjektLvLesen(projektOrdner);
+        if (m_eigenesLv)
+            m_eigeneZuordnung = ZuordnungLesen(projektOrdner);
     } catch (const LvFehler& fehler) {
-        m_lv.reset();
+        m_eigenesLv.reset();
         m_lvFehler = fehler.grund();
     }
-    if (m_zuordnung.leer())
-        m_lv.reset();
+    if (m_eigenesLv && !m_eigeneZuordnung.leer()) {
+        m_lv = &*m_eigenesLv;
+        m_zuordnung = &m_eigeneZuordnung;
+    }
 }
 
-ProjektMengen::ProjektMengen(Leistungsverzeichnis lv, Zuordnung zuordnung, int nachKomma)
-    : m_lv(std::move(lv)), m_zuordnung(std::move(zuordnung)), m_nachKomma(nachKomma) {}
+ProjektMengen::ProjektMengen(const Leistungsverzeichnis& lv, const Zuordnung& zuordnung,
+                             int nachKomma)
+    : m_lv(&lv), m_zuordnung(&zuordnung), m_nachKomma(nachKomma) {}
 
 JeRaum ProjektMengen::jeRaum() {
     if (!m_lv)
         return {};
     return [this](const ProjektRaum& raum, const GelesenerRaum& gelesen) {
-        RaumBeitraegeSammeln(m_mengen, *m_lv, m_zuordnung,
+        RaumBeitraegeSammeln(m_mengen, *m_lv, *m_zuordnung,
                              RaumMengenBilden(raum.Zeile, gelesen.Summe, m_nachKomma));
     };
 }

@@ -70,7 +70,11 @@ public:
     // By the project's stored bill and assignment, where it has both. A bill
     // that cannot be read gives no quantities: a report is written all the same.
     ProjektMengen(const QString& projektOrdner, int nachKomma);
-    ProjektMengen(Leistungsverzeichnis lv, Zuordnung zuordnung, int nachKomma);
+    // By a bill and an assignment read before, which must outlive this: an
+    // export reads them once and hands them down, a tender is not copied.
+    ProjektMengen(const Leistungsverzeichnis& lv, const Zuordnung& zuordnung, int nachKomma);
+    ProjektMengen(const ProjektMengen&) = delete;
+    ProjektMengen& operator=(const ProjektMengen&) = delete;
     JeRaum jeRaum();
     // The quantities in the bill's order; null without bill or assignment.
     const Mengenermittlung* ergebnis();
@@ -78,9 +82,11 @@ public:
     const QString& lvFehler() const { return m_lvFehler; }
 
 private:
-    std::optional<Leistungsverzeichnis> m_lv;
+    std::optional<Leistungsverzeichnis> m_eigenesLv; // as read by the first constructor
+    Zuordnung m_eigeneZuordnung;
+    const Leistungsverzeichnis* m_lv = nullptr; // null without bill or assignment
+    const Zuordnung* m_zuordnung = nullptr;
     QString m_lvFehler;
-    Zuordnung m_zuordnung;
     Mengenermittlung m_mengen;
     int m_nachKomma;
 };
