@@ -35,11 +35,13 @@ QStringList raumFehler(const ProjektSumme& projekt) {
 } // namespace
 
 RaumMengen RaumMengenBilden(const ZazorenZeile& raum, const RaumSumme& summe, int nachKomma,
-                            bool mitZeilen) {
+                            bool mitZeilen, const Zuordnung* zuordnung) {
     RaumMengen mengen{raum.Nummer, raum.Bezeichnung, {}, {}};
     for (const MengenArt art : AlleMengenArten) {
         if (const auto menge = MengeDerArt(summe, art); menge && *menge != 0)
             mengen.MitMenge.push_back(art);
+        if (zuordnung && zuordnung->PositionFuer(raum.Nummer, art).isEmpty())
+            continue;
         RaumBeitrag beitrag;
         beitrag.Nummer = raum.Nummer;
         beitrag.Bezeichnung = raum.Bezeichnung;
@@ -131,8 +133,9 @@ JeRaum ProjektMengen::jeRaum() {
     if (!m_lv)
         return {};
     return [this](const ProjektRaum& raum, const GelesenerRaum& gelesen) {
-        RaumBeitraegeSammeln(m_mengen, *m_lv, *m_zuordnung,
-                             RaumMengenBilden(raum.Zeile, gelesen.Summe, m_nachKomma));
+        RaumBeitraegeSammeln(
+            m_mengen, *m_lv, *m_zuordnung,
+            RaumMengenBilden(raum.Zeile, gelesen.Summe, m_nachKomma, true, m_zuordnung));
     };
 }
 

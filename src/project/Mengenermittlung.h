@@ -56,8 +56,10 @@ struct RaumMengen {
     std::vector<MengenArt> MitMenge;
 };
 
+// `zuordnung`, where given: rows only of the kinds it sends somewhere for
+// this room, the others being wanted by no position.
 RaumMengen RaumMengenBilden(const ZazorenZeile& raum, const RaumSumme& summe, int nachKomma,
-                            bool mitZeilen = true);
+                            bool mitZeilen = true, const Zuordnung* zuordnung = nullptr);
 
 // A room's contributions by the assignment, added to `ergebnis`.
 void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis& lv,
