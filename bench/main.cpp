@@ -243,6 +243,13 @@ int main(int argc, char** argv) {
          "project summary of the same rooms", boden("Gaeb_X31"), Art::Zeit, 10},
         {"PDF report, 100 full-capacity rooms", m("Bericht_Pdf"),
          "drawing the 100 sketches into a PDF", boden("Bericht_Pdf"), Art::Zeit, 0, 5000 * ms},
+        {"Positionen: a tap on a kind, 1,000 full-capacity rooms",
+         m("Positionen_Tippen"),
+         "",
+         {},
+         Art::Zeit,
+         0,
+         100 * ms},
     };
     if (!startDatei.isEmpty()) {
         const auto s = startErgebnis(startDatei);

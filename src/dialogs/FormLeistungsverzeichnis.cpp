@@ -215,45 +215,61 @@ TLeistungsverzeichnis::TLeistungsverzeichnis(QWidget* owner, const QString& proj
 }
 
 void TLeistungsverzeichnis::Fuellen() {
+    fuellen(Lesen::Alles);
+}
+
+void TLeistungsverzeichnis::fuellen(Lesen lesen) {
     const LvPosition* vorher = gewaehltePosition();
     const QString gewaehlt = vorher ? vorher->Oz : QString();
     QString dateiText;
     QStringList hinweise;
-    m_lv.reset();
     m_mengen.reset();
-    m_ausschreibung = false;
-    m_zuordnung = {};
+    if (lesen == Lesen::Alles)
+        m_raumMengen.reset();
     if (m_ordner.isEmpty()) {
         dateiText = NameZulaessig(m_projekt) ? ProjektVerweisAbgelehnt() : ProjektNameAbgelehnt();
     } else {
-        const QString datei = ProjektLvDateiName(m_ordner);
-        m_ausschreibung = !datei.isEmpty();
-        QStringList doppelt;
+        // Only a bill that was read takes taps: its assignment alone may change then.
+        if (lesen != Lesen::Zuordnung || !m_lv) {
+            m_lv.reset();
+            m_zuordnung = {};
+            m_lvFehler.clear();
+            m_doppelt.clear();
+            m_lvDatei = ProjektLvDateiName(m_ordner);
+            m_ausschreibung = !m_lvDatei.isEmpty();
+        }
         try {
-            m_lv = ProjektLvLesen(m_ordner, &doppelt);
+            if (!m_lv)
+                m_lv = ProjektLvLesen(m_ordner, &m_doppelt);
             m_zuordnung = ZuordnungLesen(m_ordner);
         } catch (const LvFehler& f) {
-            hinweise << f.grund();
+            m_lvFehler = f.grund();
         }
-        if (!doppelt.isEmpty())
+        if (!m_lvFehler.isEmpty())
+            hinweise << m_lvFehler;
+        if (!m_doppelt.isEmpty())
             hinweise << QStringLiteral("Von Hand angelegt, aber schon im Leistungsverzeichnis: %1")
-                            .arg(Druckbar(doppelt.join(QStringLiteral(", "))));
+                            .arg(Druckbar(m_doppelt.join(QStringLiteral(", "))));
         dateiText = m_ausschreibung
-                        ? QStringLiteral("Leistungsverzeichnis: %1").arg(Druckbar(datei))
+                        ? QStringLiteral("Leistungsverzeichnis: %1").arg(Druckbar(m_lvDatei))
                         : QStringLiteral("Kein Leistungsverzeichnis importiert – Positionen von "
                                          "Hand anlegen oder importieren.");
     }
-    if (m_lv) {
+    if (m_lv && !m_raumMengen) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_raumFehler.clear();
         try {
-            m_mengen =
-                MengenErmitteln(m_ordner, *m_lv, m_zuordnung, Einstellungen::nachKommaStellen(),
-                                Einstellungen::abrechnungDesProjekts(m_projekt));
+            m_raumMengen = RaumMengenLesen(m_ordner, Einstellungen::nachKommaStellen(),
+                                           Einstellungen::abrechnungDesProjekts(m_projekt));
         } catch (const std::runtime_error& f) {
-            hinweise << QString::fromUtf8(f.what());
+            m_raumFehler = QString::fromUtf8(f.what());
         }
         QApplication::restoreOverrideCursor();
     }
+    if (!m_raumFehler.isEmpty())
+        hinweise << m_raumFehler;
+    if (m_lv && m_raumMengen)
+        m_mengen = MengenZuordnen(*m_lv, m_zuordnung, *m_raumMengen);
     lbDatei->setText(dateiText);
 
     const std::vector<LvPosition> keine;
@@ -420,11 +436,11 @@ void TLeistungsverzeichnis::ArtUmschalten(MengenArt art, bool an) {
     m_seitAenderung.start();
 }
 
-void TLeistungsverzeichnis::zuordnungSpeichern(const Zuordnung& neu) {
+void TLeistungsverzeichnis::zuordnungSpeichern(const Zuordnung& neu, Lesen lesen) {
     const QString fehler = ZuordnungSchreiben(m_ordner, neu);
     if (!fehler.isEmpty())
         QMessageBox::critical(this, QStringLiteral("Fehler"), fehler);
-    Fuellen(); // what the file holds now, whether stored or not
+    fuellen(lesen); // what the file holds now, whether stored or not
 }
 
 bool TLeistungsverzeichnis::handPositionenAendern(
@@ -480,7 +496,7 @@ void TLeistungsverzeichnis::btAnlegenClick() {
     neu.Einheit = eingabe.cbEinheit->currentText().trimmed();
     if (!handPositionenAendern([&neu](std::vector<LvPosition>& p) { p.push_back(neu); }))
         return;
-    Fuellen();
+    fuellen(Lesen::Positionen);
     for (int i = 0; m_lv && i < int(m_lv->Positionen.size()); ++i) {
         if (m_lv->Positionen[std::size_t(i)].VonHand &&
             OzGleich(m_lv->Positionen[std::size_t(i)].Oz, neu.Oz))
@@ -507,5 +523,5 @@ void TLeistungsverzeichnis::btEntfernenClick() {
     for (auto& [raum, arten] : neu.Raeume)
         entfernenWo(arten, oz);
     std::erase_if(neu.Raeume, [](const auto& r) { return r.second.empty(); });
-    zuordnungSpeichern(neu);
+    zuordnungSpeichern(neu, Lesen::Positionen);
 }

@@ -53,14 +53,18 @@ public:
     void btEntfernenClick();
     // Sends `art` to the selected position (an) or takes it back (aus).
     void ArtUmschalten(MengenArt art, bool an);
-    // Reads bill, assignment and quantities again and shows them.
+    // Reads bill, assignment and every room again and shows the quantities.
     void Fuellen();
 
 private:
+    // What a refresh reads again: the rooms only when the dialog opens and
+    // after an import, so that a tap answers at once in a large project.
+    enum class Lesen { Alles, Positionen, Zuordnung };
+    void fuellen(Lesen lesen);
     const LvPosition* gewaehltePosition() const;
     QString gewaehlterRaum() const; // the room key; empty for the whole project
     void artenZeigen();
-    void zuordnungSpeichern(const Zuordnung& neu);
+    void zuordnungSpeichern(const Zuordnung& neu, Lesen lesen = Lesen::Zuordnung);
     // Reads the hand positions as stored now, changes and writes them; false
     // (and said) when they cannot be read.
     bool handPositionenAendern(const std::function<void(std::vector<LvPosition>&)>& aenderung);
@@ -71,6 +75,11 @@ private:
     bool m_ausschreibung = false; // an imported tender, not positions by hand
     Zuordnung m_zuordnung;
     std::vector<ZazorenZeile> m_raeume;
+    QString m_lvDatei;     // the tender copy's name; empty with positions by hand
+    QString m_lvFehler;    // why the bill or the assignment could not be read
+    QStringList m_doppelt; // hand positions the tender now has itself, left out
+    std::optional<ProjektRaumMengen> m_raumMengen;
+    QString m_raumFehler; // why the rooms could not be read
     std::optional<Mengenermittlung> m_mengen;
     QString m_letzteAenderung; // scope, kind and position of the last tap that changed something
     QElapsedTimer m_seitAenderung;

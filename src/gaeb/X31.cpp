@@ -235,106 +235,150 @@ bool mengeFassbar(double menge) {
 // A small XML writer of its own: an X31 of a large project has a million
 // rows, and Qt's stream writer spends more on each than the rows cost.
 // Elements one a line, indented by depth, as the stream writer formats them.
+// Straight into the file's UTF-8: the text of a large project would take
+// twice the memory as UTF-16 and once more while being encoded.
 class XmlSchreiber {
 public:
-    explicit XmlSchreiber(QString& aus) : m_aus(aus) {}
+    explicit XmlSchreiber(QByteArray& aus) : m_aus(aus) {}
 
+    // `name`s are literals: they are kept until their element ends.
     void start(QStringView name) {
         kopfSchliessen();
         zeile();
-        m_aus += u'<';
-        m_aus += name;
-        m_offen.push_back(name.toString());
+        m_aus += '<';
+        anhaengen(name);
+        m_offen.push_back(name);
         m_kopfOffen = true;
     }
     // An element without content; its attributes follow.
     void leer(QStringView name) {
         kopfSchliessen();
         zeile();
-        m_aus += u'<';
-        m_aus += name;
+        m_aus += '<';
+        anhaengen(name);
         m_kopfOffen = true;
         m_leer = true;
     }
     // Right after start or leer.
     void attribut(QStringView name, QStringView wert) {
-        m_aus += u' ';
-        m_aus += name;
-        m_aus += u"=\"";
+        m_aus += ' ';
+        anhaengen(name);
+        m_aus += "=\"";
         maskiert(wert);
-        m_aus += u'"';
+        m_aus += '"';
     }
     void text(QStringView name, QStringView wert) {
         kopfSchliessen();
         zeile();
-        m_aus += u'<';
-        m_aus += name;
-        m_aus += u'>';
+        m_aus += '<';
+        anhaengen(name);
+        m_aus += '>';
         maskiert(wert);
-        m_aus += u"</";
-        m_aus += name;
-        m_aus += u'>';
+        m_aus += "</";
+        anhaengen(name);
+        m_aus += '>';
     }
     void ende() {
         kopfSchliessen();
-        const QString name = std::move(m_offen.back());
+        const QStringView name = m_offen.back();
         m_offen.pop_back();
         zeile();
-        m_aus += u"</";
-        m_aus += name;
-        m_aus += u'>';
+        m_aus += "</";
+        anhaengen(name);
+        m_aus += '>';
     }
     void fertig() {
         while (!m_offen.empty())
             ende();
-        m_aus += u'\n';
+        m_aus += '\n';
     }
 
 private:
     void kopfSchliessen() {
         if (!m_kopfOffen)
             return;
-        m_aus += m_leer ? QStringView(u"/>") : QStringView(u">");
+        m_aus += m_leer ? "/>" : ">";
         m_kopfOffen = m_leer = false;
     }
     void zeile() {
-        if (!m_aus.isEmpty())
-            m_aus += u'\n';
-        m_aus += QString(qsizetype(m_offen.size()), u' ');
+        if (!m_erste)
+            m_aus += '\n';
+        m_erste = false;
+        m_aus.append(qsizetype(m_offen.size()), ' ');
+    }
+    // ASCII as it is, each run of other characters encoded whole, so that
+    // the bytes are those of encoding the text at once.
+    void anhaengen(QStringView text) {
+        qsizetype i = 0;
+        while (i < text.size()) {
+            qsizetype j = i;
+            while (j < text.size() && text[j].unicode() < 0x80)
+                ++j;
+            if (j > i) {
+                const qsizetype alt = m_aus.size();
+                m_aus.resize(alt + (j - i));
+                char* ziel = m_aus.data() + alt;
+                for (qsizetype k = i; k < j; ++k)
+                    *ziel++ = char(text[k].unicode());
+            }
+            i = j;
+            while (j < text.size() && text[j].unicode() >= 0x80)
+                ++j;
+            if (j > i)
+                m_aus += text.sliced(i, j - i).toUtf8();
+            i = j;
+        }
     }
     void maskiert(QStringView text) {
-        for (const QChar c : text) {
-            switch (c.unicode()) {
+        qsizetype von = 0; // the start of what goes as it is
+        const auto bis = [&](qsizetype k) {
+            anhaengen(text.sliced(von, k - von));
+            von = k + 1;
+        };
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            switch (text[k].unicode()) {
             case u'&':
-                m_aus += u"&amp;";
+                bis(k);
+                m_aus += "&amp;";
                 break;
             case u'<':
-                m_aus += u"&lt;";
+                bis(k);
+                m_aus += "&lt;";
                 break;
             case u'>':
-                m_aus += u"&gt;";
+                bis(k);
+                m_aus += "&gt;";
                 break;
             case u'"':
-                m_aus += u"&quot;";
+                bis(k);
+                m_aus += "&quot;";
                 break;
             case u'\t':
-                m_aus += u"&#9;";
+                bis(k);
+                m_aus += "&#9;";
                 break;
             case u'\n':
-                m_aus += u"&#10;";
+                bis(k);
+                m_aus += "&#10;";
                 break;
             case u'\r':
-                m_aus += u"&#13;";
+                bis(k);
+                m_aus += "&#13;";
                 break;
             default:
                 // Other control characters have no place in XML 1.0.
-                m_aus += c.unicode() < 0x20 ? QChar(u'?') : c;
+                if (text[k].unicode() < 0x20) {
+                    bis(k);
+                    m_aus += '?';
+                }
             }
         }
+        anhaengen(text.sliced(von));
     }
 
-    QString& m_aus;
-    std::vector<QString> m_offen;
+    QByteArray& m_aus;
+    std::vector<QStringView> m_offen;
+    bool m_erste = true; // the first element follows the declaration's line
     bool m_kopfOffen = false;
     bool m_leer = false;
 };
@@ -464,9 +508,15 @@ QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& meng
     const Leistungsverzeichnis& bill = lv.Gliederung.empty() ? abgeleitet : lv;
     pruefen(bill, mengen);
 
-    // Into text, encoded once.
-    QString text;
-    XmlSchreiber w(text);
+    // Room for the rows at once: a large project's file has hundreds of megabytes.
+    qsizetype zeilen = 0;
+    for (const PositionsMenge& p : mengen.Positionen) {
+        for (const RaumBeitrag& b : p.Beitraege)
+            zeilen += qsizetype(b.Zeilen.size()) + 1;
+    }
+    QByteArray bytes = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    bytes.reserve(bytes.size() + 4096 + zeilen * 180);
+    XmlSchreiber w(bytes);
     w.start(u"GAEB");
     w.attribut(u"xmlns", u"http://www.gaeb.de/GAEB_DA_XML/DA31/3.3");
     w.start(u"GAEBInfo");
@@ -531,7 +581,7 @@ QByteArray X31Bytes(const Leistungsverzeichnis& lv, const Mengenermittlung& meng
         positionSchreiben(w, p, ++ids, adresse, mengen.NachKomma);
     }
     w.fertig();
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + text.toUtf8();
+    return bytes;
 }
 
 std::optional<GaebAblage> ProjektGaebAblegen(const QString& projektOrdner,

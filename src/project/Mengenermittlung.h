@@ -50,10 +50,25 @@ struct Mengenermittlung {
     int NachKomma = 2;
 };
 
+// What a room yields of each kind, figured once whatever the assignment.
+struct RaumMengen {
+    QString Nummer;
+    QString Bezeichnung;
+    // The kinds the room has rows of, in the order of AlleMengenArten; with
+    // their rows where RaumMengenBilden was asked to keep them.
+    std::vector<RaumBeitrag> Arten;
+    // The kinds whose quantity is not zero: those that want a position.
+    std::vector<MengenArt> MitMenge;
+};
+
+// `zuordnung`, where given: rows only of the kinds it sends somewhere for
+// this room, the others being wanted by no position.
+RaumMengen RaumMengenBilden(const ZazorenZeile& raum, const RaumSumme& summe, int nachKomma,
+                            bool mitZeilen = true, const Zuordnung* zuordnung = nullptr);
+
 // A room's contributions by the assignment, added to `ergebnis`.
 void RaumBeitraegeSammeln(Mengenermittlung& ergebnis, const Leistungsverzeichnis& lv,
-                          const Zuordnung& zuordnung, const ZazorenZeile& raum,
-                          const RaumSumme& summe, int nachKomma);
+                          const Zuordnung& zuordnung, const RaumMengen& raum);
 
 // Gathers the rooms' contributions while ProjektSummeLesen reads them
 // (through jeRaum()), so that each room is read once.
@@ -62,7 +77,11 @@ public:
     // By the project's stored bill and assignment, where it has both. A bill
     // that cannot be read gives no quantities: a report is written all the same.
     ProjektMengen(const QString& projektOrdner, int nachKomma);
-    ProjektMengen(Leistungsverzeichnis lv, Zuordnung zuordnung, int nachKomma);
+    // By a bill and an assignment read before, which must outlive this: an
+    // export reads them once and hands them down, a tender is not copied.
+    ProjektMengen(const Leistungsverzeichnis& lv, const Zuordnung& zuordnung, int nachKomma);
+    ProjektMengen(const ProjektMengen&) = delete;
+    ProjektMengen& operator=(const ProjektMengen&) = delete;
     JeRaum jeRaum();
     // The quantities in the bill's order; null without bill or assignment.
     const Mengenermittlung* ergebnis();
@@ -70,9 +89,11 @@ public:
     const QString& lvFehler() const { return m_lvFehler; }
 
 private:
-    std::optional<Leistungsverzeichnis> m_lv;
+    std::optional<Leistungsverzeichnis> m_eigenesLv; // as read by the first constructor
+    Zuordnung m_eigeneZuordnung;
+    const Leistungsverzeichnis* m_lv = nullptr; // null without bill or assignment
+    const Zuordnung* m_zuordnung = nullptr;
     QString m_lvFehler;
-    Zuordnung m_zuordnung;
     Mengenermittlung m_mengen;
     int m_nachKomma;
 };
@@ -85,3 +106,22 @@ std::optional<Mengenermittlung> MengenErmitteln(const QString& projektOrdner,
                                                 const Zuordnung& zuordnung, int nachKomma,
                                                 Abrechnung regel,
                                                 const Fortschritt& fortschritt = {});
+
+// A project's rooms figured once (without rows), so that each new assignment
+// gets its quantities without reading a room again: "Positionen" reads them
+// when it opens and after an import.
+struct ProjektRaumMengen {
+    QString ProjektName;
+    Abrechnung Regel = Abrechnung::Standard;
+    int NachKomma = 2;
+    std::vector<RaumMengen> Raeume; // the readable ones, in the order of the sketch selection
+    QStringList Fehler;             // as Mengenermittlung::Fehler
+};
+
+// Throws ProjektFehler when the folder cannot be read.
+ProjektRaumMengen RaumMengenLesen(const QString& projektOrdner, int nachKomma, Abrechnung regel);
+
+// The quantities per position of rooms read before, as MengenErmitteln gives
+// them but without the rows.
+Mengenermittlung MengenZuordnen(const Leistungsverzeichnis& lv, const Zuordnung& zuordnung,
+                                const ProjektRaumMengen& raeume);

@@ -209,15 +209,29 @@ std::vector<OrdnerEintrag> OrdnerLesen(const QString& ordner) {
     const int fd = ::dirfd(verzeichnis);
     while (const dirent* e = ::readdir(verzeichnis)) {
         const QByteArrayView name(e->d_name);
-        struct stat info {};
-        if (name == "." || name == ".." ||
-            ::fstatat(fd, e->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        if (name == "." || name == "..")
             continue;
+        bool ordnerArt = false, verweis = false;
+        // The folder's own list says what an entry is on the usual file
+        // systems: a stat per entry would be most of listing a large project.
+#ifdef _DIRENT_HAVE_D_TYPE
+        if (e->d_type != DT_UNKNOWN) {
+            ordnerArt = e->d_type == DT_DIR;
+            verweis = e->d_type == DT_LNK;
+        } else
+#endif
+        {
+            struct stat info {};
+            if (::fstatat(fd, e->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            ordnerArt = S_ISDIR(info.st_mode);
+            verweis = S_ISLNK(info.st_mode);
+        }
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         QString text = utf8(name);
         if (utf8.hasError())
             text = windows1252Dekodieren(name);
-        eintraege.push_back({std::move(text), S_ISDIR(info.st_mode), S_ISLNK(info.st_mode)});
+        eintraege.push_back({std::move(text), ordnerArt, verweis});
     }
     ::closedir(verzeichnis);
     return eintraege;

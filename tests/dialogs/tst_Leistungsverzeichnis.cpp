@@ -162,6 +162,26 @@ private Q_SLOTS:
         QVERIFY(z.Raeume.contains(QStringLiteral("0020")));
     }
 
+    void raeumeEinmalGelesen() {
+        // A tap gathers from the rooms as read when the dialog opened; an import reads them again.
+        TLeistungsverzeichnis d(nullptr, m_projekt);
+        importieren(d, fixture("malerarbeiten_33.x83"));
+        zuordnen(d, QStringLiteral("01.0010"), MengenArt::Wandflaeche);
+        const QString alle = aufmass(d, QStringLiteral("01.0010"));
+        QVERIFY(!alle.isEmpty());
+        QVERIFY(QFile::remove(ordner() + QStringLiteral("0010#Küche.skz")));
+        zuordnen(d, QStringLiteral("01.0030.A"), MengenArt::Umfang);
+        QCOMPARE(aufmass(d, QStringLiteral("01.0010")), alle);
+        QVERIFY(!aufmass(d, QStringLiteral("01.0030.A")).isEmpty());
+
+        importieren(d, fixture("malerarbeiten_33.x83"));
+        const QString ohneKueche = aufmass(d, QStringLiteral("01.0010"));
+        QVERIFY2(!ohneKueche.isEmpty() && ohneKueche != alle, qPrintable(ohneKueche));
+        const auto mengen = MengenErmitteln(ordner(), *ProjektLvLesen(ordner()),
+                                            ZuordnungLesen(ordner()), 2, Abrechnung::Standard);
+        QCOMPARE(ohneKueche, FestText(mengen->Positionen[0].Menge, 3));
+    }
+
     void einheitPasstNicht_data() {
         QTest::addColumn<QMessageBox::StandardButton>("antwort");
         QTest::addColumn<bool>("zugeordnet");
