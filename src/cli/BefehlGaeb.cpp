@@ -40,10 +40,11 @@ QString zuordnungLesen(const QString& angabe, Zuordnung& zuordnung) {
     auto& arten = doppelpunkt < 0 ? zuordnung.Projekt
                                   : zuordnung.Raeume[RaumSchluessel(angabe.left(doppelpunkt))];
     if (!arten.emplace(*art, oz).second)
-        return QStringLiteral("Die %1 ist %2 zweimal zugeordnet.")
-            .arg(MengenArtName(*art), doppelpunkt < 0
-                                          ? QStringLiteral("dem Projekt")
-                                          : QStringLiteral("in Raum ") + angabe.left(doppelpunkt));
+        return QStringLiteral("%1 %2 %3 zweimal zugeordnet.")
+            .arg(MengenArtMitArtikel(*art),
+                 MengenArtMehrzahl(*art) ? QStringLiteral("sind") : QStringLiteral("ist"),
+                 doppelpunkt < 0 ? QStringLiteral("dem Projekt")
+                                 : QStringLiteral("in Raum ") + angabe.left(doppelpunkt));
     return {};
 }
 

@@ -176,6 +176,15 @@ bool DeckeUngefaehr(const RaumZahlen& raum) {
     return deckenQuelle(raum) == DeckenQuelle::Boden && raum.BodenUngefaehr;
 }
 
+bool MengenArtMehrzahl(MengenArt art) {
+    return art == MengenArt::Fenster || art == MengenArt::Tueren;
+}
+
+QString MengenArtMitArtikel(MengenArt art) {
+    const bool der = art == MengenArt::Umfang || art == MengenArt::Sockel;
+    return (der ? QStringLiteral("Der ") : QStringLiteral("Die ")) + MengenArtName(art);
+}
+
 QString MengenEinheit(MengenArt art) {
     return QString::fromUtf16(texte(art).einheit);
 }

@@ -47,6 +47,10 @@ QString MengenArtSchluessel(MengenArt art);
 std::optional<MengenArt> MengenArtAus(QStringView name);
 // "m²", "m" or "Stk".
 QString MengenEinheit(MengenArt art);
+// The name with its article for a sentence: "Die Wandfläche", "Der Umfang",
+// "Der Sockel", "Die Fenster" (plural: Fenster and Türen are counted).
+QString MengenArtMitArtikel(MengenArt art);
+bool MengenArtMehrzahl(MengenArt art);
 
 // The room's quantity of a kind as printed; none where it cannot be known
 // (no room height, an outline that does not close, …), not ZahlGueltig

@@ -285,15 +285,10 @@ bool EinheitPasst(MengenArt art, const QString& einheit) {
 }
 
 QString EinheitUnpassend(MengenArt art, const LvPosition& position) {
-    const QString gemessen = art == MengenArt::Fenster || art == MengenArt::Tueren
-                                 ? u"Die %1 werden in Stk gezählt"_s.arg(MengenArtName(art))
-                                 : u"%1 %2 wird in %3 gemessen"_s.arg(
-                                       // Der Umfang, der Sockel; die Wandfläche, die Leibungslänge.
-                                       MengenArtName(art).endsWith(u"fläche"_s) ||
-                                               MengenArtName(art).endsWith(u"länge"_s)
-                                           ? u"Die"_s
-                                           : u"Der"_s,
-                                       MengenArtName(art), MengenEinheit(art));
+    const QString gemessen =
+        MengenArtMehrzahl(art)
+            ? u"%1 werden in Stk gezählt"_s.arg(MengenArtMitArtikel(art))
+            : u"%1 wird in %2 gemessen"_s.arg(MengenArtMitArtikel(art), MengenEinheit(art));
     return u"%1, die Position %2 rechnet in „%3“ ab"_s.arg(gemessen, Druckbar(position.Oz),
                                                            Druckbar(position.Einheit));
 }
