@@ -51,6 +51,13 @@ QStringList ohneTitel(QStringList zeilen, const QString& titel) {
     return zeilen;
 }
 
+// Kinds whose rows no room page prints: the tree shows walls, openings,
+// floor, perimeter and ceiling, not the skirting or the reveals on their own.
+bool nurHierHergeleitet(MengenArt art) {
+    return art == MengenArt::Sockel || art == MengenArt::Leibungsflaeche ||
+           art == MengenArt::Leibungslaenge;
+}
+
 QString datumText(const QDate& datum) {
     return datum.toString(QStringLiteral("dd.MM.yyyy"));
 }
@@ -123,6 +130,17 @@ public:
                                    b.Fehler ? QStringLiteral("Fehler") : FestText(b.Menge, 3))
                               .trimmed();
             absatz(S::Klein, raeume.join(QStringLiteral("; ")), Grau, m_s.mm(6));
+            // The room pages show no rows of these, so the client finds them here.
+            for (const RaumBeitrag& b : p.Beitraege) {
+                if (!nurHierHergeleitet(b.Art) || b.Zeilen.empty())
+                    continue;
+                absatz(
+                    S::Klein,
+                    QStringLiteral("%1 %2, %3:").arg(b.Nummer, b.Bezeichnung, MengenArtName(b.Art)),
+                    Grau, m_s.mm(6));
+                for (const MengenZeile& z : b.Zeilen)
+                    absatz(S::Klein, ZeilenText(z, mengen.NachKomma), Grau, m_s.mm(10));
+            }
         }
         if (!mengen.NichtZugeordnet.empty()) {
             QStringList arten;

@@ -279,6 +279,19 @@ TEST(AufmassGaeb, SockelUndLeibungenZuordnen) {
         for (const Position& p : positionenLesen(datei.readAll()))
             EXPECT_NEAR(zeilenWert(p.zeilen, adressen), p.qty, 1e-9) << p.oz.toStdString();
     }
+
+    // No room page shows these kinds' rows, so the report's summary of
+    // positions does: the kitchen's skirting less its door.
+    Zuordnung z;
+    z.Projekt = {{MengenArt::Sockel, QStringLiteral("01.0030.A")}};
+    LvImportieren(ordner, daten(Tender));
+    ASSERT_EQ(ZuordnungSchreiben(ordner, z), QString());
+    const QString pdf = wurzel.filePath(QStringLiteral("Maler.pdf"));
+    ASSERT_EQ(aufmass({"bericht", ordner, "-o", pdf}).code, 0);
+    const QString seite = pdfText(pdf, pdfSeiten(pdf)).simplified();
+    for (const char* text : {"0020 Küche (Sockel 14,120)", "0020 Küche, Sockel:", "Wand 6: 3,50",
+                             "Wand 5 Tür: − 0,885 = 0,88"})
+        EXPECT_TRUE(seite.contains(QString::fromUtf8(text))) << text << seite.toStdString();
 }
 
 // A kind whose unit the position does not bill in is refused, naming both,
