@@ -208,12 +208,19 @@ const QHash<QString, QChar>& htmlZeichen() {
     return tabelle;
 }
 
+// ASCII first: an entity flood asks millions of times.
 bool namensAnfang(QChar c) {
-    return c.isLetter() || c == u'_' || c == u':';
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_' || u == u':';
+    return c.isLetter();
 }
 
 bool namensZeichen(QChar c) {
-    return namensAnfang(c) || c.isDigit() || c == u'-' || c == u'.' || c.unicode() == 0xB7;
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return namensAnfang(c) || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.';
+    return c.isLetter() || c.isDigit() || u == 0xB7;
 }
 
 bool xmlVordefiniert(QStringView name) {
@@ -355,10 +362,12 @@ XmlEntitaetenErgebnis XmlEntitaetenAufloesen(const QString& text, qsizetype hoec
         }
     }
 
+    // Sources and names are views into the text or into `entitaeten`,
+    // which stay put while the expansion runs.
     struct Rahmen {
         QStringView quelle;
         qsizetype pos = 0;
-        QString name;
+        QStringView name;
     };
     std::vector<Rahmen> stapel{{QStringView(text), anfang, {}}};
     // What the expansions cost besides the text they make: an entity that
@@ -371,6 +380,9 @@ XmlEntitaetenErgebnis XmlEntitaetenAufloesen(const QString& text, qsizetype hoec
         return true;
     };
     const QHash<QString, QChar>& html = htmlZeichen();
+    // A flood repeats one name millions of times: look it up once.
+    QString letzterName;
+    auto letzterWert = entitaeten.cend();
     while (!stapel.empty()) {
         Rahmen& r = stapel.back();
         const QStringView q = r.quelle;
@@ -420,7 +432,11 @@ XmlEntitaetenErgebnis XmlEntitaetenAufloesen(const QString& text, qsizetype hoec
             }
             continue;
         }
-        if (const auto wert = entitaeten.constFind(name.toString()); wert != entitaeten.cend()) {
+        if (name != letzterName) {
+            letzterName = name.toString();
+            letzterWert = entitaeten.constFind(letzterName);
+        }
+        if (const auto wert = letzterWert; wert != entitaeten.cend()) {
             for (const Rahmen& offen : stapel) {
                 if (offen.name == name) {
                     e.Ergebnis = Art::Rekursiv;
@@ -433,8 +449,7 @@ XmlEntitaetenErgebnis XmlEntitaetenAufloesen(const QString& text, qsizetype hoec
                 e.Ergebnis = Art::ZuGross;
                 return e;
             }
-            const QString n = name.toString();
-            stapel.push_back({QStringView(*wert), 0, n});
+            stapel.push_back({QStringView(*wert), 0, wert.key()});
             continue;
         }
         bool ok;
