@@ -72,11 +72,29 @@ void Zeiger_Gummiband(benchmark::State& state) {
 }
 BENCHMARK(Zeiger_Gummiband)->UseManualTime();
 
+// A press that drags the whole sketch: the free point, or where the window's
+// layout leaves one among the boxes (a box, wall or opening takes the press).
+bool ziehenBeginnen(TRaumAufmass& f, QPoint& start) {
+    std::vector<QPoint> kandidaten{QPoint(FreierPunktX, FreierPunktY)};
+    for (int y = 10; y < Zeichenflaeche.height(); y += 20) {
+        for (int x = 10; x < Zeichenflaeche.width(); x += 20)
+            kandidaten.emplace_back(x, y);
+    }
+    for (const QPoint p : kandidaten) {
+        f.PaintBox1MouseDown(p.x(), p.y());
+        if (f.Verschieben) {
+            start = p;
+            return true;
+        }
+        f.PaintBox1MouseUp();
+    }
+    return false;
+}
+
 void ziehen(benchmark::State& state, TRaumAufmass& f) {
-    const QPoint start(FreierPunktX, FreierPunktY);
-    f.PaintBox1MouseDown(start.x(), start.y());
-    if (!f.Verschieben) {
-        state.SkipWithError("Der Druck auf den freien Punkt zieht die Skizze nicht.");
+    QPoint start;
+    if (!ziehenBeginnen(f, start)) {
+        state.SkipWithError("Kein Druck auf die Zeichenfläche zieht die Skizze.");
         return;
     }
     bewegen(state, f, start, start + QPoint(7, 5));
