@@ -211,7 +211,7 @@ void UmrissBerechnen(const TZazore& z, RaumSumme& s, int nachKomma) {
         QString pruefung;
         if (schraegeWand) {
             const double ausAnderen = std::hypot(dx, dy);
-            pruefung = QStringLiteral("Schräge Wand %1: gemessen %2 m, aus den anderen Wänden %3 m")
+            pruefung = QStringLiteral("Schräge Wand %1: %2 m, errechnet %3 m")
                            .arg(QString::number(int(schraegeWand - z.Waende.data()) + 1),
                                 FestText(schraegeWand->Laenge, nachKomma),
                                 FestText(ausAnderen, nachKomma));

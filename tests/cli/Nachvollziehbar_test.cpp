@@ -225,7 +225,7 @@ TEST(Nachvollziehbar, JedeFigurFolgtAusDenZeilenDarueber) {
           QStringLiteral("Dreieck: − 0,70 × 0,70 / 2 = 0,24"), QStringLiteral("0,885 × 2,01"),
           QStringLiteral("Wand 1 14,79 m²"), QStringLiteral("Decke 20,02 m²"),
           QStringLiteral("Bodenfläche 20,02 m²"), QStringLiteral("4,08 m²"),
-          QStringLiteral("Schräge Wand 3: gemessen 0,99 m, aus den anderen Wänden 0,99 m"),
+          QStringLiteral("Schräge Wand 3: 0,99 m, errechnet 0,99 m"),
           FestText(projekt.wand, 2)})
         EXPECT_TRUE(text.contains(gedruckt)) << gedruckt.toStdString() << "\n"
                                              << text.toStdString();

@@ -68,7 +68,7 @@ TEST(Raumsumme, BodenUndUmfangDesUmrisses) {
         {"Bad, Schräge verzerrt gezeichnet", badVerzerrt, 4.08, false, 7.99, ""},
         {"Bad, Schräge 1 cm daneben", bad(1.0), 4.08, false, 8, ""},
         {"Bad, Schräge vertippt", bad(1.2), std::nullopt, false, 8.2,
-         "Schräge Wand 3: gemessen 1,20 m, aus den anderen Wänden 0,99 m"},
+         "Schräge Wand 3: 1,20 m, errechnet 0,99 m"},
         {"keine Wände", TZazore{}, std::nullopt, false, std::nullopt, ""},
     };
     for (const auto& f : faelle) {
@@ -86,7 +86,7 @@ TEST(Raumsumme, BodenUndUmfangDesUmrisses) {
         EXPECT_EQ(s.BodenHinweis, QString::fromUtf8(f.hinweis));
     }
     EXPECT_EQ(RaumSummeBerechnen(bad(0.99), 2).BodenPruefung,
-              QStringLiteral("Schräge Wand 3: gemessen 0,99 m, aus den anderen Wänden 0,99 m"));
+              QStringLiteral("Schräge Wand 3: 0,99 m, errechnet 0,99 m"));
 }
 
 TEST(Raumsumme, DeckeNotizUndFehlendeRaumhoehe) {
